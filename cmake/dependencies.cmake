@@ -1,0 +1,13 @@
+# Every third-party package the project uses, all from Debian.
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(fmt 9 REQUIRED)
+if(TAVRIN_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(TAVRIN_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+endif()
+if(TAVRIN_BUILD_DEVHOST)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(LIBEDIT REQUIRED IMPORTED_TARGET libedit)
+endif()

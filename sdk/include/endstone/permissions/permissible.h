@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace endstone {
+
+/// Something that can hold rights: players and the console.
+class Permissible {
+public:
+    virtual ~Permissible() = default;
+
+    [[nodiscard]] virtual bool isOp() const = 0;
+    virtual void setOp(bool value) = 0;
+    [[nodiscard]] virtual bool hasPermission(std::string name) const = 0;
+};
+
+}  // namespace endstone

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace endstone {
+
+/// Who holds a permission when nothing else has been granted.
+enum class PermissionDefault {
+    True,
+    False,
+    Operator,
+    NotOperator,
+    Console,
+};
+
+}  // namespace endstone

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace endstone {
+
+/// When the host loads a plugin: before or after the world.
+enum class PluginLoadOrder {
+    Startup,
+    PostWorld,
+};
+
+}  // namespace endstone

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <vector>
+
+#include "catalogue/rule_info.h"
+
+/// The switch rules, in the order the form shows them.
+std::vector<BoolRuleInfo> builtinBoolRules();
+
+/// The numeric rules, in the order the form shows them.
+std::vector<IntRuleInfo> builtinIntRules();

@@ -1,0 +1,100 @@
+#include "form/form_answer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <exception>
+#include <optional>
+
+#include "form/answer_elements.h"
+#include "form/change_report.h"
+#include "form/shown_values.h"
+
+namespace {
+
+// Indexed by drop-down position minus one, which is also the "difficulty" command's argument.
+constexpr std::array<const char *, 4> kDifficultyNames{"和平", "简单", "普通", "困难"};
+
+// Switch positions: anything but "leave" and "on" switches the rule off.
+constexpr std::int64_t kSwitchLeave = 1;
+constexpr std::int64_t kSwitchOn = 2;
+
+void applyDifficulty(const nlohmann::json &element, const CommandDispatch &dispatch, ChangeReport &report)
+{
+    const auto choice = readChoice(element);
+    if (choice <= 0) {
+        return;
+    }
+    if (choice > static_cast<std::int64_t>(kDifficultyNames.size())) {
+        ++report.failureCount;
+        return;
+    }
+    const auto level = static_cast<std::size_t>(choice - 1);
+    if (dispatch("difficulty " + std::to_string(level))) {
+        report.difficultyName = kDifficultyNames[level];
+    }
+    else {
+        ++report.failureCount;
+    }
+}
+
+void applySwitch(const BoolRuleInfo &rule, const nlohmann::json &element, const CommandDispatch &dispatch,
+                 ChangeReport &report)
+{
+    const auto position = readChoice(element);
+    if (position == kSwitchLeave) {
+        return;
+    }
+    const bool on = position == kSwitchOn;
+    if (dispatch("gamerule " + rule.key + (on ? " true" : " false"))) {
+        report.changeLines.push_back("§e" + rule.title + "§r: §3→ " + (on ? "§a开启" : "§c关闭"));
+    }
+    else {
+        ++report.failureCount;
+    }
+}
+
+void applyNumber(const IntRuleInfo &rule, const nlohmann::json &element, std::int32_t shown,
+                 const CommandDispatch &dispatch, ChangeReport &report)
+{
+    const auto value = rule.useSlider ? readSliderValue(element) : readTextValue(element);
+    if (!value || *value < rule.minValue || *value > rule.maxValue) {
+        ++report.failureCount;
+        return;
+    }
+    if (*value == shown) {
+        return;
+    }
+    if (dispatch("gamerule " + rule.key + " " + std::to_string(*value))) {
+        report.changeLines.push_back("§e" + rule.title + "§r: §c" + std::to_string(shown) + " §3→ §a" +
+                                     std::to_string(*value));
+    }
+    else {
+        ++report.failureCount;
+    }
+}
+
+}  // namespace
+
+std::string applyFormAnswer(const std::string &answer, const std::vector<BoolRuleInfo> &boolRules,
+                            const std::vector<IntRuleInfo> &intRules,
+                            const std::map<std::string, std::int32_t> &shownIntValues, const CommandDispatch &dispatch)
+{
+    try {
+        const auto parsed = nlohmann::json::parse(answer);
+        ChangeReport report;
+        applyDifficulty(answerElement(parsed, 1), dispatch, report);
+        for (std::size_t i = 0; i < boolRules.size(); ++i) {
+            applySwitch(boolRules[i], answerElement(parsed, 3 + i), dispatch, report);
+        }
+        const auto numericStart = 4 + boolRules.size();
+        for (std::size_t j = 0; j < intRules.size(); ++j) {
+            applyNumber(intRules[j], answerElement(parsed, numericStart + j),
+                        shownValue(shownIntValues, intRules[j].key), dispatch, report);
+        }
+        return report.empty() ? "§3没有任何更改" : report.render();
+    }
+    catch (const std::exception &error) {
+        return std::string("§c处理表单数据时出错: ") + error.what();
+    }
+}

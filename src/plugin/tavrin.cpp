@@ -1,0 +1,73 @@
+#include "plugin/tavrin.h"
+
+#include <endstone/message.h>
+
+#include "catalogue/builtin_rules.h"
+#include "form/form_answer.h"
+#include "form/settings_form.h"
+
+Tavrin::Tavrin() : boolRules(builtinBoolRules()), intRules(builtinIntRules()), lifetime(this, [](Tavrin *) {}) {}
+
+bool Tavrin::onCommand(endstone::CommandSender &sender, const endstone::Command &command,
+                       const std::vector<std::string> & /*args*/)
+{
+    if (command.getName() != "tavrin") {
+        return false;
+    }
+    endstone::Player *player = sender.asPlayer();
+    if (player == nullptr) {
+        sender.sendErrorMessage(endstone::Message{"§c只有玩家可以使用此命令"});
+        return true;
+    }
+    player->sendMessage(endstone::Message{"§a正在打开Tavrin"});
+    showGameRuleForm(*player);
+    return true;
+}
+
+void Tavrin::onLoad() {}
+
+void Tavrin::onEnable()
+{
+    getLogger().info("Tavrin by Varnok Enabled!");
+}
+
+void Tavrin::onDisable()
+{
+    getLogger().info("Tavrin by Varnok Disabled!");
+}
+
+void Tavrin::showGameRuleForm(endstone::Player &player)
+{
+    currentIntValues.clear();
+    for (const auto &rule : intRules) {
+        currentIntValues[rule.key] = rule.defaultValue;
+    }
+    auto form = buildSettingsForm(boolRules, intRules, currentIntValues);
+    form.setOnSubmit(
+        [plugin = std::weak_ptr<Tavrin>(lifetime)](endstone::Player *answering, const std::string &response) {
+            auto alive = plugin.lock();
+            if (alive && answering != nullptr) {
+                alive->handleFormResponse(*answering, response);
+            }
+        });
+    form.setOnClose([](endstone::Player *closing) {
+        if (closing != nullptr) {
+            closing->sendMessage(endstone::Message{"§c表单已取消"});
+        }
+    });
+    player.sendForm(form);
+}
+
+void Tavrin::handleFormResponse(endstone::Player &player, const std::string &response)
+{
+    // The form may have been opened while the player still held the right.
+    if (!player.hasPermission(kAdminPermission)) {
+        player.sendMessage(endstone::Message{"§c你没有权限修改游戏规则"});
+        return;
+    }
+    auto &server = getServer();
+    const auto dispatch = [&server](const std::string &commandLine) {
+        return server.dispatchCommand(server.getCommandSender(), commandLine);
+    };
+    player.sendMessage(endstone::Message{applyFormAnswer(response, boolRules, intRules, currentIntValues, dispatch)});
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <endstone/command/command.h>
+#include <endstone/command/command_sender.h>
+#include <endstone/player.h>
+#include <endstone/plugin/plugin.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/rule_info.h"
+
+/// The right that opens the settings form and applies its answer.
+inline constexpr const char *kAdminPermission = "tavrin.admin";
+
+/// Lets operators set the world's difficulty and game rules from one form.
+class Tavrin : public endstone::Plugin {
+public:
+    Tavrin();
+
+    bool onCommand(endstone::CommandSender &sender, const endstone::Command &command,
+                   const std::vector<std::string> &args) override;
+    void onLoad() override;
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    void showGameRuleForm(endstone::Player &player);
+    void handleFormResponse(endstone::Player &player, const std::string &response);
+
+    /// The value each numeric control was shown with: the old value a change report names.
+    std::map<std::string, std::int32_t> currentIntValues;
+    std::vector<BoolRuleInfo> boolRules;
+    std::vector<IntRuleInfo> intRules;
+    /// The host keeps open forms, and their callbacks, after it may have destroyed the plugin. The callbacks
+    /// hold a weak reference to this non-owning handle, which expires with the plugin.
+    std::shared_ptr<Tavrin> lifetime;
+};
