@@ -12,7 +12,9 @@
 #include "endstone/permissions/permission_default.h"
 #include "endstone/plugin/plugin_load_order.h"
 
+#ifndef ENDSTONE_API_VERSION
 #define ENDSTONE_API_VERSION "0.10"
+#endif
 
 namespace endstone {
 

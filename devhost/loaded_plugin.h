@@ -1,0 +1,33 @@
+#pragma once
+
+#include <endstone/plugin/plugin.h>
+
+#include <memory>
+#include <string>
+
+#include "dynamic_library.h"
+
+/// A plugin library opened and its plugin object made through the library's entry, checked the way the
+/// framework checks a plugin before it accepts it. The object goes before the library is closed.
+class LoadedPlugin {
+public:
+    /// Throws LoadError for a missing file, a file that is no library, a library without the entry, a null
+    /// plugin, and a description the framework would refuse (API version, name).
+    explicit LoadedPlugin(const std::string &path);
+    ~LoadedPlugin();
+    LoadedPlugin(const LoadedPlugin &) = delete;
+    LoadedPlugin &operator=(const LoadedPlugin &) = delete;
+
+    [[nodiscard]] endstone::Plugin &plugin() const;
+    /// Destroys the plugin object and makes a new one through the same entry, the library staying loaded.
+    void recreate();
+    /// Makes one more, independent plugin object through the entry.
+    [[nodiscard]] std::unique_ptr<endstone::Plugin> create() const;
+
+private:
+    using Entry = endstone::Plugin *(*)();
+
+    DynamicLibrary library_;
+    Entry entry_;
+    std::unique_ptr<endstone::Plugin> plugin_;
+};

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project builds, runs and tests with. The one list of them.
+set -euo pipefail
+packages=(
+    cmake ninja-build pkg-config g++ clang-14 clang-format-14 libclang-rt-14-dev
+    libc++-14-dev libc++abi-14-dev
+    nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev
+    valgrind tmux python3
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+)
+sudo_if_needed() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+missing=()
+for package in "${packages[@]}"; do
+    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo_if_needed apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
