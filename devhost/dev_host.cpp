@@ -1,0 +1,90 @@
+#include "dev_host.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "plugin_loader.h"
+
+DevHost::DevHost(const std::string &libraryPath, EventSink sink)
+    : server_(std::move(sink)), loaded_(libraryPath),
+      pluginLog_(loaded_.plugin().getDescription().getPrefix(), server_.events())
+{
+    start();
+}
+
+DevHost::~DevHost()
+{
+    stop();
+    // The forms' callbacks are code of the library, which is about to be closed.
+    for (auto *player : server_.players()) {
+        player->dropForm();
+    }
+}
+
+HostServer &DevHost::server()
+{
+    return server_;
+}
+
+endstone::Plugin &DevHost::plugin() const
+{
+    return loaded_.plugin();
+}
+
+const HostLogger &DevHost::pluginLog() const
+{
+    return pluginLog_;
+}
+
+bool DevHost::runAsConsole(const std::string &line)
+{
+    return server_.dispatchCommand(server_.getCommandSender(), line);
+}
+
+bool DevHost::runAsPlayer(const std::string &name, const std::string &line)
+{
+    return server_.dispatchCommand(player(name), line);
+}
+
+HostPlayer &DevHost::player(const std::string &name)
+{
+    auto *found = server_.findPlayer(name);
+    if (found == nullptr) {
+        throw std::out_of_range("no player called " + name);
+    }
+    return *found;
+}
+
+void DevHost::reload()
+{
+    stop();
+    loaded_.recreate();
+    start();
+}
+
+void DevHost::start()
+{
+    auto &plugin = loaded_.plugin();
+    endstone::PluginLoader::attach(plugin, pluginLog_, server_);
+    server_.registerPlugin(plugin);
+    callHook("onLoad", [](endstone::Plugin &loaded) { loaded.onLoad(); });
+    callHook("onEnable", [](endstone::Plugin &loaded) { endstone::PluginLoader::enable(loaded); });
+}
+
+void DevHost::stop()
+{
+    callHook("onDisable", [](endstone::Plugin &loaded) { endstone::PluginLoader::disable(loaded); });
+    server_.unregisterPlugin();
+}
+
+void DevHost::callHook(const char *hook, void (*call)(endstone::Plugin &))
+{
+    try {
+        call(loaded_.plugin());
+    }
+    catch (const std::exception &error) {
+        server_.getLogger().log(endstone::Logger::Error, std::string("Error occurred when calling ") + hook +
+                                                             " of plugin " + loaded_.plugin().getName() + ": " +
+                                                             error.what());
+    }
+}

@@ -1,0 +1,19 @@
+#include "host_logger.h"
+
+HostLogger::HostLogger(std::string name, const EventSink &sink) : name_(std::move(name)), sink_(sink) {}
+
+void HostLogger::log(Level level, std::string_view message) const
+{
+    if (level == Level::Off) {
+        return;
+    }
+    lines_.push_back("[" + name_ + "] " + std::string(message));
+    if (sink_) {
+        sink_(HostEvent{HostEvent::Kind::Log, name_, std::string(message), level >= Level::Warning});
+    }
+}
+
+const std::vector<std::string> &HostLogger::lines() const
+{
+    return lines_;
+}

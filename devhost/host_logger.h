@@ -1,0 +1,24 @@
+#pragma once
+
+#include <endstone/logger.h>
+
+#include <string>
+#include <vector>
+
+#include "host_event.h"
+
+/// A logger that tags each line with its name, as the framework tags a plugin's lines with its prefix.
+class HostLogger : public endstone::Logger {
+public:
+    HostLogger(std::string name, const EventSink &sink);
+
+    void log(Level level, std::string_view message) const override;
+
+    /// Every line logged so far, as shown: "[name] message".
+    [[nodiscard]] const std::vector<std::string> &lines() const;
+
+private:
+    std::string name_;
+    const EventSink &sink_;
+    mutable std::vector<std::string> lines_;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <endstone/message.h>
+
+#include <string>
+
+/// The text a message shows; a translatable one as its key followed by its parameters.
+std::string messageText(const endstone::Message &message);
