@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "catalogue/builtin_rules.h"
+#include "world_state.h"
+
+namespace {
+
+// The plugin's catalogue and the dev host's world are written apart; a key that differs between them would make a
+// command fail in the dev host that the game accepts, or the other way round. A numeric default is the old value a
+// report names, so it must be the world's; a switch default is reference only (the catalogue has locatorbar off
+// where the game has it on) and is not compared.
+
+TEST(CatalogueAgreement, EverySwitchRuleIsAWorldRuleTakingBothValues)
+{
+    for (const BoolRuleInfo &info : builtinBoolRules()) {
+        SCOPED_TRACE(info.key);
+        WorldState world;
+        EXPECT_TRUE(world.execute("gamerule " + info.key + " false").success);
+        EXPECT_TRUE(world.execute("gamerule " + info.key + " true").success);
+    }
+}
+
+TEST(CatalogueAgreement, EveryNumericRuleIsAWorldRuleWithTheSameDefaultAndTakesItsWholeRange)
+{
+    const WorldState fresh;
+    for (const IntRuleInfo &info : builtinIntRules()) {
+        SCOPED_TRACE(info.key);
+        const WorldState::RuleValue *value = fresh.rule(info.key);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(*value, WorldState::RuleValue{info.defaultValue});
+        WorldState world;
+        for (const std::int32_t number : {info.minValue, info.maxValue}) {
+            EXPECT_TRUE(world.execute("gamerule " + info.key + " " + std::to_string(number)).success);
+            EXPECT_EQ(*world.rule(info.key), WorldState::RuleValue{number});
+        }
+    }
+}
+
+}  // namespace
