@@ -1,11 +1,10 @@
-# Cross build for 64-bit Windows with Debian's mingw-w64 (posix thread model), the real host's platform.
+# Cross build for 64-bit Windows with Debian's mingw-w64 (posix thread model): the plugin and the dev host as
+# Windows programs, to check and run them there. The DLL a real server loads comes from MSVC instead.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(mingw_triple x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${mingw_triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${mingw_triple}-g++-posix)
-set(CMAKE_RC_COMPILER ${mingw_triple}-windres)
 
 # Libraries and headers come from the mingw-w64 tree only, never from the Linux system.
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple})
@@ -34,8 +33,3 @@ set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT -s)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/${mingw_triple}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Programs built here run under wine when a test or try_run needs them.
-find_program(wine_program NAMES wine64 wine PATHS /usr/lib/wine)
-if(wine_program)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_program})
-endif()

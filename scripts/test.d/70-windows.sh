@@ -32,9 +32,10 @@ for artefact in "${dll}" "${host}"; do
     echo "${artefact}: $(stat -c %s "${artefact}") bytes, imports $(echo ${imports})"
 done
 
-# The same run on Linux is the reference.
-cmake --preset debug >/dev/null
-cmake --build --preset debug --target devhost endstone_tavrin
+# The same run on Linux is the reference: the library and the dev host only, beside the Windows build.
+reference=build/windows/linux-reference
+cmake -S . -B "${reference}" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BUILD_TESTS=OFF >/dev/null
+cmake --build "${reference}"
 
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 WINEPREFIX=$(mktemp -d)
@@ -48,7 +49,7 @@ run_windows() {
     "${wine}" "${host}" "${dll}" "$@" | tr -d '\r'
 }
 run_linux() {
-    build/debug/devhost/devhost build/debug/src/endstone_tavrin.so "$@"
+    "${reference}/devhost/devhost" "${reference}/src/endstone_tavrin.so" "$@"
 }
 
 windows_output=$(run_windows) || fail "the dev host failed under wine"
