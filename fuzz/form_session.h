@@ -1,0 +1,24 @@
+#pragma once
+
+#include <endstone/plugin/plugin.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host_doubles.h"
+
+/// Everything a player and the server saw while one settings form was opened and answered.
+struct FormSession {
+    std::vector<DispatchedCommand> commands;
+    std::vector<std::string> messages;
+    std::vector<std::string> errorMessages;
+    std::size_t settingsForms = 0;
+    std::size_t otherForms = 0;
+};
+
+/// Wires the plugin to a recording server and an operator, enables it, runs "/tavrin" as that operator and
+/// submits the form it sends with the answer text, then disables it. The server refuses the k-th command when
+/// bit k % 8 of refusalMask is set.
+FormSession answerSettingsForm(endstone::Plugin &plugin, const std::string &answer, std::uint8_t refusalMask);

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <endstone/command/console_command_sender.h>
+#include <endstone/form/modal_form.h>
+#include <endstone/logger.h>
+#include <endstone/player.h>
+#include <endstone/server.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// One command line the plugin asked the server to run, and what the server did with it.
+struct DispatchedCommand {
+    std::string line;
+    bool accepted;
+    /// Whether it ran as the console; the plugin must never run a command as the player.
+    bool asConsole;
+};
+
+/// A logger that drops every line: the answer handling has nothing to log.
+class QuietLogger : public endstone::Logger {
+public:
+    void log(Level level, std::string_view message) const override;
+};
+
+/// The server's console; it is told nothing in these sessions.
+class SilentConsole : public endstone::ConsoleCommandSender {
+public:
+    explicit SilentConsole(endstone::Server &server);
+
+    void sendMessage(const endstone::Message &message) const override;
+    void sendErrorMessage(const endstone::Message &message) const override;
+    [[nodiscard]] endstone::Server &getServer() const override;
+    [[nodiscard]] std::string getName() const override;
+    [[nodiscard]] endstone::ConsoleCommandSender *asConsole() const override;
+    [[nodiscard]] bool isOp() const override;
+    void setOp(bool value) override;
+    [[nodiscard]] bool hasPermission(std::string name) const override;
+
+private:
+    endstone::Server &server_;
+};
+
+/// A server that records every command and refuses the k-th one (counting from 0) when bit k % 8 of the
+/// refusal mask is set, so that both outcomes of a command are reached.
+class RecordingServer : public endstone::Server {
+public:
+    explicit RecordingServer(std::uint8_t refusalMask);
+
+    [[nodiscard]] endstone::Logger &getLogger() const override;
+    [[nodiscard]] endstone::ConsoleCommandSender &getCommandSender() const override;
+    [[nodiscard]] bool dispatchCommand(endstone::CommandSender &sender, std::string command_line) const override;
+
+    [[nodiscard]] const std::vector<DispatchedCommand> &commands() const;
+
+private:
+    std::uint8_t refusalMask_;
+    mutable QuietLogger logger_;
+    mutable SilentConsole console_;
+    mutable std::vector<DispatchedCommand> commands_;
+};
+
+/// An operator holding "tavrin.admin" who keeps every message and every form sent to them.
+class RecordingPlayer : public endstone::Player {
+public:
+    explicit RecordingPlayer(endstone::Server &server);
+
+    void sendMessage(const endstone::Message &message) const override;
+    void sendErrorMessage(const endstone::Message &message) const override;
+    [[nodiscard]] endstone::Server &getServer() const override;
+    [[nodiscard]] std::string getName() const override;
+    [[nodiscard]] endstone::Player *asPlayer() const override;
+    [[nodiscard]] bool isOp() const override;
+    void setOp(bool value) override;
+    [[nodiscard]] bool hasPermission(std::string name) const override;
+    void sendForm(endstone::FormVariant form) override;
+    void closeForm() override;
+
+    /// Plain texts as sent; a translatable message is kept as a marker no plain text can equal.
+    [[nodiscard]] const std::vector<std::string> &messages() const;
+    [[nodiscard]] const std::vector<std::string> &errorMessages() const;
+    [[nodiscard]] const std::vector<endstone::ModalForm> &modalForms() const;
+    /// Forms of any other kind; the plugin sends none.
+    [[nodiscard]] std::size_t otherForms() const;
+
+private:
+    endstone::Server &server_;
+    bool op_ = true;
+    mutable std::vector<std::string> messages_;
+    mutable std::vector<std::string> errorMessages_;
+    std::vector<endstone::ModalForm> modalForms_;
+    std::size_t otherForms_ = 0;
+};
