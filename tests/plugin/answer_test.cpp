@@ -1,0 +1,252 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plugin_session.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using Json = nlohmann::json;
+
+const std::string kHeading = "§l§6━━━ 本次变更内容 ━━━\n";
+const std::string kNoChange = "§3没有任何更改";
+const std::string kError = "§c处理表单数据时出错: ";
+
+std::string failures(int count)
+{
+    return kHeading + "§c失败: " + std::to_string(count) + "\n";
+}
+
+std::string applied(const std::vector<std::string> &lines)
+{
+    std::string report = kHeading;
+    for (const auto &line : lines) {
+        report += line + "\n";
+    }
+    return report + "§a✓ " + std::to_string(lines.size()) + " 项设置已成功应用！";
+}
+
+TEST(Answer, TheWorkedExampleChangesTheWorldAndReportsFiveLines)
+{
+    PluginSession session;
+    auto answer = session.unchangedAnswer();
+    answer[1] = 3;
+    answer[19] = 2;
+    answer[40] = 10.0;
+    const auto commands = session.submit(answer.dump());
+    EXPECT_THAT(commands, ElementsAre("difficulty 2", "gamerule keepinventory true", "gamerule spawnradius 10"));
+    EXPECT_EQ(session.lastMessage(), "§l§6━━━ 本次变更内容 ━━━\n"
+                                     "§e游戏难度§r: §3→ §a普通\n"
+                                     "§e死亡不掉落§r: §3→ §a开启\n"
+                                     "§e出生点范围§r: §c5 §3→ §a10\n"
+                                     "§a✓ 3 项设置已成功应用！");
+    const auto &world = session.host.server().world();
+    EXPECT_EQ(world.difficulty(), 2);
+    EXPECT_EQ(WorldState::format(*world.rule("keepinventory")), "true");
+    EXPECT_EQ(WorldState::format(*world.rule("spawnradius")), "10");
+}
+
+struct AnswerCase {
+    const char *name;
+    std::vector<std::pair<std::size_t, Json>> moves;
+    std::vector<std::string> commands;
+    std::string message;
+};
+
+class AnswerTable : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnswerTable, DispatchesTheseCommandsInOrderAndSendsThisMessage)
+{
+    const auto &c = GetParam();
+    PluginSession session;
+    auto answer = session.unchangedAnswer();
+    for (const auto &[index, value] : c.moves) {
+        answer[index] = value;
+    }
+    EXPECT_EQ(session.submit(answer.dump()), c.commands);
+    EXPECT_EQ(session.lastMessage(), c.message);
+    EXPECT_EQ(session.steve.chat().size(), 2U) << "one opening notice, one answer";
+}
+
+const std::string kKeepOn = "§e死亡不掉落§r: §3→ §a开启";
+const std::string kKeepOff = "§e死亡不掉落§r: §3→ §c关闭";
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnswerTable,
+    ::testing::Values(
+        AnswerCase{"unchanged", {}, {}, kNoChange},
+        AnswerCase{"switch_0_is_off", {{19, 0}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
+        AnswerCase{"switch_2_is_on", {{19, 2}}, {"gamerule keepinventory true"}, applied({kKeepOn})},
+        AnswerCase{"switch_3_is_off", {{19, 3}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
+        AnswerCase{"switch_minus_1_is_off", {{19, -1}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
+        AnswerCase{"switch_true_reads_1", {{19, true}}, {}, kNoChange},
+        AnswerCase{"switch_false_reads_0", {{19, false}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
+        AnswerCase{"switch_2_7_reads_2", {{19, 2.7}}, {"gamerule keepinventory true"}, applied({kKeepOn})},
+        AnswerCase{"switches_in_catalogue_order",
+                   {{35, 0}, {3, 2}, {22, 0}},
+                   {"gamerule commandblockoutput true", "gamerule pvp false", "gamerule recipesunlock false"},
+                   applied({"§e命令方块执行后显示信息§r: §3→ §a开启", "§e玩家互相攻击§r: §3→ §c关闭",
+                            "§e自动解锁配方§r: §3→ §c关闭"})},
+        AnswerCase{"slider_half_rounds_away_from_zero",
+                   {{40, 10.5}},
+                   {"gamerule spawnradius 11"},
+                   applied({"§e出生点范围§r: §c5 §3→ §a11"})},
+        AnswerCase{"slider_minus_half_is_minus_1_below_range", {{40, -0.5}}, {}, failures(1)},
+        AnswerCase{"slider_integer",
+                   {{41, 50}},
+                   {"gamerule playerssleepingpercentage 50"},
+                   applied({"§e跳过夜晚所需玩家§r: §c100 §3→ §a50"})},
+        AnswerCase{"slider_boolean",
+                   {{40, true}},
+                   {},
+                   kError + "[json.exception.type_error.302] type must be number, but is boolean"},
+        AnswerCase{"slider_string",
+                   {{40, "10"}},
+                   {},
+                   kError + "[json.exception.type_error.302] type must be number, but is string"},
+        AnswerCase{"text_with_blank_and_letters",
+                   {{39, " 42abc"}},
+                   {"gamerule randomtickspeed 42"},
+                   applied({"§e随机刻速度§r: §c1 §3→ §a42"})},
+        AnswerCase{"text_empty", {{39, ""}}, {}, failures(1)},
+        AnswerCase{"text_letters", {{39, "abc"}}, {}, failures(1)},
+        AnswerCase{"text_beyond_32_bits", {{37, "4294967306"}}, {}, failures(1)},
+        AnswerCase{"text_number_not_a_string",
+                   {{39, 5}},
+                   {},
+                   kError + "[json.exception.type_error.302] type must be string, but is number"},
+        AnswerCase{"text_at_lower_bound",
+                   {{39, "0"}},
+                   {"gamerule randomtickspeed 0"},
+                   applied({"§e随机刻速度§r: §c1 §3→ §a0"})},
+        AnswerCase{"text_at_upper_bound",
+                   {{39, "4096"}},
+                   {"gamerule randomtickspeed 4096"},
+                   applied({"§e随机刻速度§r: §c1 §3→ §a4096"})},
+        AnswerCase{"text_below_lower_bound", {{39, "-1"}}, {}, failures(1)},
+        AnswerCase{"text_above_upper_bound", {{39, "4097"}}, {}, failures(1)},
+        AnswerCase{"slider_at_bounds",
+                   {{40, 0}, {41, 0}},
+                   {"gamerule spawnradius 0", "gamerule playerssleepingpercentage 0"},
+                   applied({"§e出生点范围§r: §c5 §3→ §a0", "§e跳过夜晚所需玩家§r: §c100 §3→ §a0"})},
+        AnswerCase{"slider_past_bounds", {{40, 129}, {41, 101}}, {}, failures(2)},
+        AnswerCase{"text_equal_to_old_value", {{37, " 10000 tail"}}, {}, kNoChange},
+        AnswerCase{"slider_equal_to_old_value", {{40, 4.6}}, {}, kNoChange},
+        AnswerCase{"dropdown_1_is_peaceful", {{1, 1}}, {"difficulty 0"}, applied({"§e游戏难度§r: §3→ §a和平"})},
+        AnswerCase{"dropdown_4_is_hard", {{1, 4}}, {"difficulty 3"}, applied({"§e游戏难度§r: §3→ §a困难"})},
+        AnswerCase{"dropdown_5_is_a_failure", {{1, 5}}, {}, failures(1)},
+        AnswerCase{"dropdown_negative_is_no_change", {{1, -3}}, {}, kNoChange},
+        AnswerCase{"failure_beside_successes",
+                   {{1, 2}, {19, 2}, {41, 101}},
+                   {"difficulty 1", "gamerule keepinventory true"},
+                   kHeading + "§e游戏难度§r: §3→ §a简单\n" + kKeepOn + "\n§c失败: 1\n"},
+        AnswerCase{"dropdown_wide_integer_does_not_wrap_to_2", {{1, 4294967298LL}}, {}, failures(1)},
+        AnswerCase{"dropdown_wide_negative_does_not_wrap_to_1", {{1, -4294967295LL}}, {}, kNoChange},
+        AnswerCase{"dropdown_largest_unsigned", {{1, 18446744073709551615ULL}}, {}, failures(1)},
+        AnswerCase{"dropdown_huge_float", {{1, 1e300}}, {}, failures(1)},
+        AnswerCase{"switch_wide_integer_does_not_wrap_to_1",
+                   {{19, 4294967297LL}},
+                   {"gamerule keepinventory false"},
+                   applied({kKeepOff})},
+        AnswerCase{"switch_huge_float_is_off", {{19, -1e300}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
+        AnswerCase{"slider_wide_integer_does_not_wrap_to_10", {{40, 4294967306LL}}, {}, failures(1)},
+        AnswerCase{"slider_huge_float", {{40, 1e300}}, {}, failures(1)}),
+    [](const ::testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.name); });
+
+struct RawCase {
+    const char *name;
+    std::string answer;
+    std::string messageStart;
+};
+
+class RawAnswerTable : public ::testing::TestWithParam<RawCase> {};
+
+TEST_P(RawAnswerTable, IsReportedAsAnErrorAndDispatchesNothing)
+{
+    const auto &c = GetParam();
+    PluginSession session;
+    session.openForm();
+    EXPECT_THAT(session.submit(c.answer), IsEmpty());
+    EXPECT_THAT(session.lastMessage(), ::testing::StartsWith(c.messageStart));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RawAnswers, RawAnswerTable,
+    ::testing::Values(
+        RawCase{"empty_array", "[]", kError + "[json.exception.type_error.302] type must be number, but is null"},
+        RawCase{"object", "{}",
+                kError + "[json.exception.type_error.305] cannot use operator[] with a numeric argument "
+                         "with object"},
+        RawCase{"null", "null", kError + "[json.exception.type_error.302] type must be number, but is null"},
+        RawCase{"string", R"("answer")",
+                kError + "[json.exception.type_error.305] cannot use operator[] with a numeric argument "
+                         "with string"},
+        RawCase{"not_json", "not json", kError + "[json.exception.parse_error.101] parse error"},
+        RawCase{"comment", "[null, 1] // note", kError + "[json.exception.parse_error.101]"},
+        RawCase{"empty_text", "", kError + "[json.exception.parse_error.101]"}),
+    [](const ::testing::TestParamInfo<RawCase> &info) { return std::string(info.param.name); });
+
+TEST(Answer, AnArrayEndingAmongTheSwitchesKeepsWhatRanBeforeTheError)
+{
+    PluginSession session;
+    session.openForm();
+    const auto commands = session.submit("[null, 3, null, 0, 1, 2]");
+    EXPECT_THAT(commands,
+                ElementsAre("difficulty 2", "gamerule commandblockoutput false", "gamerule dodaylightcycle true"));
+    EXPECT_EQ(session.lastMessage(), kError + "[json.exception.type_error.302] type must be number, but is null");
+    const auto &world = session.host.server().world();
+    EXPECT_EQ(world.difficulty(), 2);
+    EXPECT_EQ(WorldState::format(*world.rule("commandblockoutput")), "false");
+}
+
+TEST(Answer, APlayerWhoLostTheRightChangesNothing)
+{
+    for (const bool revokeOnly : {true, false}) {
+        PluginSession session;
+        auto answer = session.unchangedAnswer();
+        answer[19] = 2;
+        if (revokeOnly) {
+            session.steve.revoke("tavrin.admin");
+        }
+        else {
+            session.steve.setOp(false);
+        }
+        EXPECT_THAT(session.submit(answer.dump()), IsEmpty());
+        EXPECT_EQ(session.lastMessage(), "§c你没有权限修改游戏规则");
+        EXPECT_EQ(WorldState::format(*session.host.server().world().rule("keepinventory")), "false");
+    }
+}
+
+TEST(Answer, AFormOfADestroyedPluginDoesNothingWhenAnswered)
+{
+    PluginSession session;
+    auto answer = session.unchangedAnswer();
+    answer[19] = 2;
+    session.host.reload();
+    EXPECT_THAT(session.submit(answer.dump()), IsEmpty());
+    EXPECT_EQ(session.lastMessage(), "§a正在打开Tavrin");
+    EXPECT_EQ(WorldState::format(*session.host.server().world().rule("keepinventory")), "false");
+
+    // The new plugin object serves a new form as usual.
+    answer = session.unchangedAnswer();
+    answer[19] = 2;
+    EXPECT_THAT(session.submit(answer.dump()), ElementsAre("gamerule keepinventory true"));
+}
+
+TEST(Answer, ANullPlayerIsIgnoredByBothCallbacks)
+{
+    PluginSession session;
+    const auto form = session.openForm();
+    session.steve.dropForm();
+    form.getOnSubmit()(nullptr, "[null, 3]");
+    form.getOnClose()(nullptr);
+    EXPECT_THAT(session.host.server().dispatched().size(), 1U) << "only the /tavrin that opened the form";
+    EXPECT_EQ(session.steve.chat().size(), 1U);
+}
+
+}  // namespace

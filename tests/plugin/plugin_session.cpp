@@ -1,0 +1,42 @@
+#include "plugin_session.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "form_answer.h"
+
+PluginSession::PluginSession() : host(TAVRIN_PLUGIN_PATH), steve(host.server().join("Steve", true)) {}
+
+const endstone::ModalForm &PluginSession::openForm()
+{
+    host.runAsPlayer("Steve", "/tavrin");
+    const auto *form = steve.openForm();
+    if (form == nullptr || !std::holds_alternative<endstone::ModalForm>(*form)) {
+        throw std::logic_error("/tavrin sent Steve no modal form");
+    }
+    return std::get<endstone::ModalForm>(*form);
+}
+
+nlohmann::json PluginSession::unchangedAnswer()
+{
+    return nlohmann::json::parse(FormAnswer(openForm()).text());
+}
+
+std::vector<std::string> PluginSession::submit(const std::string &answer)
+{
+    const auto before = host.server().dispatched().size();
+    steve.submitForm(answer);
+    std::vector<std::string> commands;
+    const auto &dispatched = host.server().dispatched();
+    for (auto i = before; i < dispatched.size(); ++i) {
+        EXPECT_EQ(dispatched[i].sender, "Server") << dispatched[i].commandLine;
+        commands.push_back(dispatched[i].commandLine);
+    }
+    return commands;
+}
+
+std::string PluginSession::lastMessage() const
+{
+    return steve.chat().empty() ? "" : steve.chat().back().text;
+}

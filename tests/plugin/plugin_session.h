@@ -1,0 +1,27 @@
+#pragma once
+
+#include <endstone/form/modal_form.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "dev_host.h"
+
+/// The built plugin loaded in the dev host, with an operator "Steve" joined.
+class PluginSession {
+public:
+    PluginSession();
+
+    DevHost host;
+    HostPlayer &steve;
+
+    /// Steve runs "/tavrin" and the form he received.
+    const endstone::ModalForm &openForm();
+    /// The answer the client sends for the open form left as shown.
+    nlohmann::json unchangedAnswer();
+    /// Steve submits the open form with this answer text; the command lines the console ran for it.
+    std::vector<std::string> submit(const std::string &answer);
+    /// The last message Steve received.
+    [[nodiscard]] std::string lastMessage() const;
+};

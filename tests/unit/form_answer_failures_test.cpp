@@ -1,0 +1,73 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/builtin_rules.h"
+#include "form/form_answer.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// The unchanged answer to the built-in form, with the elements a test moves.
+std::string answerWith(int difficulty, int firstSwitch, int keepInventory, const char *spawnRadius)
+{
+    std::string answer = "[null," + std::to_string(difficulty) + ",null";
+    for (int i = 0; i < 33; ++i) {
+        answer += "," + std::to_string(i == 0 ? firstSwitch : i == 16 ? keepInventory : 1);
+    }
+    return answer + R"(,null,"10000","65535","1",)" + spawnRadius + ",100,null]";
+}
+
+struct Server {
+    std::vector<std::string> refused;
+    std::vector<std::string> commands;
+
+    std::string submit(const std::string &answer)
+    {
+        const std::map<std::string, std::int32_t> shown{{"functioncommandlimit", 10000},
+                                                        {"maxcommandchainlength", 65535},
+                                                        {"randomtickspeed", 1},
+                                                        {"spawnradius", 5},
+                                                        {"playerssleepingpercentage", 100}};
+        return applyFormAnswer(answer, builtinBoolRules(), builtinIntRules(), shown, [this](const std::string &line) {
+            commands.push_back(line);
+            return std::find(refused.begin(), refused.end(), line) == refused.end();
+        });
+    }
+};
+
+TEST(FormAnswerFailures, OneRefusedCommandKeepsTheOtherLinesAndDropsTheSuccessLine)
+{
+    Server server{{"gamerule keepinventory true"}, {}};
+    const auto message = server.submit(answerWith(3, 0, 2, "10"));
+    EXPECT_THAT(server.commands, ElementsAre("difficulty 2", "gamerule commandblockoutput false",
+                                             "gamerule keepinventory true", "gamerule spawnradius 10"));
+    EXPECT_EQ(message, "§l§6━━━ 本次变更内容 ━━━\n"
+                       "§e游戏难度§r: §3→ §a普通\n"
+                       "§e命令方块执行后显示信息§r: §3→ §c关闭\n"
+                       "§e出生点范围§r: §c5 §3→ §a10\n"
+                       "§c失败: 1\n");
+}
+
+TEST(FormAnswerFailures, EveryCommandRefusedLeavesTheHeadingAndTheFailureCount)
+{
+    Server server{
+        {"difficulty 0", "gamerule commandblockoutput true", "gamerule keepinventory false", "gamerule spawnradius 0"},
+        {}};
+    const auto message = server.submit(answerWith(1, 2, 0, "0"));
+    EXPECT_EQ(server.commands.size(), 4U);
+    EXPECT_EQ(message, "§l§6━━━ 本次变更内容 ━━━\n§c失败: 4\n");
+}
+
+TEST(FormAnswerFailures, ARefusedDifficultyCountsOnceAndNamesNoDifficulty)
+{
+    Server server{{"difficulty 3"}, {}};
+    const auto message = server.submit(answerWith(4, 1, 1, "5"));
+    EXPECT_THAT(server.commands, ElementsAre("difficulty 3"));
+    EXPECT_EQ(message, "§l§6━━━ 本次变更内容 ━━━\n§c失败: 1\n");
+}
+
+}  // namespace
