@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
-# The build for the real Linux host: Clang with libc++ linked into the plugin.
+# The build for the real Linux host: Clang with libc++ linked into the plugin. Debian's GoogleTest is built for
+# libstdc++, so this build is checked through the dev host built the same way rather than through the suite.
 set -euo pipefail
 cmake --preset libcxx >/dev/null
 cmake --build --preset libcxx
-ctest --preset libcxx -j"$(nproc)"
+library=build/libcxx/src/endstone_tavrin.so
+tests/plugin/check_exports.sh "$library"
+imports=$(readelf -d "$library" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+if [ "$imports" != "libc.so.6 libm.so.6 " ]; then
+    echo "expected the C library's imports only, found: $imports" >&2
+    exit 1
+fi
+echo "imports: $imports"
