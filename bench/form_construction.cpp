@@ -1,0 +1,38 @@
+// "/tavrin" run by an operator up to the host holding its copy of the settings form, beside copying an already
+// built form of the same controls: the least the host's copy could cost.
+#include <benchmark/benchmark.h>
+
+#include "bench_session.h"
+
+namespace {
+
+BenchSession &session()
+{
+    static BenchSession shared;
+    return shared;
+}
+
+void openForm(benchmark::State &state)
+{
+    auto &bench = session();
+    for (auto _ : state) {
+        bench.openForm();
+    }
+    state.counters["controls"] = static_cast<double>(bench.player.lastModalForm().getControls().size());
+}
+
+void copyForm(benchmark::State &state)
+{
+    const endstone::ModalForm captured = session().player.lastModalForm();
+    for (auto _ : state) {
+        endstone::FormVariant copy(captured);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+
+BENCHMARK(openForm);
+BENCHMARK(copyForm);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+#include "realistic_answers.h"
+
+#include <cstddef>
+#include <variant>
+
+#include "form_answer.h"
+
+namespace {
+
+// Positions in the settings form: the drop-down, the keepinventory switch, the spawnradius slider.
+constexpr std::size_t kDifficulty = 1;
+constexpr std::size_t kKeepInventory = 19;
+constexpr std::size_t kSpawnRadius = 40;
+
+template <class... Ts> struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// A value the control offers that differs from where it starts; empty for a control that takes none.
+std::string movedValue(const endstone::ModalForm::Control &control, std::size_t index)
+{
+    return std::visit(
+        Overloaded{
+            // Switches alternate off and on, so both kinds of report line are built.
+            [index](const endstone::StepSlider &) { return std::string(index % 2 == 0 ? "0" : "2"); },
+            [](const endstone::Dropdown &c) { return std::to_string(c.getOptions().size() - 1); },
+            [](const endstone::Slider &c) { return std::to_string(static_cast<int>((c.getMin() + c.getMax()) / 2)); },
+            [](const endstone::TextInput &c) {
+                const int shown = std::stoi(c.getDefaultValue().value_or("0"));
+                return std::to_string(shown > 1 ? shown / 2 : shown + 1);
+            },
+            [](const auto &) { return std::string(); },
+        },
+        control);
+}
+
+}  // namespace
+
+RealisticAnswers realisticAnswers(const endstone::ModalForm &form)
+{
+    RealisticAnswers answers;
+    answers.unchanged = FormAnswer(form).text();
+
+    FormAnswer worked(form);
+    worked.set(kDifficulty, "3");
+    worked.set(kKeepInventory, "2");
+    worked.set(kSpawnRadius, "10");
+    answers.workedExample = worked.text();
+
+    FormAnswer moved(form);
+    const auto controls = form.getControls();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (const auto value = movedValue(controls[i], i); !value.empty()) {
+            moved.set(i, value);
+        }
+    }
+    answers.everyControlMoved = moved.text();
+
+    answers.malformed = answers.everyControlMoved;
+    answers.malformed.pop_back();
+    return answers;
+}
