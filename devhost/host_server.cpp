@@ -43,6 +43,11 @@ endstone::ConsoleCommandSender &HostServer::getCommandSender() const
     return *console_;
 }
 
+const HostConsole &HostServer::console() const
+{
+    return *console_;
+}
+
 bool HostServer::dispatchCommand(endstone::CommandSender &sender, std::string command_line) const
 {
     if (!command_line.empty() && command_line.front() == '/') {

@@ -36,6 +36,8 @@ public:
 
     [[nodiscard]] endstone::Logger &getLogger() const override;
     [[nodiscard]] endstone::ConsoleCommandSender &getCommandSender() const override;
+    /// The console with what it has been told.
+    [[nodiscard]] const HostConsole &console() const;
     /// Runs a command line (a leading "/" is allowed) as the sender: a plugin command, "gamerule" or "difficulty".
     [[nodiscard]] bool dispatchCommand(endstone::CommandSender &sender, std::string command_line) const override;
 

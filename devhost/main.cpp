@@ -1,26 +1,112 @@
+#include <exception>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 
-#include "description_text.h"
-#include "dev_host.h"
+#include "console/console_error.h"
+#include "console/console_session.h"
+#include "console/line_reader.h"
+#include "console/script_runner.h"
+#include "console/terminal.h"
 #include "load_error.h"
+
+namespace {
+
+constexpr std::string_view kUsage = "usage: devhost PLUGIN_LIBRARY [--script FILE|-] [--color=auto|always|never]\n";
+
+struct Options {
+    std::string library;
+    std::optional<std::string> script;
+    std::string colour = "auto";
+};
+
+/// Nothing when the command line is not understood.
+std::optional<Options> parseOptions(int argc, char **argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--script" && i + 1 < argc) {
+            options.script = argv[++i];
+        }
+        else if (argument.rfind("--color=", 0) == 0) {
+            options.colour = argument.substr(argument.find('=') + 1);
+        }
+        else if (options.library.empty() && argument.rfind("--", 0) != 0) {
+            options.library = argument;
+        }
+        else {
+            return std::nullopt;
+        }
+    }
+    const bool knownColour = options.colour == "auto" || options.colour == "always" || options.colour == "never";
+    if (options.library.empty() || !knownColour) {
+        return std::nullopt;
+    }
+    return options;
+}
+
+bool wantsColour(const std::string &choice)
+{
+    return choice == "always" || (choice == "auto" && outputWantsColour());
+}
+
+int runScript(ConsoleSession &session, const std::string &script)
+{
+    std::ifstream file;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            std::cerr << "devhost: cannot read " << script << "\n";
+            return 2;
+        }
+    }
+    LineReader lines(script == "-" ? std::cin : file, std::cout, false);
+    ScriptRunner runner(session, std::cerr);
+    return runner.run(lines, script == "-" ? "stdin" : script) ? 0 : 1;
+}
+
+void runConsole(ConsoleSession &session)
+{
+    session.showHint();
+    LineReader lines(std::cin, std::cout, inputIsTerminal());
+    while (const auto line = lines.read("devhost> ")) {
+        try {
+            if (!session.run(*line)) {
+                return;
+            }
+        }
+        catch (const ConsoleError &error) {
+            session.showError(error.what());
+        }
+    }
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: devhost PLUGIN_LIBRARY\n";
-        return 2;
+    const auto options = parseOptions(argc, argv);
+    if (!options) {
+        const bool askedForHelp =
+            argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h");
+        (askedForHelp ? std::cout : std::cerr) << kUsage << "\n"
+                                               << ConsoleSession::help() << "\n"
+                                               << ScriptRunner::help();
+        return askedForHelp ? 0 : 2;
     }
     try {
-        DevHost host(argv[1], [](const HostEvent &event) {
-            if (event.kind == HostEvent::Kind::Log) {
-                std::cout << "[" << event.subject << "] " << event.text << "\n";
-            }
-        });
-        std::cout << describe(host.plugin().getDescription());
+        ConsoleSession session(options->library, std::cout, TextStyle(wantsColour(options->colour)));
+        if (options->script) {
+            return runScript(session, *options->script);
+        }
+        runConsole(session);
     }
     catch (const LoadError &error) {
         std::cerr << "devhost: " << error.what() << "\n";
-        return 1;
+        return 2;
     }
     return 0;
 }

@@ -1,0 +1,424 @@
+#include "console/console_session.h"
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "console/arguments.h"
+#include "console/console_error.h"
+#include "console/event_view.h"
+#include "console/form_view.h"
+#include "console/line_words.h"
+#include "description_text.h"
+
+struct ConsoleSession::Command {
+    std::string_view name;
+    std::string_view arguments;
+    std::string_view summary;
+    std::function<void(ConsoleSession &, const std::string &arguments)> carryOut;
+};
+
+namespace {
+
+std::size_t controlIndex(const std::string &text)
+{
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        throw ConsoleError("INDEX must be a control's number, not '" + text + "'");
+    }
+    try {
+        return std::stoul(text);
+    }
+    catch (const std::out_of_range &) {
+        throw ConsoleError("no control " + text);
+    }
+}
+
+/// A value in double quotes is taken as it stands, so that a text can be empty or start with a blank.
+std::string controlValue(const std::string &text)
+{
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        return text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+std::string padded(std::string text, std::size_t width)
+{
+    text.resize(std::max(width, text.size()), ' ');
+    return text;
+}
+
+}  // namespace
+
+const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
+{
+    static const std::vector<Command> all{
+        {"/", "LINE", "run a command line as the current player, e.g. /tavrin", &ConsoleSession::runAsCurrent},
+        {"as", "NAME LINE", "run a command line as that player", &ConsoleSession::runAsNamed},
+        {"console", "LINE", "run a command line as the server's console", &ConsoleSession::runAsConsole},
+        {"form", "NAME", "show the player's open form, control by control", &ConsoleSession::form},
+        {"set", "NAME INDEX VALUE", "move a control of the answer being prepared (\"\" keeps blanks)",
+         &ConsoleSession::set},
+        {"submit", "NAME", "send the prepared answer, as the player's submit button", &ConsoleSession::submit},
+        {"close", "NAME", "close the player's form without answering", &ConsoleSession::close},
+        {"answer", "NAME JSON", "send a raw answer text, as a client would", &ConsoleSession::sendAnswer},
+        {"chat", "NAME", "every message the player has received", &ConsoleSession::chat},
+        {"join", "NAME [op]", "a player joins, as an operator with op", &ConsoleSession::join},
+        {"leave", "NAME", "the player leaves", &ConsoleSession::leave},
+        {"op", "NAME", "make the player an operator",
+         [](ConsoleSession &s, const std::string &a) { s.setOperator(a, true); }},
+        {"deop", "NAME", "take operator status away",
+         [](ConsoleSession &s, const std::string &a) { s.setOperator(a, false); }},
+        {"grant", "NAME PERMISSION", "give the player a permission",
+         [](ConsoleSession &s, const std::string &a) { s.setPermission(a, true); }},
+        {"revoke", "NAME PERMISSION", "take a permission away, operator or not",
+         [](ConsoleSession &s, const std::string &a) { s.setPermission(a, false); }},
+        {"players", "", "who is here", &ConsoleSession::players},
+        {"use", "NAME", "make the player the current one, for / lines", &ConsoleSession::use},
+        {"rules", "", "the world's difficulty and game rules", &ConsoleSession::rules},
+        {"rule", "NAME", "one game rule's value", &ConsoleSession::rule},
+        {"reload", "", "disable the plugin and load a new one; open forms stay", &ConsoleSession::reload},
+        {"help", "", "this list", &ConsoleSession::showHelp},
+    };
+    return all;
+}
+
+ConsoleSession::ConsoleSession(const std::string &libraryPath, std::ostream &out, TextStyle style)
+    : out_(out), style_(style)
+{
+    host_ = std::make_unique<DevHost>(libraryPath, [this](const HostEvent &event) { onEvent(event); });
+    show(describe(host_->plugin().getDescription()));
+    holdingEvents_ = false;
+    for (const auto &event : std::exchange(heldEvents_, {})) {
+        onEvent(event);
+    }
+    host_->server().join(kFirstPlayer, true);
+    currentPlayer_ = kFirstPlayer;
+    show(std::string("§7") + kFirstPlayer + " joined as an operator§r");
+}
+
+ConsoleSession::~ConsoleSession() = default;
+
+bool ConsoleSession::run(const std::string &line)
+{
+    const auto text = trimmed(line);
+    if (text.empty() || text.front() == '#') {
+        return true;
+    }
+    if (text.front() == '/') {
+        runAsCurrent(text);
+        return true;
+    }
+    auto [name, arguments] = splitFirstWord(text);
+    if (name == "quit") {
+        Arguments(arguments).end();
+        return false;
+    }
+    const auto &all = commands();
+    const auto found = std::find_if(all.begin(), all.end(), [&](const Command &c) { return c.name == name; });
+    if (found == all.end() || name == "/") {
+        throw ConsoleError("unknown command '" + name + "' (help lists them)");
+    }
+    found->carryOut(*this, arguments);
+    return true;
+}
+
+void ConsoleSession::showHint()
+{
+    show("§7Steve, an operator, is here. To try the plugin:§r\n"
+         "  /tavrin            Steve runs /tavrin and gets the settings form\n"
+         "  form Steve         look at the form: every control with its index and choices\n"
+         "  set Steve 1 3      difficulty normal;  set Steve 19 2: keepinventory on\n"
+         "  set Steve 40 10    spawnradius 10\n"
+         "  submit Steve       answer the form (close Steve cancels it)\n"
+         "  rules              the world's rules now\n"
+         "  help               every command;  quit ends the session");
+}
+
+void ConsoleSession::showError(const std::string &message)
+{
+    show("§cerror: " + message + "§r");
+}
+
+DevHost &ConsoleSession::host()
+{
+    return *host_;
+}
+
+std::string ConsoleSession::help()
+{
+    std::string text = "Console commands (NAME is a player's name):\n";
+    for (const auto &command : commands()) {
+        const auto usage =
+            std::string(command.name) + (command.name == "/" ? "" : " ") + std::string(command.arguments);
+        text += "  " + padded(usage, 26) + std::string(command.summary) + "\n";
+    }
+    return text + "  " + padded("quit", 26) + "end the session (so does the end of the input)\n";
+}
+
+void ConsoleSession::show(const std::string &text)
+{
+    out_ << style_.render(text) << "\n" << std::flush;
+}
+
+void ConsoleSession::onEvent(const HostEvent &event)
+{
+    if (event.kind == HostEvent::Kind::FormOpened || event.kind == HostEvent::Kind::FormClosed) {
+        answers_.erase(event.subject);
+    }
+    if (holdingEvents_) {
+        heldEvents_.push_back(event);
+        return;
+    }
+    show(eventView(event));
+}
+
+HostPlayer &ConsoleSession::player(const std::string &name)
+{
+    auto *found = host_->server().findPlayer(name);
+    if (found == nullptr) {
+        throw ConsoleError("no player called " + name + " is here (players lists them)");
+    }
+    return *found;
+}
+
+const endstone::ModalForm &ConsoleSession::openModalForm(const std::string &name)
+{
+    const auto *open = player(name).openForm();
+    const auto *modal = open != nullptr ? std::get_if<endstone::ModalForm>(open) : nullptr;
+    if (modal == nullptr) {
+        throw ConsoleError(name + " has no form open");
+    }
+    return *modal;
+}
+
+FormAnswer &ConsoleSession::answer(const std::string &name)
+{
+    const auto &form = openModalForm(name);
+    return answers_.try_emplace(name, form).first->second;
+}
+
+void ConsoleSession::join(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    const bool op = !args.empty() && args.word("op") == "op";
+    args.end();
+    if (host_->server().findPlayer(name) != nullptr) {
+        throw ConsoleError(name + " is already here");
+    }
+    host_->server().join(name, op);
+    if (currentPlayer_.empty()) {
+        currentPlayer_ = name;
+    }
+    show("§7" + name + " joined" + (op ? " as an operator" : "") + "§r");
+}
+
+void ConsoleSession::leave(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    args.end();
+    player(name);
+    host_->server().leave(name);
+    answers_.erase(name);
+    if (currentPlayer_ == name) {
+        const auto here = host_->server().players();
+        currentPlayer_ = here.empty() ? "" : here.front()->getName();
+    }
+    show("§7" + name + " left§r");
+}
+
+void ConsoleSession::setOperator(const std::string &arguments, bool op)
+{
+    Arguments args(arguments);
+    auto &target = player(args.word("NAME"));
+    args.end();
+    target.setOp(op);
+    show("§7" + target.getName() + (op ? " is an operator now§r" : " is no operator now§r"));
+}
+
+void ConsoleSession::setPermission(const std::string &arguments, bool held)
+{
+    Arguments args(arguments);
+    auto &target = player(args.word("NAME"));
+    const auto permission = args.word("PERMISSION");
+    args.end();
+    if (held) {
+        target.grant(permission);
+    }
+    else {
+        target.revoke(permission);
+    }
+    show("§7" + target.getName() + (held ? " holds " : " lacks ") + permission + " now§r");
+}
+
+void ConsoleSession::players(const std::string &arguments)
+{
+    Arguments(arguments).end();
+    const auto here = host_->server().players();
+    if (here.empty()) {
+        show("§7nobody is here§r");
+    }
+    for (const auto *present : here) {
+        const auto name = present->getName();
+        show("  " + name + (present->isOp() ? ", operator" : "") + (present->openForm() ? ", form open" : "") +
+             (name == currentPlayer_ ? ", current" : ""));
+    }
+}
+
+void ConsoleSession::use(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = player(args.word("NAME")).getName();
+    args.end();
+    currentPlayer_ = name;
+    show("§7/ lines run as " + name + " now§r");
+}
+
+void ConsoleSession::runAsCurrent(const std::string &line)
+{
+    if (currentPlayer_.empty()) {
+        throw ConsoleError("nobody is here to run it; join NAME first");
+    }
+    host_->runAsPlayer(currentPlayer_, line);
+}
+
+void ConsoleSession::runAsNamed(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = player(args.word("NAME")).getName();
+    host_->runAsPlayer(name, args.rest("LINE"));
+}
+
+void ConsoleSession::runAsConsole(const std::string &arguments)
+{
+    host_->runAsConsole(Arguments(arguments).rest("LINE"));
+}
+
+void ConsoleSession::chat(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto &target = player(args.word("NAME"));
+    args.end();
+    if (target.chat().empty()) {
+        show("§7" + target.getName() + " has received no message§r");
+    }
+    for (const auto &line : target.chat()) {
+        show(eventView(HostEvent{HostEvent::Kind::Message, target.getName(), line.text, line.error}));
+    }
+}
+
+void ConsoleSession::form(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    args.end();
+    const auto &answering = answer(name);
+    show(formView(name, openModalForm(name), answering));
+}
+
+void ConsoleSession::set(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    const auto index = controlIndex(args.word("INDEX"));
+    const auto value = controlValue(args.rest("VALUE"));
+    auto &answering = answer(name);
+    try {
+        answering.set(index, value);
+    }
+    catch (const std::out_of_range &error) {
+        throw ConsoleError(error.what());
+    }
+    catch (const std::invalid_argument &error) {
+        throw ConsoleError("control " + std::to_string(index) + " does not take '" + value + "': " + error.what());
+    }
+    show("§7" + name + "'s answer: control " + std::to_string(index) + " = §r" + answering.shown(index) + "§r");
+}
+
+void ConsoleSession::submit(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    args.end();
+    const auto text = answer(name).text();
+    answers_.erase(name);
+    show("§7" + name + " submits " + text + "§r");
+    player(name).submitForm(text);
+}
+
+void ConsoleSession::close(const std::string &arguments)
+{
+    Arguments args(arguments);
+    auto &target = player(args.word("NAME"));
+    args.end();
+    if (target.openForm() == nullptr) {
+        throw ConsoleError(target.getName() + " has no form open");
+    }
+    target.closeForm();
+}
+
+void ConsoleSession::sendAnswer(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    const auto text = args.rest("JSON");
+    openModalForm(name);
+    answers_.erase(name);
+    show("§7" + name + " submits " + text + "§r");
+    player(name).submitForm(text);
+}
+
+void ConsoleSession::rules(const std::string &arguments)
+{
+    Arguments(arguments).end();
+    const auto &world = host_->server().world();
+    const WorldState fresh;
+    show("§7difficulty§r " + WorldState::difficultyName(world.difficulty()) + " (" +
+         std::to_string(world.difficulty()) + ")" + (world.difficulty() != fresh.difficulty() ? " §e*§r" : ""));
+    std::string row;
+    std::size_t inRow = 0;
+    for (const auto &[name, value] : world.rules()) {
+        const bool changed = value != fresh.rules().at(name);
+        row += "  §7" + padded(name, 27) + "§r " + (changed ? "§e" : "") + padded(WorldState::format(value), 6) +
+               (changed ? "*§r" : " ");
+        if (++inRow == 2) {
+            show(row);
+            row.clear();
+            inRow = 0;
+        }
+    }
+    if (!row.empty()) {
+        show(row);
+    }
+    show("§7(§e*§7: not the game's default)§r");
+}
+
+void ConsoleSession::rule(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    args.end();
+    const auto *value = host_->server().world().rule(name);
+    if (value == nullptr) {
+        throw ConsoleError("the game has no rule called " + name);
+    }
+    show(name + " = " + WorldState::format(*value));
+}
+
+void ConsoleSession::reload(const std::string &arguments)
+{
+    Arguments(arguments).end();
+    host_->reload();
+    show("§7reloaded: a new plugin object is enabled; forms already open stay with their players§r");
+}
+
+void ConsoleSession::showHelp(const std::string &arguments)
+{
+    Arguments(arguments).end();
+    out_ << help() << std::flush;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <endstone/form/modal_form.h>
+
+#include <string>
+
+#include "form_answer.h"
+
+/// The modal form as the player sees it, one control after the other: its index, kind, label, what it offers and
+/// the value the answer being prepared holds. The text keeps the form's "§" codes.
+std::string formView(const std::string &player, const endstone::ModalForm &form, const FormAnswer &answer);

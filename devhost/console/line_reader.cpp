@@ -1,0 +1,62 @@
+#include "console/line_reader.h"
+
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+
+#ifdef DEVHOST_HAVE_LIBEDIT
+#include <editline/readline.h>
+#endif
+
+LineReader::LineReader(std::istream &input, std::ostream &output, bool interactive)
+    : input_(input), output_(output), interactive_(interactive)
+{
+#ifdef DEVHOST_HAVE_LIBEDIT
+    if (interactive_) {
+        rl_readline_name = "devhost";
+        using_history();
+    }
+#endif
+}
+
+LineReader::~LineReader()
+{
+#ifdef DEVHOST_HAVE_LIBEDIT
+    if (interactive_) {
+        clear_history();
+    }
+#endif
+}
+
+std::optional<std::string> LineReader::read(const std::string &prompt)
+{
+#ifdef DEVHOST_HAVE_LIBEDIT
+    if (interactive_) {
+        output_.flush();
+        char *typed = readline(prompt.c_str());
+        if (typed == nullptr) {
+            output_ << "\n";
+            return std::nullopt;
+        }
+        std::string line(typed);
+        std::free(typed);
+        if (!line.empty()) {
+            add_history(line.c_str());
+        }
+        return line;
+    }
+#endif
+    output_ << prompt << std::flush;
+    std::string line;
+    if (!std::getline(input_, line)) {
+        output_ << "\n";
+        return std::nullopt;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    if (!interactive_) {
+        output_ << line << "\n";
+    }
+    return line;
+}

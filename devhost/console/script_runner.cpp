@@ -1,0 +1,225 @@
+#include "console/script_runner.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+#include "console/arguments.h"
+#include "console/console_error.h"
+#include "console/line_words.h"
+
+struct ScriptRunner::Expectation {
+    std::string_view name;
+    std::string_view arguments;
+    std::string_view summary;
+    void (ScriptRunner::*check)(const std::string &arguments);
+};
+
+namespace {
+
+/// An expectation that did not hold: what was expected and what was seen.
+class ExpectationFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void expectEqual(const std::string &what, const std::string &expected, const std::string &seen)
+{
+    if (expected != seen) {
+        throw ExpectationFailed(what + ": expected \"" + escaped(expected) + "\", saw \"" + escaped(seen) + "\"");
+    }
+}
+
+constexpr std::string_view kConsole = "console";
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(ConsoleSession &session, std::ostream &failures) : session_(session), failures_(failures) {}
+
+const std::vector<ScriptRunner::Expectation> &ScriptRunner::expectations()
+{
+    static const std::vector<Expectation> all{
+        {"expect-message", "NAME TEXT", "the last message NAME got is TEXT", &ScriptRunner::expectMessage},
+        {"expect-error-message", "NAME TEXT", "... and it came as an error message", &ScriptRunner::expectErrorMessage},
+        {"expect-message-contains", "NAME TEXT", "the last message NAME got holds TEXT",
+         &ScriptRunner::expectMessageContains},
+        {"expect-rule", "RULE VALUE", "the world's game rule has this value", &ScriptRunner::expectRule},
+        {"expect-difficulty", "VALUE", "the world's difficulty, by name or 0 to 3", &ScriptRunner::expectDifficulty},
+        {"expect-commands", "N", "the console ran N commands since the last expect-commands",
+         &ScriptRunner::expectCommands},
+        {"expect-form", "NAME", "NAME has a form open", &ScriptRunner::expectForm},
+        {"expect-no-form", "NAME", "NAME has no form open", &ScriptRunner::expectNoForm},
+        {"expect-error", "LINE", "the console refuses LINE with an error", &ScriptRunner::expectError},
+    };
+    return all;
+}
+
+bool ScriptRunner::run(LineReader &lines, const std::string &scriptName)
+{
+    std::size_t number = 0;
+    while (const auto line = lines.read("devhost> ")) {
+        ++number;
+        try {
+            if (!runLine(*line)) {
+                return true;
+            }
+        }
+        catch (const ConsoleError &error) {
+            session_.showError(error.what());
+            failures_ << scriptName << ":" << number << ": " << error.what() << "\n";
+            return false;
+        }
+        catch (const ExpectationFailed &failure) {
+            failures_ << scriptName << ":" << number << ": " << failure.what() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ScriptRunner::help()
+{
+    std::string text = "Script lines (--script), besides the console commands; NAME may be console, TEXT takes \\n:\n";
+    for (const auto &expectation : expectations()) {
+        auto usage = std::string(expectation.name) + " " + std::string(expectation.arguments);
+        usage.resize(std::max<std::size_t>(usage.size(), 35), ' ');
+        text += "  " + usage + std::string(expectation.summary) + "\n";
+    }
+    return text + "  # ...                              a comment; blank lines are skipped too\n";
+}
+
+bool ScriptRunner::runLine(const std::string &line)
+{
+    const auto [name, arguments] = splitFirstWord(line);
+    const auto &all = expectations();
+    const auto found = std::find_if(all.begin(), all.end(), [&](const Expectation &e) { return e.name == name; });
+    if (found == all.end()) {
+        return session_.run(line);
+    }
+    (this->*found->check)(arguments);
+    return true;
+}
+
+const HostPlayer &ScriptRunner::player(const std::string &name)
+{
+    const auto *found = session_.host().server().findPlayer(name);
+    if (found == nullptr) {
+        throw ConsoleError("no player called " + name + " is here");
+    }
+    return *found;
+}
+
+const ChatLine &ScriptRunner::lastMessage(const std::string &name)
+{
+    const auto &received = name == kConsole ? session_.host().server().console().messages() : player(name).chat();
+    if (received.empty()) {
+        throw ExpectationFailed(name + " has received no message");
+    }
+    return received.back();
+}
+
+void ScriptRunner::expectMessage(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    const auto expected = unescaped(args.rest("TEXT"));
+    expectEqual(name + "'s last message", expected, lastMessage(name).text);
+}
+
+void ScriptRunner::expectErrorMessage(const std::string &arguments)
+{
+    expectMessage(arguments);
+    const auto name = splitFirstWord(arguments).word;
+    if (!lastMessage(name).error) {
+        throw ExpectationFailed(name + "'s last message came as an ordinary message, not as an error");
+    }
+}
+
+void ScriptRunner::expectMessageContains(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    const auto part = unescaped(args.rest("TEXT"));
+    const auto &seen = lastMessage(name).text;
+    if (seen.find(part) == std::string::npos) {
+        throw ExpectationFailed(name + "'s last message: expected it to hold \"" + escaped(part) + "\", saw \"" +
+                                escaped(seen) + "\"");
+    }
+}
+
+void ScriptRunner::expectRule(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto rule = args.word("RULE");
+    const auto expected = args.word("VALUE");
+    args.end();
+    const auto *value = session_.host().server().world().rule(rule);
+    if (value == nullptr) {
+        throw ConsoleError("the game has no rule called " + rule);
+    }
+    expectEqual("rule " + rule, expected, WorldState::format(*value));
+}
+
+void ScriptRunner::expectDifficulty(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto expected = args.word("VALUE");
+    args.end();
+    const int difficulty = session_.host().server().world().difficulty();
+    const bool byNumber = expected.size() == 1 && expected.front() >= '0' && expected.front() <= '3';
+    expectEqual("difficulty", expected, byNumber ? std::to_string(difficulty) : WorldState::difficultyName(difficulty));
+}
+
+void ScriptRunner::expectCommands(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto expected = args.word("N");
+    args.end();
+    const auto &dispatched = session_.host().server().dispatched();
+    const auto consoleName = session_.host().server().getCommandSender().getName();
+    std::string ran;
+    std::size_t count = 0;
+    for (auto i = commandsSeen_; i < dispatched.size(); ++i) {
+        if (dispatched[i].sender == consoleName) {
+            ran += (count++ == 0 ? " (" : ", ") + dispatched[i].commandLine;
+        }
+    }
+    commandsSeen_ = dispatched.size();
+    if (std::to_string(count) != expected) {
+        throw ExpectationFailed("commands run as the console: expected " + expected + ", saw " + std::to_string(count) +
+                                (count > 0 ? ran + ")" : ""));
+    }
+}
+
+void ScriptRunner::expectForm(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    args.end();
+    if (player(name).openForm() == nullptr) {
+        throw ExpectationFailed(name + " has no form open");
+    }
+}
+
+void ScriptRunner::expectNoForm(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    args.end();
+    if (player(name).openForm() != nullptr) {
+        throw ExpectationFailed(name + " still has a form open");
+    }
+}
+
+void ScriptRunner::expectError(const std::string &arguments)
+{
+    const auto line = Arguments(arguments).rest("LINE");
+    try {
+        session_.run(line);
+    }
+    catch (const ConsoleError &error) {
+        session_.showError(error.what());
+        return;
+    }
+    throw ExpectationFailed("the console carried out \"" + line + "\" without an error");
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/console_session.h"
+#include "console/line_reader.h"
+
+/// Script mode: the console's lines read from a file, with expect- lines that check what the players, the
+/// console and the world see. The first line that fails ends the script.
+class ScriptRunner {
+public:
+    ScriptRunner(ConsoleSession &session, std::ostream &failures);
+
+    /// Runs every line; false when one could not be carried out or an expectation did not hold, which is then
+    /// reported with the script's name and the line's number.
+    bool run(LineReader &lines, const std::string &scriptName);
+
+    /// Every expect- line with its arguments and what it checks.
+    [[nodiscard]] static std::string help();
+
+private:
+    struct Expectation;
+    static const std::vector<Expectation> &expectations();
+
+    /// Carries out one line, an expectation or a console command.
+    bool runLine(const std::string &line);
+    const HostPlayer &player(const std::string &name);
+    const ChatLine &lastMessage(const std::string &name);
+
+    void expectMessage(const std::string &arguments);
+    void expectErrorMessage(const std::string &arguments);
+    void expectMessageContains(const std::string &arguments);
+    void expectRule(const std::string &arguments);
+    void expectDifficulty(const std::string &arguments);
+    void expectCommands(const std::string &arguments);
+    void expectForm(const std::string &arguments);
+    void expectNoForm(const std::string &arguments);
+    void expectError(const std::string &arguments);
+
+    ConsoleSession &session_;
+    std::ostream &failures_;
+    /// How much of the server's command record the last expect-commands line has seen.
+    std::size_t commandsSeen_ = 0;
+};

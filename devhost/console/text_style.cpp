@@ -1,0 +1,70 @@
+#include "console/text_style.h"
+
+#include <map>
+
+namespace {
+
+constexpr std::string_view kSection = "§";
+
+/// The ANSI parameter for each code the terminal can show; other codes are dropped.
+const std::map<char, std::string_view> &ansiCodes()
+{
+    static const std::map<char, std::string_view> codes{
+        {'0', "30"}, {'1', "34"}, {'2', "32"}, {'3', "36"}, {'4', "31"}, {'5', "35"}, {'6', "33"}, {'7', "37"},
+        {'8', "90"}, {'9', "94"}, {'a', "92"}, {'b', "96"}, {'c', "91"}, {'d', "95"}, {'e', "93"}, {'f', "97"},
+        {'g', "33"}, {'l', "1"},  {'o', "3"},  {'n', "4"},  {'m', "9"},  {'r', "0"},
+    };
+    return codes;
+}
+
+/// Calls onText for each run of plain text and onCode for each code letter, in order.
+template <class OnText, class OnCode> void scan(std::string_view text, OnText onText, OnCode onCode)
+{
+    while (!text.empty()) {
+        const auto code = text.find(kSection);
+        onText(text.substr(0, code));
+        if (code == std::string_view::npos) {
+            return;
+        }
+        text.remove_prefix(code + kSection.size());
+        if (!text.empty()) {
+            onCode(text.front());
+            text.remove_prefix(1);
+        }
+    }
+}
+
+}  // namespace
+
+TextStyle::TextStyle(bool colour) : colour_(colour) {}
+
+std::string TextStyle::render(std::string_view text) const
+{
+    std::string out;
+    bool styled = false;
+    scan(
+        text, [&](std::string_view plain) { out += plain; },
+        [&](char code) {
+            const auto found = ansiCodes().find(code);
+            if (colour_ && found != ansiCodes().end()) {
+                out += "\x1b[";
+                out += found->second;
+                out += 'm';
+                styled = found->first != 'r';
+            }
+        });
+    if (styled) {
+        out += "\x1b[0m";
+    }
+    return out;
+}
+
+bool TextStyle::colour() const
+{
+    return colour_;
+}
+
+std::string stripCodes(std::string_view text)
+{
+    return TextStyle(false).render(text);
+}
