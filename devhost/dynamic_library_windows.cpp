@@ -8,8 +8,9 @@
 
 namespace {
 
-/// The system's text for an error code, without the line break Windows ends it with.
-std::string errorText(DWORD code)
+/// The system's text for an error code, without the line break Windows ends it with; some texts name the file
+/// as "%1".
+std::string errorText(DWORD code, const std::string &path)
 {
     char *buffer = nullptr;
     const DWORD length =
@@ -22,6 +23,9 @@ std::string errorText(DWORD code)
     LocalFree(buffer);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
         text.pop_back();
+    }
+    if (const auto insert = text.find("%1"); insert != std::string::npos) {
+        text.replace(insert, 2, path);
     }
     return text + " (error " + std::to_string(code) + ")";
 }
@@ -48,7 +52,7 @@ HMODULE openLibrary(const std::string &path)
     const DWORD error = GetLastError();
     SetThreadErrorMode(previousMode, nullptr);
     if (module == nullptr) {
-        throw LoadError("cannot load " + path + ": " + errorText(error));
+        throw LoadError("cannot load " + path + ": " + errorText(error, path));
     }
     return module;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The build for the real Windows host: cross-built with mingw-w64, its artefacts checked, the dev host run
-# under wine with the DLL and compared with the Linux dev host running the Linux library.
+# under wine with the DLL on every dev host script and compared with the Linux dev host and library.
 set -euo pipefail
 started=${SECONDS}
 objdump=x86_64-w64-mingw32-objdump
@@ -52,9 +52,25 @@ run_linux() {
     "${reference}/devhost/devhost" "${reference}/src/endstone_tavrin.so" "$@"
 }
 
-windows_output=$(run_windows) || fail "the dev host failed under wine"
-linux_output=$(run_linux) || fail "the dev host failed on Linux"
-grep -qx 'plugin      tavrin' <<<"${windows_output}" || fail "the plugin did not load under wine: ${windows_output}"
-diff <(echo "${linux_output}") <(echo "${windows_output}") || fail "the Windows run differs from the Linux run"
+# Every dev host script, each run on both: its expectations must hold under wine, and what the dev host
+# shows must be the same, line for line, as on Linux.
+[ -f examples/worked_example.devhost ] || fail "examples/worked_example.devhost is missing"
+for script in examples/*.devhost tests/e2e/*.devhost; do
+    linux_output=$(run_linux --script "${script}") || fail "${script} fails on Linux"
+    windows_output=$(run_windows --script "${script}") || fail "${script} fails under wine"
+    diff <(echo "${linux_output}") <(echo "${windows_output}") || fail "${script}: the Windows run differs from Linux"
+    echo "70-windows: ${script} passed under wine"
+done
+
+# The Windows loader refuses what is no plugin library, with the system's reason and the dev host's status 2.
+expect_refusal() {
+    local library=$1 reason=$2 status=0 message
+    message=$("${wine}" "${host}" "${library}" --script - </dev/null 2>&1 >/dev/null | tr -d '\r') || status=$?
+    [ "${status}" -eq 2 ] || fail "devhost.exe with ${library} exited with ${status}, not 2"
+    grep -qF "cannot load ${library}: " <<<"${message}" && grep -qF "${reason}" <<<"${message}" ||
+        fail "devhost.exe with ${library} said: ${message}"
+}
+expect_refusal build/windows/no-such-plugin.dll "(error 126)"
+expect_refusal examples/worked_example.devhost "(error 193)"
 
 echo "70-windows: passed in $((SECONDS - started)) s"
