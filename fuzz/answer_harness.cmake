@@ -4,6 +4,7 @@ if(NOT TARGET tavrin_answer_harness)
     add_library(tavrin_answer_harness STATIC
         "${CMAKE_CURRENT_LIST_DIR}/answer_oracle.cpp"
         "${CMAKE_CURRENT_LIST_DIR}/form_session.cpp"
+        "${CMAKE_CURRENT_LIST_DIR}/fuzz_input.cpp"
         "${CMAKE_CURRENT_LIST_DIR}/host_doubles.cpp"
     )
     target_include_directories(tavrin_answer_harness PUBLIC "${CMAKE_CURRENT_LIST_DIR}")

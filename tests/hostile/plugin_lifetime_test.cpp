@@ -1,0 +1,83 @@
+// The host keeps its copy of a form, callbacks included, for as long as the player has it open, which can be
+// longer than the plugin object lives. Under ASan these also show any use of the destroyed object.
+
+#include <endstone/command/command.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fuzz_input.h"
+#include "host_doubles.h"
+#include "loaded_plugin.h"
+#include "plugin_loader.h"
+
+namespace {
+
+// Difficulty normal, keepinventory on, spawnradius 10: three commands if anything still handles it.
+const std::string kChangingAnswer = readFuzzInput(FUZZ_CORPUS_DIR "/worked-example").value().answer;
+
+class FormOutlivingItsPlugin : public testing::Test {
+protected:
+    LoadedPlugin loaded{TAVRIN_PLUGIN_PATH};
+    RecordingServer server{0};
+    RecordingPlayer player{server};
+
+    /// A new plugin object, wired to the server and enabled, that has sent the player its settings form.
+    std::unique_ptr<endstone::Plugin> pluginWithOpenForm()
+    {
+        auto plugin = loaded.create();
+        endstone::PluginLoader::attach(*plugin, server.getLogger(), server);
+        endstone::PluginLoader::enable(*plugin);
+        plugin->onCommand(player, endstone::Command("tavrin"), {});
+        return plugin;
+    }
+
+    static void destroy(std::unique_ptr<endstone::Plugin> &plugin)
+    {
+        endstone::PluginLoader::disable(*plugin);
+        plugin.reset();
+    }
+};
+
+TEST_F(FormOutlivingItsPlugin, IsAnsweredWithoutCommandsOrReply)
+{
+    auto plugin = pluginWithOpenForm();
+    ASSERT_EQ(player.modalForms().size(), 1U);
+    const auto hostCopy = player.modalForms().back();
+    destroy(plugin);
+
+    hostCopy.getOnSubmit()(&player, kChangingAnswer);
+
+    EXPECT_TRUE(server.commands().empty());
+    EXPECT_EQ(player.messages(), std::vector<std::string>{"§a正在打开Tavrin"});
+}
+
+TEST_F(FormOutlivingItsPlugin, IsNotAnsweredByTheNextPluginObject)
+{
+    // The next object may well be built where the old one was.
+    auto first = pluginWithOpenForm();
+    destroy(first);
+    auto second = pluginWithOpenForm();
+    ASSERT_EQ(player.modalForms().size(), 2U);
+
+    player.modalForms().front().getOnSubmit()(&player, kChangingAnswer);
+    EXPECT_TRUE(server.commands().empty());
+
+    player.modalForms().back().getOnSubmit()(&player, kChangingAnswer);
+    EXPECT_EQ(server.commands().size(), 3U);
+    destroy(second);
+}
+
+TEST_F(FormOutlivingItsPlugin, StillAcknowledgesBeingClosed)
+{
+    auto plugin = pluginWithOpenForm();
+    const auto hostCopy = player.modalForms().back();
+    destroy(plugin);
+
+    hostCopy.getOnClose()(&player);
+
+    EXPECT_EQ(player.messages().back(), "§c表单已取消");
+}
+
+}  // namespace
