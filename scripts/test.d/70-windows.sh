@@ -55,7 +55,7 @@ run_linux() {
 # Every dev host script, each run on both: its expectations must hold under wine, and what the dev host
 # shows must be the same, line for line, as on Linux.
 [ -f examples/worked_example.devhost ] || fail "examples/worked_example.devhost is missing"
-for script in examples/*.devhost tests/e2e/*.devhost; do
+for script in examples/*.devhost tests/*/*.devhost; do
     linux_output=$(run_linux --script "${script}") || fail "${script} fails on Linux"
     windows_output=$(run_windows --script "${script}") || fail "${script} fails under wine"
     diff <(echo "${linux_output}") <(echo "${windows_output}") || fail "${script}: the Windows run differs from Linux"
