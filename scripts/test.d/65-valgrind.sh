@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Memcheck over the built library in a whole process: loaded, its form opened and answered with every fuzz seed
+# and finding, and unloaded; then the dev host running its scripts. No error and no lost block is allowed.
+set -euo pipefail
+cmake --preset debug >/dev/null
+cmake --build --preset debug --target endstone_tavrin form_round_trip devhost
+build="build/debug"
+plugin="${build}/src/endstone_tavrin.so"
+memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect
+    --errors-for-leak-kinds=definite,indirect --track-origins=yes --quiet)
+
+"${memcheck[@]}" "${build}/tests/hostile/form_round_trip" "${plugin}" fuzz/corpus fuzz/regressions
+shopt -s nullglob
+transcript="$(mktemp)"
+trap 'rm -f "${transcript}"' EXIT
+for script in tests/hostile/*.devhost examples/*.devhost tests/e2e/*.devhost; do
+    echo "memcheck: devhost --script ${script}"
+    if ! "${memcheck[@]}" "${build}/devhost/devhost" "${plugin}" --script "${script}" --color=never \
+        >"${transcript}" 2>&1; then
+        cat "${transcript}"
+        exit 1
+    fi
+done
