@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The build for the real Windows host: cross-built with mingw-w64, its artefacts checked, the dev host run
-# under wine with the DLL on every dev host script and compared with the Linux dev host and library.
+# The Windows build: cross-built with mingw-w64, its artefacts checked, the dev host run under wine with the
+# DLL on every dev host script and compared with the Linux dev host and library.
 set -euo pipefail
 started=${SECONDS}
 objdump=x86_64-w64-mingw32-objdump
@@ -55,6 +55,7 @@ run_linux() {
 # Every dev host script, each run on both: its expectations must hold under wine, and what the dev host
 # shows must be the same, line for line, as on Linux.
 [ -f examples/worked_example.devhost ] || fail "examples/worked_example.devhost is missing"
+shopt -s nullglob
 for script in examples/*.devhost tests/*/*.devhost; do
     linux_output=$(run_linux --script "${script}") || fail "${script} fails on Linux"
     windows_output=$(run_windows --script "${script}") || fail "${script} fails under wine"
