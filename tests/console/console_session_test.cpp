@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+
+#include "console/console_error.h"
+#include "console/console_session.h"
+#include "console/text_style.h"
+
+namespace {
+
+/// Steve, an operator, has the form open and has switched keepinventory on in his answer; Alex, no operator,
+/// has no form.
+class ConsoleSessionTest : public testing::Test {
+protected:
+    ConsoleSessionTest() : session(TAVRIN_PLUGIN_LIBRARY, out, TextStyle(false))
+    {
+        session.run("join Alex");
+        session.run("/tavrin");
+        session.run("set Steve 19 2");
+        out.str("");
+    }
+
+    HostServer &server()
+    {
+        return session.host().server();
+    }
+
+    const HostPlayer &steve()
+    {
+        return session.host().player("Steve");
+    }
+
+    std::ostringstream out;
+    ConsoleSession session;
+};
+
+TEST_F(ConsoleSessionTest, ShowsEventsAsTheyHappenWithoutCodesWhenPlain)
+{
+    session.run("close Steve");
+    session.run("/tavrin");
+    EXPECT_EQ(out.str(), "Steve closed the form\n"
+                         "to Steve: 表单已取消\n"
+                         "to Steve: 正在打开Tavrin\n"
+                         "Steve sees the form Tavrin (form Steve shows it)\n"
+                         "Steve ran \"tavrin\": ok\n");
+}
+
+TEST_F(ConsoleSessionTest, FormShowsEachControlWithItsChoicesAndTheAnswerBeingPrepared)
+{
+    session.run("set Steve 40 10");
+    session.run("form Steve");
+    const auto shown = out.str();
+    EXPECT_NE(shown.find("Form Tavrin open for Steve, 43 controls"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\n  1 drop-down   游戏难度 (可选)  点击下拉菜单选择要设置的难度\n"), std::string::npos);
+    EXPECT_NE(shown.find("\n 19 step slider 死亡不掉落  开启后玩家死亡保留背包物品和经验\n"
+                         "                choices: 0 关 | 1 不设置 | 2 开   value: 开\n"),
+              std::string::npos);
+    EXPECT_NE(shown.find("\n 40 slider      出生点范围"), std::string::npos);
+    EXPECT_NE(shown.find("range: 0.0 to 128.0, step 1.0   value: 10.0\n"), std::string::npos);
+    EXPECT_NE(shown.find("\n 42 label       点击提交后立即生效"), std::string::npos);
+    EXPECT_EQ(shown.find("§"), std::string::npos);
+}
+
+TEST_F(ConsoleSessionTest, ColouredOutputCarriesTheFormsCodesAsTerminalColours)
+{
+    std::ostringstream coloured;
+    ConsoleSession colourful(TAVRIN_PLUGIN_LIBRARY, coloured, TextStyle(true));
+    colourful.run("/tavrin");
+    colourful.run("set Steve 19 2");
+    colourful.run("submit Steve");
+    EXPECT_NE(coloured.str().find("\x1b[92m✓ 1 项设置已成功应用！\x1b[0m"), std::string::npos) << coloured.str();
+}
+
+struct BadLine {
+    std::string line;
+    std::string error;
+};
+
+class BadConsoleInput : public ConsoleSessionTest, public testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadConsoleInput, IsOneClearErrorAndChangesNothing)
+{
+    const auto chatBefore = steve().chat();
+    const auto commandsBefore = server().dispatched().size();
+    try {
+        session.run(GetParam().line);
+        ADD_FAILURE() << "no error for " << GetParam().line;
+    }
+    catch (const ConsoleError &error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().error);
+    }
+    EXPECT_EQ(steve().chat(), chatBefore);
+    EXPECT_EQ(server().dispatched().size(), commandsBefore);
+    EXPECT_EQ(server().world().rules(), WorldState().rules());
+
+    // The session goes on with the answer Steve was preparing.
+    session.run("submit Steve");
+    EXPECT_EQ(steve().chat().back().text,
+              "§l§6━━━ 本次变更内容 ━━━\n§e死亡不掉落§r: §3→ §a开启\n§a✓ 1 项设置已成功应用！");
+    EXPECT_EQ(*server().world().rule("keepinventory"), WorldState::RuleValue(true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadConsoleInput,
+    testing::Values(BadLine{"bogus", "unknown command 'bogus' (help lists them)"},
+                    BadLine{"quit now", "unexpected 'now'"}, BadLine{"set Steve 19", "missing VALUE"},
+                    BadLine{"join", "missing NAME"}, BadLine{"console", "missing LINE"},
+                    BadLine{"as Steve", "missing LINE"}, BadLine{"grant Steve", "missing PERMISSION"},
+                    BadLine{"join Alex", "Alex is already here"},
+                    BadLine{"as Herobrine /tavrin", "no player called Herobrine is here (players lists them)"},
+                    BadLine{"form Herobrine", "no player called Herobrine is here (players lists them)"},
+                    BadLine{"deop Herobrine", "no player called Herobrine is here (players lists them)"},
+                    BadLine{"submit Alex", "Alex has no form open"}, BadLine{"answer Alex []", "Alex has no form open"},
+                    BadLine{"close Alex", "Alex has no form open"},
+                    BadLine{"set Steve 43 1", "control 43 does not exist; the form has 0 to 42"},
+                    BadLine{"set Steve x 1", "INDEX must be a control's number, not 'x'"},
+                    BadLine{"set Steve 19 3", "control 19 does not take '3': choose 0 to 2"},
+                    BadLine{"set Steve 1 on", "control 1 does not take 'on': 'on' is not a number"},
+                    BadLine{"set Steve 40 129", "control 40 does not take '129': choose a number from 0.0 to 128.0"},
+                    BadLine{"set Steve 0 1", "control 0 does not take '1': this control takes no value"},
+                    BadLine{"rule nosuchrule", "the game has no rule called nosuchrule"}));
+
+TEST_F(ConsoleSessionTest, RawAnswerThatIsNotJsonGetsThePluginsErrorMessageAndNoCommand)
+{
+    const auto commandsBefore = server().dispatched().size();
+    session.run("answer Steve not json");
+
+    std::string parseError;
+    try {
+        const auto parsed = nlohmann::json::parse("not json");
+        ADD_FAILURE() << "parsed as " << parsed.dump();
+    }
+    catch (const nlohmann::json::exception &error) {
+        parseError = error.what();
+    }
+    EXPECT_EQ(steve().chat().back(), (ChatLine{"§c处理表单数据时出错: " + parseError, false}));
+    EXPECT_EQ(server().dispatched().size(), commandsBefore);
+    EXPECT_EQ(server().world().rules(), WorldState().rules());
+    EXPECT_EQ(steve().openForm(), nullptr);
+}
+
+TEST_F(ConsoleSessionTest, QuotedTextKeepsItsLeadingBlank)
+{
+    session.run("set Steve 39 \" 42abc\"");
+    session.run("submit Steve");
+    EXPECT_EQ(*server().world().rule("randomtickspeed"), WorldState::RuleValue(42));
+}
+
+}  // namespace

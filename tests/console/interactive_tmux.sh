@@ -1,0 +1,88 @@
+#!/bin/sh
+# The console as a person uses it: started in a terminal (tmux), typed at, its coloured screen read back.
+devhost=$1
+library=$2
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "tmux is not installed: skipping the interactive console test"
+    exit 77
+fi
+
+socket="devhost-console-test-$$"
+screen_file=$(mktemp)
+terminal() {
+    tmux -L "$socket" -f /dev/null "$@"
+}
+trap 'terminal kill-server 2>/dev/null; rm -f "$screen_file"' EXIT
+
+fail() {
+    echo "interactive console: $*"
+    echo "--- screen ---"
+    terminal capture-pane -p -t console -S -200
+    exit 1
+}
+
+# Waits, up to a generous deadline, until the screen shows the text; with -e it reads the colours too.
+wait_for() {
+    text=$1
+    shift
+    tries=0
+    until terminal capture-pane -p -t console -S -200 "$@" >"$screen_file" && grep -qF -- "$text" "$screen_file"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 300 ] || fail "never showed: $text"
+        sleep 0.1
+    done
+}
+
+type_line() {
+    terminal send-keys -t console -l "$1"
+    terminal send-keys -t console Enter
+}
+
+terminal new-session -d -s console -x 200 -y 50 "env -u NO_COLOR TERM=xterm-256color '$devhost' '$library'"
+terminal set-option -t console remain-on-exit on
+
+wait_for "[Tavrin] Tavrin by Varnok Enabled!"
+wait_for "devhost>"
+
+type_line "/tavrin"
+wait_for "Steve sees the form Tavrin"
+type_line "set Steve 40 10"
+wait_for "Steve's answer: control 40 = 10.0"
+type_line "submit Steve"
+wait_for "✓ 1 项设置已成功应用！"
+
+# The report in the game's colours: the heading gold and bold, the title yellow, the old value red, the arrow
+# aqua, the new value green (tmux writes only the changes of colour, so the green check needs no code of its own).
+esc=$(printf '\033')
+wait_for "${esc}[1m${esc}[33m━━━ 本次变更内容 ━━━" -e
+wait_for "${esc}[93m出生点范围" -e
+wait_for ": ${esc}[91m5 ${esc}[36m→ ${esc}[92m10" -e
+
+type_line "rule spawnradius"
+wait_for "spawnradius = 10"
+
+# Line editing: the arrow key brings the last line back.
+if ldd "$devhost" 2>/dev/null | grep -q libedit; then
+    terminal send-keys -t console Up Enter
+    tries=0
+    until [ "$(terminal capture-pane -p -t console -S -200 | grep -c 'spawnradius = 10')" -eq 2 ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 300 ] || fail "the history did not bring back 'rule spawnradius'"
+        sleep 0.1
+    done
+fi
+
+type_line "bogus"
+wait_for "error: unknown command 'bogus' (help lists them)"
+
+type_line "quit"
+wait_for "[Tavrin] Tavrin by Varnok Disabled!"
+tries=0
+until [ "$(terminal display-message -p -t console '#{pane_dead}')" = 1 ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 300 ] || fail "the dev host did not end after quit"
+    sleep 0.1
+done
+status=$(terminal display-message -p -t console '#{pane_dead_status}')
+[ "$status" = 0 ] || fail "the dev host ended with status $status"
+echo "interactive console: passed"

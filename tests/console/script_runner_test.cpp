@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "console/console_session.h"
+#include "console/line_reader.h"
+#include "console/script_runner.h"
+#include "console/text_style.h"
+
+namespace {
+
+struct ScriptCase {
+    std::string script;
+    /// What the runner reports; empty when every line holds.
+    std::string failure;
+};
+
+class ScriptRunnerTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptRunnerTest, StopsAtTheFirstFailingLineNamingItAndWhatWasSeen)
+{
+    std::ostringstream out;
+    std::ostringstream failures;
+    ConsoleSession session(TAVRIN_PLUGIN_LIBRARY, out, TextStyle(false));
+    std::istringstream script(GetParam().script);
+    LineReader lines(script, out, false);
+    const bool passed = ScriptRunner(session, failures).run(lines, "test.devhost");
+    EXPECT_EQ(passed, GetParam().failure.empty());
+    EXPECT_EQ(failures.str(), GetParam().failure);
+    // Nothing after the failing line ran.
+    EXPECT_EQ(out.str().find("after"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptRunnerTest,
+    testing::Values(
+        ScriptCase{"/tavrin\nclose Steve\nexpect-message Steve §c表单已取消\nexpect-error-message Steve §c表单已取消\n"
+                   "rule after",
+                   "test.devhost:4: Steve's last message came as an ordinary message, not as an error\n"},
+        ScriptCase{"/tavrin\nexpect-message Steve §a正在\nrule after",
+                   "test.devhost:2: Steve's last message: expected \"§a正在\", saw \"§a正在打开Tavrin\"\n"},
+        ScriptCase{"/tavrin\nset Steve 19 2\nsubmit Steve\nexpect-message Steve §l§6━━━ 本次变更内容 ━━━\\n§a✓\n",
+                   "test.devhost:4: Steve's last message: expected \"§l§6━━━ 本次变更内容 ━━━\\n§a✓\", saw "
+                   "\"§l§6━━━ 本次变更内容 ━━━\\n§e死亡不掉落§r: §3→ §a开启\\n§a✓ 1 项设置已成功应用！\"\n"},
+        ScriptCase{"expect-message-contains Steve 表单\nrule after", "test.devhost:1: Steve has received no message\n"},
+        ScriptCase{"expect-rule keepinventory true\nrule after",
+                   "test.devhost:1: rule keepinventory: expected \"true\", saw \"false\"\n"},
+        ScriptCase{"console difficulty h\nexpect-difficulty 2\nrule after",
+                   "test.devhost:2: difficulty: expected \"2\", saw \"3\"\n"},
+        ScriptCase{"console difficulty 3\nconsole gamerule pvp false\nexpect-commands 1\nrule after",
+                   "test.devhost:3: commands run as the console: expected 1, saw 2 (difficulty 3, gamerule pvp "
+                   "false)\n"},
+        ScriptCase{"expect-form Steve\nrule after", "test.devhost:1: Steve has no form open\n"},
+        ScriptCase{"expect-error rules\nrule after",
+                   "test.devhost:1: the console carried out \"rules\" without an error\n"},
+        ScriptCase{"# a comment\n\nbogus\nrule after", "test.devhost:3: unknown command 'bogus' (help lists them)\n"},
+        ScriptCase{"expect-rule nosuchrule 1\nrule after", "test.devhost:1: the game has no rule called nosuchrule\n"},
+        // Everything holds; quit ends the script early.
+        ScriptCase{"console difficulty 3\nexpect-commands 1\nexpect-commands 0\nexpect-error set Steve 1 1\n"
+                   "expect-difficulty hard\nexpect-no-form Steve\nexpect-message console Set game difficulty to hard\n"
+                   "quit\nrule after",
+                   ""}));
+
+}  // namespace

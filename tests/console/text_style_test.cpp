@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/text_style.h"
+
+namespace {
+
+struct StyleCase {
+    std::string text;
+    std::string coloured;
+    std::string plain;
+};
+
+class TextStyleTest : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(TextStyleTest, RendersCodesAsTerminalColoursOrStripsThem)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(TextStyle(true).render(c.text), c.coloured);
+    EXPECT_EQ(TextStyle(false).render(c.text), c.plain);
+    EXPECT_EQ(stripCodes(c.text), c.plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, TextStyleTest,
+    testing::Values(
+        // Bold stays on through a colour, as in the game; the line ends reset.
+        StyleCase{"§l§6━━━ 本次变更内容 ━━━", "\x1b[1m\x1b[33m━━━ 本次变更内容 ━━━\x1b[0m", "━━━ 本次变更内容 ━━━"},
+        StyleCase{"§e游戏难度§r: §3→ §a普通", "\x1b[93m游戏难度\x1b[0m: \x1b[36m→ \x1b[92m普通\x1b[0m",
+                  "游戏难度: → 普通"},
+        // Ending on a reset needs no second one.
+        StyleCase{"§c表单已取消§r", "\x1b[91m表单已取消\x1b[0m", "表单已取消"},
+        StyleCase{"no codes", "no codes", "no codes"},
+        // Codes a terminal cannot show, and a code sign with nothing after it, vanish.
+        StyleCase{"§kx§zy§", "xy", "xy"}, StyleCase{"§o§8a§f§nb", "\x1b[3m\x1b[90ma\x1b[97m\x1b[4mb\x1b[0m", "ab"}));
+
+}  // namespace
