@@ -112,9 +112,10 @@ bool ConsoleSession::run(const std::string &line)
         runAsCurrent(text);
         return true;
     }
-    auto [name, arguments] = splitFirstWord(text);
+    const auto split = splitFirstWord(text);
+    const auto &name = split.word;
     if (name == "quit") {
-        Arguments(arguments).end();
+        Arguments(split.rest).end();
         return false;
     }
     const auto &all = commands();
@@ -122,7 +123,7 @@ bool ConsoleSession::run(const std::string &line)
     if (found == all.end() || name == "/") {
         throw ConsoleError("unknown command '" + name + "' (help lists them)");
     }
-    found->carryOut(*this, arguments);
+    found->carryOut(*this, split.rest);
     return true;
 }
 

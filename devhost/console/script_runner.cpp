@@ -90,13 +90,14 @@ std::string ScriptRunner::help()
 
 bool ScriptRunner::runLine(const std::string &line)
 {
-    const auto [name, arguments] = splitFirstWord(line);
+    const auto split = splitFirstWord(line);
+    const auto &name = split.word;
     const auto &all = expectations();
     const auto found = std::find_if(all.begin(), all.end(), [&](const Expectation &e) { return e.name == name; });
     if (found == all.end()) {
         return session_.run(line);
     }
-    (this->*found->check)(arguments);
+    (this->*found->check)(split.rest);
     return true;
 }
 
