@@ -1,25 +1,38 @@
 #include "form/change_report.h"
 
+#include "form/joined_text.h"
+
+void ChangeReport::setDifficulty(std::string_view name)
+{
+    difficultyName_ = name;
+}
+
+void ChangeReport::addChange(std::initializer_list<std::string_view> pieces)
+{
+    for (const auto piece : pieces) {
+        changeLines_.append(piece);
+    }
+    changeLines_ += '\n';
+    ++changeCount_;
+}
+
+void ChangeReport::addFailure()
+{
+    ++failureCount_;
+}
+
 bool ChangeReport::empty() const
 {
-    return difficultyName.empty() && changeLines.empty() && failureCount == 0;
+    return difficultyName_.empty() && changeCount_ == 0 && failureCount_ == 0;
 }
 
 std::string ChangeReport::render() const
 {
-    std::string text = "§l§6━━━ 本次变更内容 ━━━\n";
-    if (!difficultyName.empty()) {
-        text += "§e游戏难度§r: §3→ §a" + difficultyName + "\n";
-    }
-    for (const auto &line : changeLines) {
-        text += line + "\n";
-    }
-    const auto applied = changeLines.size() + (difficultyName.empty() ? 0 : 1);
-    if (failureCount > 0) {
-        text += "§c失败: " + std::to_string(failureCount) + "\n";
-    }
-    else if (applied > 0) {
-        text += "§a✓ " + std::to_string(applied) + " 项设置已成功应用！";
-    }
-    return text;
+    const auto applied = changeCount_ + (difficultyName_.empty() ? 0 : 1);
+    const auto difficultyLine =
+        difficultyName_.empty() ? std::string() : joinedText({"§e游戏难度§r: §3→ §a", difficultyName_, "\n"});
+    const auto closingLine = failureCount_ > 0 ? joinedText({"§c失败: ", std::to_string(failureCount_), "\n"})
+                             : applied > 0 ? joinedText({"§a✓ ", std::to_string(applied), " 项设置已成功应用！"})
+                                           : std::string();
+    return joinedText({"§l§6━━━ 本次变更内容 ━━━\n", difficultyLine, changeLines_, closingLine});
 }

@@ -8,6 +8,7 @@
 
 #include "form/answer_elements.h"
 #include "form/change_report.h"
+#include "form/joined_text.h"
 #include "form/shown_values.h"
 
 namespace {
@@ -26,15 +27,15 @@ void applyDifficulty(const nlohmann::json &element, const CommandDispatch &dispa
         return;
     }
     if (choice > static_cast<std::int64_t>(kDifficultyNames.size())) {
-        ++report.failureCount;
+        report.addFailure();
         return;
     }
     const auto level = static_cast<std::size_t>(choice - 1);
-    if (dispatch("difficulty " + std::to_string(level))) {
-        report.difficultyName = kDifficultyNames[level];
+    if (dispatch(joinedText({"difficulty ", std::to_string(level)}))) {
+        report.setDifficulty(kDifficultyNames[level]);
     }
     else {
-        ++report.failureCount;
+        report.addFailure();
     }
 }
 
@@ -46,11 +47,11 @@ void applySwitch(const BoolRuleInfo &rule, const nlohmann::json &element, const 
         return;
     }
     const bool on = position == kSwitchOn;
-    if (dispatch("gamerule " + rule.key + (on ? " true" : " false"))) {
-        report.changeLines.push_back("§e" + rule.title + "§r: §3→ " + (on ? "§a开启" : "§c关闭"));
+    if (dispatch(joinedText({"gamerule ", rule.key, on ? " true" : " false"}))) {
+        report.addChange({"§e", rule.title, "§r: §3→ ", on ? "§a开启" : "§c关闭"});
     }
     else {
-        ++report.failureCount;
+        report.addFailure();
     }
 }
 
@@ -59,18 +60,18 @@ void applyNumber(const IntRuleInfo &rule, const nlohmann::json &element, std::in
 {
     const auto value = rule.useSlider ? readSliderValue(element) : readTextValue(element);
     if (!value || *value < rule.minValue || *value > rule.maxValue) {
-        ++report.failureCount;
+        report.addFailure();
         return;
     }
     if (*value == shown) {
         return;
     }
-    if (dispatch("gamerule " + rule.key + " " + std::to_string(*value))) {
-        report.changeLines.push_back("§e" + rule.title + "§r: §c" + std::to_string(shown) + " §3→ §a" +
-                                     std::to_string(*value));
+    const auto newValue = std::to_string(*value);
+    if (dispatch(joinedText({"gamerule ", rule.key, " ", newValue}))) {
+        report.addChange({"§e", rule.title, "§r: §c", std::to_string(shown), " §3→ §a", newValue});
     }
     else {
-        ++report.failureCount;
+        report.addFailure();
     }
 }
 

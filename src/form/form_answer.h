@@ -9,7 +9,7 @@
 #include "catalogue/rule_info.h"
 
 /// Runs one command line on the server; true when it succeeded.
-using CommandDispatch = std::function<bool(const std::string &commandLine)>;
+using CommandDispatch = std::function<bool(std::string commandLine)>;
 
 /// Applies a settings form answer: dispatches the difficulty command, then one command per changed switch rule,
 /// then per changed numeric rule, one at a time and in catalogue order. Returns the one message for the player:

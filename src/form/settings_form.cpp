@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "form/joined_text.h"
 #include "form/shown_values.h"
 
 namespace {
 
 std::string ruleLabel(const std::string &title, const std::string &description)
 {
-    return "§e" + title + "\n§3" + description;
+    return joinedText({"§e", title, "\n§3", description});
 }
 
 endstone::ModalForm::Control numericControl(const IntRuleInfo &rule, std::int32_t shown)
@@ -18,8 +19,9 @@ endstone::ModalForm::Control numericControl(const IntRuleInfo &rule, std::int32_
         return endstone::Slider(label, static_cast<float>(rule.minValue), static_cast<float>(rule.maxValue), 1.0F,
                                 static_cast<float>(shown));
     }
-    return endstone::TextInput(label, "范围: " + std::to_string(rule.minValue) + "-" + std::to_string(rule.maxValue),
-                               std::to_string(shown));
+    return endstone::TextInput(
+        label, joinedText({"范围: ", std::to_string(rule.minValue), "-", std::to_string(rule.maxValue)}),
+        std::to_string(shown));
 }
 
 }  // namespace

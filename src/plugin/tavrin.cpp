@@ -55,7 +55,7 @@ void Tavrin::showGameRuleForm(endstone::Player &player)
             closing->sendMessage(endstone::Message{"§c表单已取消"});
         }
     });
-    player.sendForm(form);
+    player.sendForm(std::move(form));
 }
 
 void Tavrin::handleFormResponse(endstone::Player &player, const std::string &response)
@@ -66,8 +66,8 @@ void Tavrin::handleFormResponse(endstone::Player &player, const std::string &res
         return;
     }
     auto &server = getServer();
-    const auto dispatch = [&server](const std::string &commandLine) {
-        return server.dispatchCommand(server.getCommandSender(), commandLine);
+    const auto dispatch = [&server](std::string commandLine) {
+        return server.dispatchCommand(server.getCommandSender(), std::move(commandLine));
     };
     player.sendMessage(endstone::Message{applyFormAnswer(response, boolRules, intRules, currentIntValues, dispatch)});
 }
