@@ -46,17 +46,22 @@ std::optional<std::string> LineReader::read(const std::string &prompt)
         return line;
     }
 #endif
-    output_ << prompt << std::flush;
+    if (interactive_) {
+        output_ << prompt << std::flush;
+    }
     std::string line;
     if (!std::getline(input_, line)) {
-        output_ << "\n";
+        if (interactive_) {
+            output_ << "\n";
+        }
         return std::nullopt;
     }
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
+    // A line read from a file is shown as if it had been typed.
     if (!interactive_) {
-        output_ << line << "\n";
+        output_ << prompt << line << "\n";
     }
     return line;
 }

@@ -9,10 +9,11 @@ fi
 
 socket="devhost-console-test-$$"
 screen_file=$(mktemp)
+status_file=$(mktemp)
 terminal() {
     tmux -L "$socket" -f /dev/null "$@"
 }
-trap 'terminal kill-server 2>/dev/null; rm -f "$screen_file"' EXIT
+trap 'terminal kill-server 2>/dev/null; rm -f "$screen_file" "$status_file"' EXIT
 
 fail() {
     echo "interactive console: $*"
@@ -38,7 +39,9 @@ type_line() {
     terminal send-keys -t console Enter
 }
 
-terminal new-session -d -s console -x 200 -y 50 "env -u NO_COLOR TERM=xterm-256color '$devhost' '$library'"
+# The shell around the dev host keeps its exit status, and the pane stays for the last look at the screen.
+terminal new-session -d -s console -x 200 -y 50 \
+    "env -u NO_COLOR TERM=xterm-256color '$devhost' '$library'; echo \$? >'$status_file'"
 terminal set-option -t console remain-on-exit on
 
 wait_for "[Tavrin] Tavrin by Varnok Enabled!"
@@ -78,11 +81,11 @@ wait_for "error: unknown command 'bogus' (help lists them)"
 type_line "quit"
 wait_for "[Tavrin] Tavrin by Varnok Disabled!"
 tries=0
-until [ "$(terminal display-message -p -t console '#{pane_dead}')" = 1 ]; do
+until [ -s "$status_file" ]; do
     tries=$((tries + 1))
     [ "$tries" -lt 300 ] || fail "the dev host did not end after quit"
     sleep 0.1
 done
-status=$(terminal display-message -p -t console '#{pane_dead_status}')
+status=$(cat "$status_file")
 [ "$status" = 0 ] || fail "the dev host ended with status $status"
 echo "interactive console: passed"
