@@ -60,7 +60,7 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
         {"as", "NAME LINE", "run a command line as that player", &ConsoleSession::runAsNamed},
         {"console", "LINE", "run a command line as the server's console", &ConsoleSession::runAsConsole},
         {"form", "NAME", "show the player's open form, control by control", &ConsoleSession::form},
-        {"set", "NAME INDEX VALUE", "move a control of the answer being prepared (\"\" keeps blanks)",
+        {"set", "NAME INDEX VALUE", "move a control of the prepared answer; a \"quoted\" VALUE keeps its blanks",
          &ConsoleSession::set},
         {"submit", "NAME", "send the prepared answer, as the player's submit button", &ConsoleSession::submit},
         {"close", "NAME", "close the player's form without answering", &ConsoleSession::close},
@@ -157,7 +157,8 @@ std::string ConsoleSession::help()
             std::string(command.name) + (command.name == "/" ? "" : " ") + std::string(command.arguments);
         text += "  " + padded(usage, 26) + std::string(command.summary) + "\n";
     }
-    return text + "  " + padded("quit", 26) + "end the session (so does the end of the input)\n";
+    return text + "  " + padded("quit", 26) + "end the session (so does the end of the input)\n" +
+           "Lines starting with # are comments. Scripts (--script FILE) also take expect- lines: devhost --help.\n";
 }
 
 void ConsoleSession::show(const std::string &text)
