@@ -12,3 +12,12 @@ if [ "$imports" != "libc.so.6 libm.so.6 " ]; then
     exit 1
 fi
 echo "imports: $imports"
+
+# A host built with the same toolchain loads it and plays every example through.
+for script in examples/*.devhost; do
+    build/libcxx/devhost/devhost "$library" --script "$script" >/dev/null || {
+        echo "$script fails with the libc++ build" >&2
+        exit 1
+    }
+done
+echo "examples pass with the libc++ build"
