@@ -9,6 +9,10 @@ void ChangeReport::setDifficulty(std::string_view name)
 
 void ChangeReport::addChange(std::initializer_list<std::string_view> pieces)
 {
+    if (changeLines_.empty()) {
+        // Room for a full form's worth of lines, so the text grows without copying itself.
+        changeLines_.reserve(2048);
+    }
     for (const auto piece : pieces) {
         changeLines_.append(piece);
     }
