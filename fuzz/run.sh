@@ -16,5 +16,11 @@ cp "${here}"/corpus/* "${here}"/regressions/* "${scratch}/corpus/"
 findings="${FUZZ_FINDINGS:-/tmp/tavrin-fuzz-findings}"
 mkdir -p "${findings}"
 cd "${scratch}"
-"${fuzzer}" -max_total_time="${seconds}" -dict="${here}/answer.dict" -print_final_stats=1 \
-    -artifact_prefix="${findings}/" "$@" "${scratch}/corpus"
+# libFuzzer reports every new input; keep that in a log and show its last lines, or all of it on failure.
+log="${scratch}/fuzz.log"
+if ! "${fuzzer}" -max_total_time="${seconds}" -dict="${here}/answer.dict" -print_final_stats=1 \
+    -artifact_prefix="${findings}/" "$@" "${scratch}/corpus" >"${log}" 2>&1; then
+    cat "${log}"
+    exit 1
+fi
+grep -E '^(#[0-9]+[[:space:]]+DONE|stat::|Done )' "${log}" || tail -n 15 "${log}"
