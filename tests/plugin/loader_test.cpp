@@ -3,6 +3,7 @@
 #include <string>
 
 #include "control_summary.h"
+#include "description_text.h"
 #include "host_server.h"
 #include "load_error.h"
 #include "loaded_plugin.h"
@@ -49,7 +50,7 @@ TEST(Loader, EachCallOfTheEntryMakesAnIndependentPlugin)
     auto second = loaded.create();
     ASSERT_NE(&loaded.plugin(), second.get());
     EXPECT_NE(&loaded.plugin().getDescription(), &second->getDescription());
-    EXPECT_EQ(loaded.plugin().getDescription().getFullName(), second->getDescription().getFullName());
+    EXPECT_EQ(describe(loaded.plugin().getDescription()), describe(second->getDescription()));
 
     // Both build the same form, so they carry the same catalogue.
     HostServer server;
