@@ -13,8 +13,8 @@ namespace {
 // One plugin and one set of answers for the whole run.
 struct AnswerBench {
     BenchSession session;
-    endstone::ModalForm::OnSubmitCallback submit = session.player.lastModalForm().getOnSubmit();
-    RealisticAnswers answers = realisticAnswers(session.player.lastModalForm());
+    endstone::ModalForm::OnSubmitCallback submit = session.player.modalForms().back().getOnSubmit();
+    RealisticAnswers answers = realisticAnswers(session.player.modalForms().back());
 
     static AnswerBench &get()
     {
@@ -30,12 +30,12 @@ void handleAnswer(benchmark::State &state, AnswerText which)
     auto &bench = AnswerBench::get();
     const auto &answer = bench.answers.*which;
     for (auto _ : state) {
-        bench.session.server.reset();
+        bench.session.reset();
         bench.submit(&bench.session.player, answer);
     }
-    state.counters["commands"] = static_cast<double>(bench.session.server.count());
+    state.counters["commands"] = static_cast<double>(bench.session.server.commands().size());
     state.counters["bytes"] = static_cast<double>(answer.size());
-    state.counters["reply_bytes"] = static_cast<double>(bench.session.player.lastMessage().size());
+    state.counters["reply_bytes"] = static_cast<double>(bench.session.player.messages().back().size());
 }
 
 void parseAnswer(benchmark::State &state, AnswerText which)

@@ -1,20 +1,22 @@
 #include "bench_session.h"
 
-#include "plugin_loader.h"
+#include <stdexcept>
 
-BenchSession::BenchSession() : plugin_(init_endstone_plugin())
+BenchSession::BenchSession()
 {
-    endstone::PluginLoader::attach(*plugin_, server.getLogger(), server);
-    endstone::PluginLoader::enable(*plugin_);
     openForm();
-}
-
-BenchSession::~BenchSession()
-{
-    endstone::PluginLoader::disable(*plugin_);
+    if (player.modalForms().size() != 1) {
+        throw std::runtime_error("\"/tavrin\" did not send one settings form");
+    }
 }
 
 void BenchSession::openForm()
 {
-    plugin_->onCommand(player, command_, args_);
+    enabled_.runTavrin(player);
+}
+
+void BenchSession::reset()
+{
+    server.reset();
+    player.reset();
 }

@@ -16,14 +16,15 @@ void openForm(benchmark::State &state)
 {
     auto &bench = session();
     for (auto _ : state) {
+        bench.reset();
         bench.openForm();
     }
-    state.counters["controls"] = static_cast<double>(bench.player.lastModalForm().getControls().size());
+    state.counters["controls"] = static_cast<double>(bench.player.modalForms().back().getControls().size());
 }
 
 void copyForm(benchmark::State &state)
 {
-    const endstone::ModalForm captured = session().player.lastModalForm();
+    const endstone::ModalForm captured = session().player.modalForms().back();
     for (auto _ : state) {
         endstone::FormVariant copy(captured);
         benchmark::DoNotOptimize(copy);

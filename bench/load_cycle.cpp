@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "host_doubles.h"
 #include "plugin_loader.h"
-#include "recording_host.h"
 
 namespace {
 

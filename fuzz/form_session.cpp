@@ -1,22 +1,27 @@
 #include "form_session.h"
 
-#include <endstone/command/command.h>
-
-#include "plugin_loader.h"
+#include "enabled_plugin.h"
 
 FormSession answerSettingsForm(endstone::Plugin &plugin, const std::string &answer, std::uint8_t refusalMask)
 {
     RecordingServer server(refusalMask);
     RecordingPlayer player(server);
-    endstone::PluginLoader::attach(plugin, server.getLogger(), server);
-    endstone::PluginLoader::enable(plugin);
-    plugin.onCommand(player, endstone::Command("tavrin"), {});
-    if (player.modalForms().size() == 1) {
-        if (const auto submit = player.modalForms().front().getOnSubmit()) {
-            submit(&player, answer);
+    {
+        EnabledPlugin enabled(plugin, server);
+        enabled.runTavrin(player);
+        if (player.modalForms().size() == 1) {
+            if (const auto submit = player.modalForms().front().getOnSubmit()) {
+                submit(&player, answer);
+            }
         }
     }
-    endstone::PluginLoader::disable(plugin);
-    return {server.commands(), player.messages(), player.errorMessages(), player.modalForms().size(),
+    // Read after the plugin is disabled, so that anything it does on the way out is seen too.
+    const auto commands = server.commands();
+    const auto messages = player.messages();
+    const auto errorMessages = player.errorMessages();
+    return {{commands.begin(), commands.end()},
+            {messages.begin(), messages.end()},
+            {errorMessages.begin(), errorMessages.end()},
+            player.modalForms().size(),
             player.otherForms()};
 }

@@ -11,7 +11,7 @@
 
 /// Everything a player and the server saw while one settings form was opened and answered.
 struct FormSession {
-    std::vector<DispatchedCommand> commands;
+    std::vector<RecordedCommand> commands;
     std::vector<std::string> messages;
     std::vector<std::string> errorMessages;
     std::size_t settingsForms = 0;

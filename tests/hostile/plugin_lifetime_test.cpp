@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fuzz_input.h"
 #include "host_doubles.h"
@@ -50,7 +51,8 @@ TEST_F(FormOutlivingItsPlugin, IsAnsweredWithoutCommandsOrReply)
     hostCopy.getOnSubmit()(&player, kChangingAnswer);
 
     EXPECT_TRUE(server.commands().empty());
-    EXPECT_EQ(player.messages(), std::vector<std::string>{"§a正在打开Tavrin"});
+    const auto messages = player.messages();
+    EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.end()), std::vector<std::string>{"§a正在打开Tavrin"});
 }
 
 TEST_F(FormOutlivingItsPlugin, IsNotAnsweredByTheNextPluginObject)

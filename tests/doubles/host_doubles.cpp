@@ -1,13 +1,20 @@
 #include "host_doubles.h"
 
 #include <utility>
+#include <variant>
 
 namespace {
 
-std::string plainText(const endstone::Message &message)
+// Assigned into the slot, not built anew, so that the slot's storage is reused.
+void keepPlainText(const endstone::Message &message, std::string &slot)
 {
     const auto *text = std::get_if<std::string>(&message);
-    return text != nullptr ? *text : std::string("<translatable message>");
+    if (text != nullptr) {
+        slot = *text;
+    }
+    else {
+        slot = "<translatable message>";
+    }
 }
 
 }  // namespace
@@ -61,26 +68,35 @@ endstone::ConsoleCommandSender &RecordingServer::getCommandSender() const
 
 bool RecordingServer::dispatchCommand(endstone::CommandSender &sender, std::string command_line) const
 {
-    const bool accepted = ((refusalMask_ >> (commands_.size() % 8)) & 1U) == 0;
-    commands_.push_back({std::move(command_line), accepted, &sender == &console_});
+    const bool accepted = ((refusalMask_ >> (commands_.recorded().size() % 8)) & 1U) == 0;
+    auto &record = commands_.next();
+    // Copied, not moved, so that the slot's storage is reused.
+    record.line = command_line;
+    record.accepted = accepted;
+    record.asConsole = &sender == &console_;
     return accepted;
 }
 
-const std::vector<DispatchedCommand> &RecordingServer::commands() const
+std::span<const RecordedCommand> RecordingServer::commands() const
 {
-    return commands_;
+    return commands_.recorded();
+}
+
+void RecordingServer::reset()
+{
+    commands_.reset();
 }
 
 RecordingPlayer::RecordingPlayer(endstone::Server &server) : server_(server) {}
 
 void RecordingPlayer::sendMessage(const endstone::Message &message) const
 {
-    messages_.push_back(plainText(message));
+    keepPlainText(message, messages_.next());
 }
 
 void RecordingPlayer::sendErrorMessage(const endstone::Message &message) const
 {
-    errorMessages_.push_back(plainText(message));
+    keepPlainText(message, errorMessages_.next());
 }
 
 endstone::Server &RecordingPlayer::getServer() const
@@ -116,7 +132,7 @@ bool RecordingPlayer::hasPermission(std::string name) const
 void RecordingPlayer::sendForm(endstone::FormVariant form)
 {
     if (auto *modal = std::get_if<endstone::ModalForm>(&form)) {
-        modalForms_.push_back(std::move(*modal));
+        modalForms_.next() = std::move(*modal);
     }
     else {
         ++otherForms_;
@@ -125,22 +141,30 @@ void RecordingPlayer::sendForm(endstone::FormVariant form)
 
 void RecordingPlayer::closeForm() {}
 
-const std::vector<std::string> &RecordingPlayer::messages() const
+std::span<const std::string> RecordingPlayer::messages() const
 {
-    return messages_;
+    return messages_.recorded();
 }
 
-const std::vector<std::string> &RecordingPlayer::errorMessages() const
+std::span<const std::string> RecordingPlayer::errorMessages() const
 {
-    return errorMessages_;
+    return errorMessages_.recorded();
 }
 
-const std::vector<endstone::ModalForm> &RecordingPlayer::modalForms() const
+std::span<const endstone::ModalForm> RecordingPlayer::modalForms() const
 {
-    return modalForms_;
+    return modalForms_.recorded();
 }
 
 std::size_t RecordingPlayer::otherForms() const
 {
     return otherForms_;
+}
+
+void RecordingPlayer::reset()
+{
+    messages_.reset();
+    errorMessages_.reset();
+    modalForms_.reset();
+    otherForms_ = 0;
 }

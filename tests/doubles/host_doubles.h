@@ -6,16 +6,20 @@
 #include <endstone/player.h>
 #include <endstone/server.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
-/// One command line the plugin asked the server to run, and what the server did with it.
-struct DispatchedCommand {
+#include "reused_slots.h"
+
+/// One command line the plugin asked the server to run, and what the server did with it. Not named like the dev
+/// host's record, which some of the same programs link.
+struct RecordedCommand {
     std::string line;
-    bool accepted;
+    bool accepted = false;
     /// Whether it ran as the console; the plugin must never run a command as the player.
-    bool asConsole;
+    bool asConsole = false;
 };
 
 /// A logger that drops every line: the answer handling has nothing to log.
@@ -42,23 +46,26 @@ private:
     endstone::Server &server_;
 };
 
-/// A server that records every command and refuses the k-th one (counting from 0) when bit k % 8 of the
-/// refusal mask is set, so that both outcomes of a command are reached.
+/// A server that records every command and refuses the k-th one since the last reset (counting from 0) when
+/// bit k % 8 of the refusal mask is set, so that both outcomes of a command are reached. With no mask it
+/// accepts every command.
 class RecordingServer : public endstone::Server {
 public:
-    explicit RecordingServer(std::uint8_t refusalMask);
+    explicit RecordingServer(std::uint8_t refusalMask = 0);
 
     [[nodiscard]] endstone::Logger &getLogger() const override;
     [[nodiscard]] endstone::ConsoleCommandSender &getCommandSender() const override;
     [[nodiscard]] bool dispatchCommand(endstone::CommandSender &sender, std::string command_line) const override;
 
-    [[nodiscard]] const std::vector<DispatchedCommand> &commands() const;
+    [[nodiscard]] std::span<const RecordedCommand> commands() const;
+    /// Starts a new recording; the records keep their storage.
+    void reset();
 
 private:
     std::uint8_t refusalMask_;
     mutable QuietLogger logger_;
     mutable SilentConsole console_;
-    mutable std::vector<DispatchedCommand> commands_;
+    mutable ReusedSlots<RecordedCommand> commands_;
 };
 
 /// An operator holding "tavrin.admin" who keeps every message and every form sent to them.
@@ -78,17 +85,19 @@ public:
     void closeForm() override;
 
     /// Plain texts as sent; a translatable message is kept as a marker no plain text can equal.
-    [[nodiscard]] const std::vector<std::string> &messages() const;
-    [[nodiscard]] const std::vector<std::string> &errorMessages() const;
-    [[nodiscard]] const std::vector<endstone::ModalForm> &modalForms() const;
+    [[nodiscard]] std::span<const std::string> messages() const;
+    [[nodiscard]] std::span<const std::string> errorMessages() const;
+    [[nodiscard]] std::span<const endstone::ModalForm> modalForms() const;
     /// Forms of any other kind; the plugin sends none.
     [[nodiscard]] std::size_t otherForms() const;
+    /// Starts a new recording; the records keep their storage.
+    void reset();
 
 private:
     endstone::Server &server_;
     bool op_ = true;
-    mutable std::vector<std::string> messages_;
-    mutable std::vector<std::string> errorMessages_;
-    std::vector<endstone::ModalForm> modalForms_;
+    mutable ReusedSlots<std::string> messages_;
+    mutable ReusedSlots<std::string> errorMessages_;
+    ReusedSlots<endstone::ModalForm> modalForms_;
     std::size_t otherForms_ = 0;
 };
