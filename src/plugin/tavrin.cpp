@@ -2,6 +2,8 @@
 
 #include <endstone/message.h>
 
+#include <utility>
+
 #include "catalogue/builtin_rules.h"
 #include "form/form_answer.h"
 #include "form/settings_form.h"
