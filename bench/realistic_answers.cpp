@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "form_answer.h"
+#include "overloaded.h"
 
 namespace {
 
@@ -11,11 +12,6 @@ namespace {
 constexpr std::size_t kDifficulty = 1;
 constexpr std::size_t kKeepInventory = 19;
 constexpr std::size_t kSpawnRadius = 40;
-
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // A value the control offers that differs from where it starts; empty for a control that takes none.
 std::string movedValue(const endstone::ModalForm::Control &control, std::size_t index)

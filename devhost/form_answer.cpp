@@ -5,12 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace {
+#include "overloaded.h"
 
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+namespace {
 
 int parseIndex(const std::string &value, std::size_t choices)
 {

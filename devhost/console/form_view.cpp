@@ -6,13 +6,9 @@
 #include <string_view>
 
 #include "message_text.h"
+#include "overloaded.h"
 
 namespace {
-
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 /// Lines under a control start below its label, past the index and the kind.
 const std::string kIndent(16, ' ');

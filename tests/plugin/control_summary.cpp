@@ -3,13 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "message_text.h"
+#include "overloaded.h"
 
 namespace {
-
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::string summarizeControl(const endstone::ModalForm::Control &control)
 {
