@@ -21,7 +21,7 @@ endstone::ModalForm::Control numericControl(const IntRuleInfo &rule, std::int32_
                                 1.0F, static_cast<float>(shown));
     }
     return endstone::TextInput(
-        label, joinedText({"范围: ", std::to_string(rule.minValue), "-", std::to_string(rule.maxValue)}),
+        std::move(label), joinedText({"范围: ", std::to_string(rule.minValue), "-", std::to_string(rule.maxValue)}),
         std::to_string(shown));
 }
 
