@@ -1,30 +1,11 @@
 #include "host_server.h"
 
 #include <exception>
-#include <sstream>
+#include <iterator>
 #include <stdexcept>
 
+#include "command_words.h"
 #include "message_text.h"
-
-namespace {
-
-std::vector<std::string> splitWords(const std::string &line)
-{
-    std::istringstream stream(line);
-    std::vector<std::string> words;
-    for (std::string word; stream >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
-
-std::string unknownCommand(const std::string &name)
-{
-    return "Unknown command: " + name +
-           ". Please check that the command exists and that you have permission to use it.";
-}
-
-}  // namespace
 
 HostServer::HostServer(EventSink sink)
     : sink_(std::move(sink)), logger_("Server", sink_), console_(std::make_unique<HostConsole>(*this))
@@ -53,12 +34,15 @@ bool HostServer::dispatchCommand(endstone::CommandSender &sender, std::string co
     if (!command_line.empty() && command_line.front() == '/') {
         command_line.erase(0, 1);
     }
-    auto args = splitWords(command_line);
-    if (args.empty()) {
+    const auto words = splitWords(command_line);
+    if (words.empty()) {
         return false;
     }
-    const auto name = endstone::detail::lowercase(args.front());
-    args.erase(args.begin());
+    const auto name = endstone::detail::lowercase(std::string(words.front().text));
+    std::vector<std::string> args;
+    for (auto word = std::next(words.begin()); word != words.end(); ++word) {
+        args.emplace_back(word->text);
+    }
 
     bool success = false;
     if (const auto command = commands_.find(name); command != commands_.end()) {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "command_words.h"
+
 namespace {
 
 using RuleValue = WorldState::RuleValue;
@@ -57,26 +59,6 @@ Rules defaultRules()
         {"spawnradius", 5},
         {"playerssleepingpercentage", 100},
     };
-}
-
-/// One word of a command line and where it starts, so that a syntax error can quote what surrounds it.
-struct Word {
-    std::string_view text;
-    std::size_t begin;
-};
-
-constexpr std::string_view blanks = " \t";
-
-std::vector<Word> splitWords(std::string_view line)
-{
-    std::vector<Word> words;
-    std::size_t begin = line.find_first_not_of(blanks);
-    while (begin != std::string_view::npos) {
-        const std::size_t end = std::min(line.find_first_of(blanks, begin), line.size());
-        words.push_back({line.substr(begin, end - begin), begin});
-        begin = line.find_first_not_of(blanks, end);
-    }
-    return words;
 }
 
 /// The word at the index, or the empty word at the end of the line where an argument is missing.
@@ -227,8 +209,7 @@ CommandOutcome WorldState::execute(std::string_view commandLine)
     if (name == "difficulty") {
         return runDifficulty(commandLine, words, difficulty_);
     }
-    return {false, "Unknown command: " + std::string(name) +
-                       ". Please check that the command exists and that you have permission to use it."};
+    return {false, unknownCommand(name)};
 }
 
 const WorldState::RuleValue *WorldState::rule(std::string_view name) const
