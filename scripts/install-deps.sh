@@ -2,8 +2,8 @@
 # Installs every Debian package the project builds, runs and tests with. The one list of them.
 set -euo pipefail
 packages=(
-    cmake ninja-build pkg-config g++ clang-14 clang-format-14 libclang-rt-14-dev
-    libc++-14-dev libc++abi-14-dev
+    cmake ninja-build pkg-config g++ clang-19 clang-format-19 clang-tidy-19 libclang-rt-19-dev
+    libc++-19-dev libc++abi-19-dev
     nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev
     valgrind tmux python3
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
