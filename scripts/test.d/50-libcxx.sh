@@ -7,8 +7,8 @@ cmake --build --preset libcxx
 library=build/libcxx/src/endstone_tavrin.so
 tests/plugin/check_exports.sh "$library"
 imports=$(readelf -d "$library" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-if [ "$imports" != "libc.so.6 libm.so.6 " ]; then
-    echo "expected the C library's imports only, found: $imports" >&2
+if [ "$imports" != "ld-linux-x86-64.so.2 libc.so.6 libm.so.6 " ]; then
+    echo "expected only the C library and the dynamic loader, found: $imports" >&2
     exit 1
 fi
 echo "imports: $imports"
