@@ -26,7 +26,7 @@ void copyForm(benchmark::State &state)
 {
     const endstone::ModalForm captured = session().player.modalForms().back();
     for (auto _ : state) {
-        endstone::FormVariant copy(captured);
+        endstone::Player::FormVariant copy(captured);
         benchmark::DoNotOptimize(copy);
     }
 }

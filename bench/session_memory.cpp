@@ -128,7 +128,7 @@ int main(int argc, char **argv)
         auto &player = host.server().join("Steve", true);
         host.runAsPlayer("Steve", "tavrin");
         const auto answers = realisticAnswers(std::get<endstone::ModalForm>(*player.openForm()));
-        player.dropForm();
+        player.closeForm();
         const std::array<const std::string *, 4> cycle{&answers.unchanged, &answers.workedExample,
                                                        &answers.everyControlMoved, &answers.malformed};
         for (std::size_t i = 0; i < sessions; ++i) {

@@ -6,8 +6,8 @@
 #include "plugin_loader.h"
 
 DevHost::DevHost(const std::string &libraryPath, EventSink sink)
-    : server_(std::move(sink)), loaded_(libraryPath),
-      pluginLog_(loaded_.plugin().getDescription().getPrefix(), server_.events())
+    : server_(std::move(sink)), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
+      pluginLog_(loaded_->plugin().getDescription().getPrefix(), server_.events())
 {
     start();
 }
@@ -15,10 +15,6 @@ DevHost::DevHost(const std::string &libraryPath, EventSink sink)
 DevHost::~DevHost()
 {
     stop();
-    // The forms' callbacks are code of the library, which is about to be closed.
-    for (auto *player : server_.players()) {
-        player->dropForm();
-    }
 }
 
 HostServer &DevHost::server()
@@ -28,7 +24,10 @@ HostServer &DevHost::server()
 
 endstone::Plugin &DevHost::plugin() const
 {
-    return loaded_.plugin();
+    if (!loaded_) {
+        throw std::logic_error("no plugin is loaded");
+    }
+    return loaded_->plugin();
 }
 
 const HostLogger &DevHost::pluginLog() const
@@ -58,13 +57,13 @@ HostPlayer &DevHost::player(const std::string &name)
 void DevHost::reload()
 {
     stop();
-    loaded_.recreate();
+    loaded_.emplace(libraryPath_);
     start();
 }
 
 void DevHost::start()
 {
-    auto &plugin = loaded_.plugin();
+    auto &plugin = loaded_->plugin();
     endstone::PluginLoader::attach(plugin, pluginLog_, server_);
     server_.registerPlugin(plugin);
     callHook("onLoad", [](endstone::Plugin &loaded) { loaded.onLoad(); });
@@ -73,18 +72,22 @@ void DevHost::start()
 
 void DevHost::stop()
 {
+    if (!loaded_) {
+        return;
+    }
     callHook("onDisable", [](endstone::Plugin &loaded) { endstone::PluginLoader::disable(loaded); });
     server_.unregisterPlugin();
+    loaded_.reset();
 }
 
 void DevHost::callHook(const char *hook, void (*call)(endstone::Plugin &))
 {
     try {
-        call(loaded_.plugin());
+        call(loaded_->plugin());
     }
     catch (const std::exception &error) {
         server_.getLogger().log(endstone::Logger::Error, std::string("Error occurred when calling ") + hook +
-                                                             " of plugin " + loaded_.plugin().getName() + ": " +
+                                                             " of plugin " + loaded_->plugin().getName() + ": " +
                                                              error.what());
     }
 }

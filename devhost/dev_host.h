@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host_event.h"
@@ -14,12 +15,14 @@ class DevHost {
 public:
     /// Throws LoadError when the library cannot be loaded or the plugin would be refused.
     explicit DevHost(const std::string &libraryPath, EventSink sink = {});
-    /// Disables and destroys the plugin, drops its open forms, then closes the library.
+    /// Disables and destroys the plugin and closes its library, in the framework's order. Players' forms stay
+    /// with them until the server goes, so a form a plugin left behind fails then, as it would on a server.
     ~DevHost();
     DevHost(const DevHost &) = delete;
     DevHost &operator=(const DevHost &) = delete;
 
     [[nodiscard]] HostServer &server();
+    /// Throws std::logic_error when no plugin is loaded (a reload that failed).
     [[nodiscard]] endstone::Plugin &plugin() const;
     /// The plugin's own log, its lines tagged with the description's prefix.
     [[nodiscard]] const HostLogger &pluginLog() const;
@@ -31,8 +34,9 @@ public:
     /// The player, or std::out_of_range.
     [[nodiscard]] HostPlayer &player(const std::string &name);
 
-    /// Disables and destroys the plugin object and makes and enables a new one from the same library. Open
-    /// forms stay with the players, as on a real server.
+    /// The framework's reload: the plugin is disabled and destroyed and its library closed, then the file is
+    /// loaded again from a fresh copy and enabled. Open forms stay with the players, as on a real server. Throws
+    /// LoadError when the file cannot be loaded again; the host then runs without the plugin.
     void reload();
 
 private:
@@ -41,6 +45,7 @@ private:
     void callHook(const char *hook, void (*call)(endstone::Plugin &));
 
     HostServer server_;
-    LoadedPlugin loaded_;
+    std::string libraryPath_;
+    std::optional<LoadedPlugin> loaded_;
     HostLogger pluginLog_;
 };

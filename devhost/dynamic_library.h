@@ -5,8 +5,9 @@
 /// A shared library opened with the operating system's loader, closed when this is destroyed.
 class DynamicLibrary {
 public:
-    /// Throws LoadError when the file is missing or is not a loadable library.
-    explicit DynamicLibrary(const std::string &path);
+    /// Throws LoadError when the file is missing or is not a loadable library; the error names the file as
+    /// shownAs, the path the user gave, which may not be the path opened.
+    DynamicLibrary(const std::string &path, const std::string &shownAs);
     ~DynamicLibrary();
     DynamicLibrary(const DynamicLibrary &) = delete;
     DynamicLibrary &operator=(const DynamicLibrary &) = delete;

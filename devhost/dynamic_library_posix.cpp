@@ -1,13 +1,20 @@
 #include <dlfcn.h>
 
+#include <string>
+
 #include "dynamic_library.h"
 #include "load_error.h"
 
-DynamicLibrary::DynamicLibrary(const std::string &path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+DynamicLibrary::DynamicLibrary(const std::string &path, const std::string &shownAs)
+    : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
 {
     if (handle_ == nullptr) {
-        const char *reason = dlerror();
-        throw LoadError("cannot load " + path + ": " + (reason != nullptr ? reason : "unknown error"));
+        const char *error = dlerror();
+        std::string reason = error != nullptr ? error : "unknown error";
+        for (auto at = reason.find(path); at != std::string::npos; at = reason.find(path, at + shownAs.size())) {
+            reason.replace(at, path.size(), shownAs);
+        }
+        throw LoadError("cannot load " + shownAs + ": " + reason);
     }
 }
 

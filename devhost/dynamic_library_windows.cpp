@@ -43,7 +43,7 @@ std::wstring widePath(const std::string &path)
     return wide;
 }
 
-HMODULE openLibrary(const std::string &path)
+HMODULE openLibrary(const std::string &path, const std::string &shownAs)
 {
     // A headless host must not stop at an error dialog box: the failure comes back as a code instead.
     DWORD previousMode = 0;
@@ -52,14 +52,17 @@ HMODULE openLibrary(const std::string &path)
     const DWORD error = GetLastError();
     SetThreadErrorMode(previousMode, nullptr);
     if (module == nullptr) {
-        throw LoadError("cannot load " + path + ": " + errorText(error, path));
+        throw LoadError("cannot load " + shownAs + ": " + errorText(error, shownAs));
     }
     return module;
 }
 
 }  // namespace
 
-DynamicLibrary::DynamicLibrary(const std::string &path) : handle_(openLibrary(path)) {}
+DynamicLibrary::DynamicLibrary(const std::string &path, const std::string &shownAs)
+    : handle_(openLibrary(path, shownAs))
+{
+}
 
 DynamicLibrary::~DynamicLibrary()
 {

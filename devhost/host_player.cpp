@@ -1,12 +1,35 @@
 #include "host_player.h"
 
+#include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "host_server.h"
 #include "message_text.h"
 
-HostPlayer::HostPlayer(HostServer &server, std::string name, bool op) : server_(server), name_(std::move(name)), op_(op)
+namespace {
+
+/// Two FNV-1a hashes of the name fill the sixteen bytes.
+endstone::UUID idFromName(std::string_view name)
+{
+    endstone::UUID id;
+    for (std::size_t half = 0; half < 2; ++half) {
+        std::uint64_t hash = 14695981039346656037ULL ^ half;
+        for (const unsigned char c : name) {
+            hash = (hash ^ c) * 1099511628211ULL;
+        }
+        for (std::size_t byte = 0; byte < 8; ++byte) {
+            id.data[half * 8 + byte] = static_cast<std::uint8_t>(hash >> (byte * 8));
+        }
+    }
+    return id;
+}
+
+}  // namespace
+
+HostPlayer::HostPlayer(HostServer &server, std::string name, bool op)
+    : server_(server), name_(std::move(name)), id_(idFromName(name_)), op_(op)
 {
 }
 
@@ -64,7 +87,12 @@ endstone::Player *HostPlayer::asPlayer() const
     return const_cast<HostPlayer *>(this);
 }
 
-void HostPlayer::sendForm(endstone::FormVariant form)
+endstone::UUID HostPlayer::getUniqueId() const
+{
+    return id_;
+}
+
+void HostPlayer::sendForm(FormVariant form)
 {
     form_ = std::move(form);
     if (const auto &events = server_.events()) {
@@ -78,14 +106,9 @@ void HostPlayer::closeForm()
     if (!form_) {
         return;
     }
-    auto closed = std::move(*form_);
     form_.reset();
     if (const auto &events = server_.events()) {
         events(HostEvent{HostEvent::Kind::FormClosed, name_, ""});
-    }
-    const auto onClose = std::visit([](const auto &shown) { return shown.getOnClose(); }, closed);
-    if (onClose) {
-        onClose(this);
     }
 }
 
@@ -104,7 +127,7 @@ const std::vector<ChatLine> &HostPlayer::chat() const
     return chat_;
 }
 
-const endstone::FormVariant *HostPlayer::openForm() const
+const HostPlayer::FormVariant *HostPlayer::openForm() const
 {
     return form_ ? &*form_ : nullptr;
 }
@@ -122,7 +145,14 @@ void HostPlayer::submitForm(const std::string &answer)
     }
 }
 
-void HostPlayer::dropForm()
+void HostPlayer::dismissForm()
 {
-    form_.reset();
+    if (!form_) {
+        throw std::logic_error(name_ + " has no form open");
+    }
+    const auto onClose = std::visit([](const auto &shown) { return shown.getOnClose(); }, *form_);
+    closeForm();
+    if (onClose) {
+        onClose(this);
+    }
 }

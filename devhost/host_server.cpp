@@ -109,6 +109,33 @@ void HostServer::unregisterPlugin()
     permissions_.clear();
 }
 
+std::vector<endstone::Player *> HostServer::getOnlinePlayers() const
+{
+    const auto here = players();
+    return {here.begin(), here.end()};
+}
+
+endstone::Player *HostServer::getPlayer(endstone::UUID id) const
+{
+    for (auto *present : players()) {
+        if (present->getUniqueId() == id) {
+            return present;
+        }
+    }
+    return nullptr;
+}
+
+endstone::Player *HostServer::getPlayer(std::string name) const
+{
+    const auto wanted = endstone::detail::lowercase(std::move(name));
+    for (auto *present : players()) {
+        if (endstone::detail::lowercase(present->getName()) == wanted) {
+            return present;
+        }
+    }
+    return nullptr;
+}
+
 HostPlayer &HostServer::join(const std::string &name, bool op)
 {
     auto [entry, added] = players_.try_emplace(name, nullptr);

@@ -40,6 +40,10 @@ public:
     [[nodiscard]] const HostConsole &console() const;
     /// Runs a command line (a leading "/" is allowed) as the sender: a plugin command, "gamerule" or "difficulty".
     [[nodiscard]] bool dispatchCommand(endstone::CommandSender &sender, std::string command_line) const override;
+    [[nodiscard]] std::vector<endstone::Player *> getOnlinePlayers() const override;
+    [[nodiscard]] endstone::Player *getPlayer(endstone::UUID id) const override;
+    /// Ignores case, as the game does with player names.
+    [[nodiscard]] endstone::Player *getPlayer(std::string name) const override;
 
     /// Declares the plugin's commands and rights and makes the plugin their handler.
     void registerPlugin(endstone::Plugin &plugin);

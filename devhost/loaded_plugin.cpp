@@ -24,7 +24,8 @@ void checkDescription(const endstone::PluginDescription &description)
 }  // namespace
 
 LoadedPlugin::LoadedPlugin(const std::string &path)
-    : library_(path), entry_(reinterpret_cast<Entry>(library_.symbol("init_endstone_plugin")))
+    : copy_(path), library_(copy_.path(), path),
+      entry_(reinterpret_cast<Entry>(library_.symbol("init_endstone_plugin")))
 {
     if (entry_ == nullptr) {
         throw LoadError("No entry point: " + path + " does not export init_endstone_plugin");
@@ -37,12 +38,6 @@ LoadedPlugin::~LoadedPlugin() = default;
 endstone::Plugin &LoadedPlugin::plugin() const
 {
     return *plugin_;
-}
-
-void LoadedPlugin::recreate()
-{
-    plugin_.reset();
-    plugin_ = create();
 }
 
 std::unique_ptr<endstone::Plugin> LoadedPlugin::create() const

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "dynamic_library.h"
+#include "library_copy.h"
 
-/// A plugin library opened and its plugin object made through the library's entry, checked the way the
-/// framework checks a plugin before it accepts it. The object goes before the library is closed.
+/// A plugin library opened from a fresh copy of its file and its plugin object made through the library's
+/// entry, checked the way the framework checks a plugin before it accepts it. The object goes before the library
+/// is closed, and the library's code is gone once this is destroyed.
 class LoadedPlugin {
 public:
     /// Throws LoadError for a missing file, a file that is no library, a library without the entry, a null
@@ -19,14 +21,13 @@ public:
     LoadedPlugin &operator=(const LoadedPlugin &) = delete;
 
     [[nodiscard]] endstone::Plugin &plugin() const;
-    /// Destroys the plugin object and makes a new one through the same entry, the library staying loaded.
-    void recreate();
     /// Makes one more, independent plugin object through the entry.
     [[nodiscard]] std::unique_ptr<endstone::Plugin> create() const;
 
 private:
     using Entry = endstone::Plugin *(*)();
 
+    LibraryCopy copy_;
     DynamicLibrary library_;
     Entry entry_;
     std::unique_ptr<endstone::Plugin> plugin_;

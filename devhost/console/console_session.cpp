@@ -13,6 +13,7 @@
 #include "console/form_view.h"
 #include "console/line_words.h"
 #include "description_text.h"
+#include "load_error.h"
 
 struct ConsoleSession::Command {
     std::string_view name;
@@ -80,7 +81,7 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
         {"use", "NAME", "make the player the current one, for / lines", &ConsoleSession::use},
         {"rules", "", "the world's difficulty and game rules", &ConsoleSession::rules},
         {"rule", "NAME", "one game rule's value", &ConsoleSession::rule},
-        {"reload", "", "disable the plugin and load a new one; open forms stay", &ConsoleSession::reload},
+        {"reload", "", "disable and unload the plugin, then load its file again", &ConsoleSession::reload},
         {"help", "", "this list", &ConsoleSession::showHelp},
     };
     return all;
@@ -361,7 +362,7 @@ void ConsoleSession::close(const std::string &arguments)
     if (target.openForm() == nullptr) {
         throw ConsoleError(target.getName() + " has no form open");
     }
-    target.closeForm();
+    target.dismissForm();
 }
 
 void ConsoleSession::sendAnswer(const std::string &arguments)
@@ -415,8 +416,13 @@ void ConsoleSession::rule(const std::string &arguments)
 void ConsoleSession::reload(const std::string &arguments)
 {
     Arguments(arguments).end();
-    host_->reload();
-    show("§7reloaded: a new plugin object is enabled; forms already open stay with their players§r");
+    try {
+        host_->reload();
+    }
+    catch (const LoadError &error) {
+        throw ConsoleError(std::string("the plugin could not be loaded again, so none is loaded now: ") + error.what());
+    }
+    show("§7reloaded: the plugin was disabled and its library closed, then loaded again from the file§r");
 }
 
 void ConsoleSession::showHelp(const std::string &arguments)

@@ -36,36 +36,31 @@ std::string choices(const std::vector<std::string> &options)
 
 ControlFacts facts(const endstone::ModalForm::Control &control)
 {
-    return std::visit(Overloaded{
-                          [](const endstone::StepSlider &c) {
-                              return ControlFacts{"step slider", messageText(c.getLabel()), choices(c.getOptions())};
-                          },
-                          [](const endstone::Dropdown &c) {
-                              return ControlFacts{"drop-down", messageText(c.getLabel()), choices(c.getOptions())};
-                          },
-                          [](const endstone::Slider &c) {
-                              return ControlFacts{"slider", messageText(c.getLabel()),
-                                                  "§7range:§r " + number(c.getMin()) + " to " + number(c.getMax()) +
-                                                      ", step " + number(c.getStep())};
-                          },
-                          [](const endstone::TextInput &c) {
-                              return ControlFacts{"text input", messageText(c.getLabel()),
-                                                  "§7placeholder:§r " + messageText(c.getPlaceholder()) + "§r"};
-                          },
-                          [](const endstone::Toggle &c) {
-                              return ControlFacts{"toggle", messageText(c.getLabel()), "§7choices:§r true, false"};
-                          },
-                          [](const endstone::Label &c) {
-                              return ControlFacts{"label", messageText(c.getText()), ""};
-                          },
-                          [](const endstone::Header &c) {
-                              return ControlFacts{"header", messageText(c.getLabel()), ""};
-                          },
-                          [](const endstone::Divider &) {
-                              return ControlFacts{"divider", "", ""};
-                          },
-                      },
-                      control);
+    return std::visit(
+        Overloaded{
+            [](const endstone::StepSlider &c) {
+                return ControlFacts{"step slider", messageText(c.getLabel()), choices(c.getOptions())};
+            },
+            [](const endstone::Dropdown &c) {
+                return ControlFacts{"drop-down", messageText(c.getLabel()), choices(c.getOptions())};
+            },
+            [](const endstone::Slider &c) {
+                return ControlFacts{"slider", messageText(c.getLabel()),
+                                    "§7range:§r " + number(c.getMin()) + " to " + number(c.getMax()) + ", step " +
+                                        number(c.getStep())};
+            },
+            [](const endstone::TextInput &c) {
+                return ControlFacts{"text input", messageText(c.getLabel()),
+                                    "§7placeholder:§r " + messageText(c.getPlaceholder()) + "§r"};
+            },
+            [](const endstone::Toggle &c) {
+                return ControlFacts{"toggle", messageText(c.getLabel()), "§7choices:§r true, false"};
+            },
+            [](const endstone::Label &c) { return ControlFacts{"label", messageText(c.getText()), ""}; },
+            [](const endstone::Header &c) { return ControlFacts{"header", messageText(c.getLabel()), ""}; },
+            [](const endstone::Divider &) { return ControlFacts{"divider", "", ""}; },
+        },
+        control);
 }
 
 /// The label's lines on one line, the blank ones left out: a rule's title and its explanation side by side.

@@ -36,7 +36,7 @@ std::string ChangeReport::render() const
     const auto difficultyLine =
         difficultyName_.empty() ? std::string() : joinedText({"§e游戏难度§r: §3→ §a", difficultyName_, "\n"});
     const auto closingLine = failureCount_ > 0 ? joinedText({"§c失败: ", std::to_string(failureCount_), "\n"})
-                             : applied > 0 ? joinedText({"§a✓ ", std::to_string(applied), " 项设置已成功应用！"})
-                                           : std::string();
+                             : applied > 0     ? joinedText({"§a✓ ", std::to_string(applied), " 项设置已成功应用！"})
+                                               : std::string();
     return joinedText({"§l§6━━━ 本次变更内容 ━━━\n", difficultyLine, changeLines_, closingLine});
 }

@@ -1,5 +1,6 @@
 #include "plugin/tavrin.h"
 
+#include <endstone/command/console_command_sender.h>
 #include <endstone/message.h>
 
 #include <utility>
@@ -36,6 +37,7 @@ void Tavrin::onEnable()
 void Tavrin::onDisable()
 {
     getLogger().info("Tavrin by Varnok Disabled!");
+    closeOpenForms();
 }
 
 void Tavrin::showGameRuleForm(endstone::Player &player)
@@ -49,14 +51,20 @@ void Tavrin::showGameRuleForm(endstone::Player &player)
         [plugin = std::weak_ptr<Tavrin>(lifetime)](endstone::Player *answering, const std::string &response) {
             auto alive = plugin.lock();
             if (alive && answering != nullptr) {
+                alive->forgetOpenForm(*answering);
                 alive->handleFormResponse(*answering, response);
             }
         });
-    form.setOnClose([](endstone::Player *closing) {
-        if (closing != nullptr) {
-            closing->sendMessage(endstone::Message{"§c表单已取消"});
+    form.setOnClose([plugin = std::weak_ptr<Tavrin>(lifetime)](endstone::Player *closing) {
+        if (closing == nullptr) {
+            return;
         }
+        if (auto alive = plugin.lock()) {
+            alive->forgetOpenForm(*closing);
+        }
+        closing->sendMessage(endstone::Message{"§c表单已取消"});
     });
+    rememberOpenForm(player);
     player.sendForm(std::move(form));
 }
 
@@ -72,4 +80,29 @@ void Tavrin::handleFormResponse(endstone::Player &player, const std::string &res
         return server.dispatchCommand(server.getCommandSender(), std::move(commandLine));
     };
     player.sendMessage(endstone::Message{applyFormAnswer(response, boolRules, intRules, currentIntValues, dispatch)});
+}
+
+void Tavrin::rememberOpenForm(const endstone::Player &player)
+{
+    const auto &server = getServer();
+    std::erase_if(openFormHolders, [&server](const endstone::UUID &id) { return server.getPlayer(id) == nullptr; });
+    openFormHolders.insert(player.getUniqueId());
+}
+
+void Tavrin::forgetOpenForm(const endstone::Player &player)
+{
+    if (const auto held = openFormHolders.find(player.getUniqueId()); held != openFormHolders.end()) {
+        openFormHolders.erase(held);
+    }
+}
+
+void Tavrin::closeOpenForms()
+{
+    // Taken out first: a host whose closing runs callbacks would otherwise change the set under the loop.
+    const auto holders = std::exchange(openFormHolders, {});
+    for (auto holder = holders.begin(); holder != holders.end(); holder = holders.upper_bound(*holder)) {
+        if (auto *player = getServer().getPlayer(*holder)) {
+            player->closeForm();
+        }
+    }
 }

@@ -4,10 +4,12 @@
 #include <endstone/command/command_sender.h>
 #include <endstone/player.h>
 #include <endstone/plugin/plugin.h>
+#include <endstone/util/uuid.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,19 @@ public:
 private:
     void showGameRuleForm(endstone::Player &player);
     void handleFormResponse(endstone::Player &player, const std::string &response);
+    /// Notes a form about to be sent, and forgets the forms of players who have left.
+    void rememberOpenForm(const endstone::Player &player);
+    void forgetOpenForm(const endstone::Player &player);
+    /// The host keeps a form, and its callbacks, in the player; they are code of this library, which the host
+    /// may close after disabling us. So our forms go first.
+    void closeOpenForms();
 
     /// The value each numeric control was shown with: the old value a change report names.
     std::map<std::string, std::int32_t> currentIntValues;
     std::vector<BoolRuleInfo> boolRules;
     std::vector<IntRuleInfo> intRules;
+    /// One entry per settings form sent and not yet answered or closed, by the id of the player holding it.
+    std::multiset<endstone::UUID> openFormHolders;
     /// The host keeps open forms, and their callbacks, after it may have destroyed the plugin. The callbacks
     /// hold a weak reference to this non-owning handle, which expires with the plugin.
     std::shared_ptr<Tavrin> lifetime;

@@ -1,5 +1,6 @@
 #include "host_doubles.h"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -77,6 +78,35 @@ bool RecordingServer::dispatchCommand(endstone::CommandSender &sender, std::stri
     return accepted;
 }
 
+std::vector<endstone::Player *> RecordingServer::getOnlinePlayers() const
+{
+    return online_;
+}
+
+endstone::Player *RecordingServer::getPlayer(endstone::UUID id) const
+{
+    const auto found = std::find_if(online_.begin(), online_.end(),
+                                    [&id](const endstone::Player *player) { return player->getUniqueId() == id; });
+    return found == online_.end() ? nullptr : *found;
+}
+
+endstone::Player *RecordingServer::getPlayer(std::string name) const
+{
+    const auto found = std::find_if(online_.begin(), online_.end(),
+                                    [&name](const endstone::Player *player) { return player->getName() == name; });
+    return found == online_.end() ? nullptr : *found;
+}
+
+void RecordingServer::arrive(endstone::Player &player)
+{
+    online_.push_back(&player);
+}
+
+void RecordingServer::depart(endstone::Player &player)
+{
+    std::erase(online_, &player);
+}
+
 std::span<const RecordedCommand> RecordingServer::commands() const
 {
     return commands_.recorded();
@@ -87,7 +117,15 @@ void RecordingServer::reset()
     commands_.reset();
 }
 
-RecordingPlayer::RecordingPlayer(endstone::Server &server) : server_(server) {}
+RecordingPlayer::RecordingPlayer(RecordingServer &server) : server_(server)
+{
+    server_.arrive(*this);
+}
+
+RecordingPlayer::~RecordingPlayer()
+{
+    server_.depart(*this);
+}
 
 void RecordingPlayer::sendMessage(const endstone::Message &message) const
 {
@@ -129,7 +167,14 @@ bool RecordingPlayer::hasPermission(std::string name) const
     return op_ && name == "tavrin.admin";
 }
 
-void RecordingPlayer::sendForm(endstone::FormVariant form)
+endstone::UUID RecordingPlayer::getUniqueId() const
+{
+    endstone::UUID id;
+    id.data[0] = 1;
+    return id;
+}
+
+void RecordingPlayer::sendForm(FormVariant form)
 {
     if (auto *modal = std::get_if<endstone::ModalForm>(&form)) {
         modalForms_.next() = std::move(*modal);
@@ -139,7 +184,10 @@ void RecordingPlayer::sendForm(endstone::FormVariant form)
     }
 }
 
-void RecordingPlayer::closeForm() {}
+void RecordingPlayer::closeForm()
+{
+    ++formClosings_;
+}
 
 std::span<const std::string> RecordingPlayer::messages() const
 {
@@ -161,10 +209,16 @@ std::size_t RecordingPlayer::otherForms() const
     return otherForms_;
 }
 
+std::size_t RecordingPlayer::formClosings() const
+{
+    return formClosings_;
+}
+
 void RecordingPlayer::reset()
 {
     messages_.reset();
     errorMessages_.reset();
     modalForms_.reset();
     otherForms_ = 0;
+    formClosings_ = 0;
 }

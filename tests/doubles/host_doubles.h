@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "reused_slots.h"
 
@@ -56,7 +57,13 @@ public:
     [[nodiscard]] endstone::Logger &getLogger() const override;
     [[nodiscard]] endstone::ConsoleCommandSender &getCommandSender() const override;
     [[nodiscard]] bool dispatchCommand(endstone::CommandSender &sender, std::string command_line) const override;
+    [[nodiscard]] std::vector<endstone::Player *> getOnlinePlayers() const override;
+    [[nodiscard]] endstone::Player *getPlayer(endstone::UUID id) const override;
+    [[nodiscard]] endstone::Player *getPlayer(std::string name) const override;
 
+    /// Players are online from their construction to their destruction.
+    void arrive(endstone::Player &player);
+    void depart(endstone::Player &player);
     [[nodiscard]] std::span<const RecordedCommand> commands() const;
     /// Starts a new recording; the records keep their storage.
     void reset();
@@ -66,12 +73,17 @@ private:
     mutable QuietLogger logger_;
     mutable SilentConsole console_;
     mutable ReusedSlots<RecordedCommand> commands_;
+    std::vector<endstone::Player *> online_;
 };
 
-/// An operator holding "tavrin.admin" who keeps every message and every form sent to them.
+/// An operator holding "tavrin.admin" who keeps every message and every form sent to them, and counts how often
+/// a plugin closed their forms.
 class RecordingPlayer : public endstone::Player {
 public:
-    explicit RecordingPlayer(endstone::Server &server);
+    explicit RecordingPlayer(RecordingServer &server);
+    ~RecordingPlayer() override;
+    RecordingPlayer(const RecordingPlayer &) = delete;
+    RecordingPlayer &operator=(const RecordingPlayer &) = delete;
 
     void sendMessage(const endstone::Message &message) const override;
     void sendErrorMessage(const endstone::Message &message) const override;
@@ -81,7 +93,8 @@ public:
     [[nodiscard]] bool isOp() const override;
     void setOp(bool value) override;
     [[nodiscard]] bool hasPermission(std::string name) const override;
-    void sendForm(endstone::FormVariant form) override;
+    [[nodiscard]] endstone::UUID getUniqueId() const override;
+    void sendForm(FormVariant form) override;
     void closeForm() override;
 
     /// Plain texts as sent; a translatable message is kept as a marker no plain text can equal.
@@ -90,14 +103,16 @@ public:
     [[nodiscard]] std::span<const endstone::ModalForm> modalForms() const;
     /// Forms of any other kind; the plugin sends none.
     [[nodiscard]] std::size_t otherForms() const;
+    [[nodiscard]] std::size_t formClosings() const;
     /// Starts a new recording; the records keep their storage.
     void reset();
 
 private:
-    endstone::Server &server_;
+    RecordingServer &server_;
     bool op_ = true;
     mutable ReusedSlots<std::string> messages_;
     mutable ReusedSlots<std::string> errorMessages_;
     ReusedSlots<endstone::ModalForm> modalForms_;
     std::size_t otherForms_ = 0;
+    std::size_t formClosings_ = 0;
 };

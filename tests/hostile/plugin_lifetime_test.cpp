@@ -1,5 +1,6 @@
 // The host keeps its copy of a form, callbacks included, for as long as the player has it open, which can be
-// longer than the plugin object lives. Under ASan these also show any use of the destroyed object.
+// longer than the plugin object lives. Disabling closes the plugin's forms, but a host may still call a copy it
+// took earlier. Under ASan these also show any use of the destroyed object.
 
 #include <endstone/command/command.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ TEST_F(FormOutlivingItsPlugin, IsAnsweredWithoutCommandsOrReply)
     ASSERT_EQ(player.modalForms().size(), 1U);
     const auto hostCopy = player.modalForms().back();
     destroy(plugin);
+    EXPECT_EQ(player.formClosings(), 1U) << "disabling closes the form it left open";
 
     hostCopy.getOnSubmit()(&player, kChangingAnswer);
 
@@ -69,6 +71,14 @@ TEST_F(FormOutlivingItsPlugin, IsNotAnsweredByTheNextPluginObject)
     player.modalForms().back().getOnSubmit()(&player, kChangingAnswer);
     EXPECT_EQ(server.commands().size(), 3U);
     destroy(second);
+}
+
+TEST_F(FormOutlivingItsPlugin, IsNotClosedOnceAnswered)
+{
+    auto plugin = pluginWithOpenForm();
+    player.modalForms().back().getOnSubmit()(&player, kChangingAnswer);
+    destroy(plugin);
+    EXPECT_EQ(player.formClosings(), 0U);
 }
 
 TEST_F(FormOutlivingItsPlugin, StillAcknowledgesBeingClosed)

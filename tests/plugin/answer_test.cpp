@@ -222,27 +222,11 @@ TEST(Answer, APlayerWhoLostTheRightChangesNothing)
     }
 }
 
-TEST(Answer, AFormOfADestroyedPluginDoesNothingWhenAnswered)
-{
-    PluginSession session;
-    auto answer = session.unchangedAnswer();
-    answer[19] = 2;
-    session.host.reload();
-    EXPECT_THAT(session.submit(answer.dump()), IsEmpty());
-    EXPECT_EQ(session.lastMessage(), "§a正在打开Tavrin");
-    EXPECT_EQ(WorldState::format(*session.host.server().world().rule("keepinventory")), "false");
-
-    // The new plugin object serves a new form as usual.
-    answer = session.unchangedAnswer();
-    answer[19] = 2;
-    EXPECT_THAT(session.submit(answer.dump()), ElementsAre("gamerule keepinventory true"));
-}
-
 TEST(Answer, ANullPlayerIsIgnoredByBothCallbacks)
 {
     PluginSession session;
     const auto form = session.openForm();
-    session.steve.dropForm();
+    session.steve.closeForm();
     form.getOnSubmit()(nullptr, "[null, 3]");
     form.getOnClose()(nullptr);
     EXPECT_THAT(session.host.server().dispatched().size(), 1U) << "only the /tavrin that opened the form";

@@ -16,15 +16,9 @@ std::string summarizeControl(const endstone::ModalForm::Control &control)
     };
     return std::visit(
                Overloaded{
-                   [](const endstone::Label &c) {
-                       return nlohmann::json{{"label", messageText(c.getText())}};
-                   },
-                   [&](const endstone::StepSlider &c) {
-                       return nlohmann::json{{"step_slider", choices(c)}};
-                   },
-                   [&](const endstone::Dropdown &c) {
-                       return nlohmann::json{{"dropdown", choices(c)}};
-                   },
+                   [](const endstone::Label &c) { return nlohmann::json{{"label", messageText(c.getText())}}; },
+                   [&](const endstone::StepSlider &c) { return nlohmann::json{{"step_slider", choices(c)}}; },
+                   [&](const endstone::Dropdown &c) { return nlohmann::json{{"dropdown", choices(c)}}; },
                    [](const endstone::Slider &c) {
                        return nlohmann::json{
                            {"slider",

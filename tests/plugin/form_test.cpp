@@ -126,7 +126,7 @@ TEST(SettingsForm, ClosingItIsAcknowledged)
 {
     PluginSession session;
     session.openForm();
-    session.steve.closeForm();
+    session.steve.dismissForm();
     EXPECT_EQ(session.steve.chat().back(), (ChatLine{"§c表单已取消", false}));
     EXPECT_EQ(session.steve.openForm(), nullptr);
 }

@@ -61,7 +61,7 @@ TEST(Loader, EachCallOfTheEntryMakesAnIndependentPlugin)
         endstone::PluginLoader::attach(*plugin, server.getLogger(), server);
         ASSERT_TRUE(plugin->onCommand(steve, tavrin, {}));
         forms.push_back(summarize(std::get<endstone::ModalForm>(*steve.openForm())));
-        steve.dropForm();
+        steve.closeForm();
     }
     ASSERT_EQ(forms[0].size(), 43U);
     EXPECT_EQ(forms[0], forms[1]);

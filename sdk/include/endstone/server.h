@@ -1,12 +1,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "endstone/command/command_sender.h"
-#include "endstone/command/console_command_sender.h"
 #include "endstone/logger.h"
+#include "endstone/player.h"
+#include "endstone/util/uuid.h"
 
 namespace endstone {
+
+class CommandSender;
+class ConsoleCommandSender;
 
 /// The running server.
 class Server {
@@ -18,6 +22,12 @@ public:
 
     /// Runs one command line as the sender; true when the command succeeded.
     [[nodiscard]] virtual bool dispatchCommand(CommandSender &sender, std::string command_line) const = 0;
+
+    [[nodiscard]] virtual std::vector<Player *> getOnlinePlayers() const = 0;
+    /// The online player with this id, or null.
+    [[nodiscard]] virtual Player *getPlayer(endstone::UUID id) const = 0;
+    /// The online player with this name (ignoring case), or null.
+    [[nodiscard]] virtual Player *getPlayer(std::string name) const = 0;
 };
 
 }  // namespace endstone

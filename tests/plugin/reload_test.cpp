@@ -1,0 +1,145 @@
+// The framework's reload disables the plugin, deletes it and closes its library while players still hold the
+// forms it sent; a form holding callbacks into a closed library crashes the server when it is answered or
+// destroyed. So the plugin closes its own forms when disabled, and only those.
+
+#include <endstone/form/modal_form.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "form_answer.h"
+#include "plugin_session.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::NotNull;
+
+/// A form another plugin might have sent; the plugin must leave it open.
+endstone::ModalForm foreignForm()
+{
+    endstone::ModalForm form;
+    form.setTitle(endstone::Message{"another plugin's form"});
+    return form;
+}
+
+/// Steve answers the form he has open, leaving every control as shown.
+void answerUnchanged(PluginSession &session)
+{
+    session.submit(FormAnswer(std::get<endstone::ModalForm>(*session.steve.openForm())).text());
+}
+
+bool holdsForeignForm(const HostPlayer &player)
+{
+    const auto *open = player.openForm();
+    const auto *modal = open != nullptr ? std::get_if<endstone::ModalForm>(open) : nullptr;
+    return modal != nullptr && std::get<std::string>(modal->getTitle()) == "another plugin's form";
+}
+
+TEST(Reload, ClosesTheFormTheOldPluginLeftOpenWithoutAnyCallback)
+{
+    PluginSession session;
+    session.openForm();
+    const auto before = session.host.server().dispatched().size();
+    session.host.reload();
+
+    EXPECT_EQ(session.steve.openForm(), nullptr);
+    EXPECT_THROW(session.steve.submitForm("[null,3]"), std::logic_error) << "as for any player without a form";
+    EXPECT_EQ(session.host.server().dispatched().size(), before);
+    EXPECT_EQ(session.lastMessage(), "§a正在打开Tavrin") << "closed by the plugin: no cancel notice";
+
+    // The new plugin object serves a new form as before.
+    auto answer = session.unchangedAnswer();
+    answer[19] = 2;
+    EXPECT_THAT(session.submit(answer.dump()), ElementsAre("gamerule keepinventory true"));
+}
+
+TEST(Reload, ClosesNothingOnceTheFormIsAnsweredOrClosed)
+{
+    const struct {
+        const char *how;
+        void (*finish)(PluginSession &);
+    } cases[] = {
+        {"answered", answerUnchanged},
+        {"closed by the player", [](PluginSession &s) { s.steve.dismissForm(); }},
+        {"answered, reopened and answered",
+         [](PluginSession &s) {
+             answerUnchanged(s);
+             s.openForm();
+             answerUnchanged(s);
+         }},
+    };
+    for (const auto &c : cases) {
+        PluginSession session;
+        session.openForm();
+        c.finish(session);
+        session.steve.sendForm(foreignForm());
+        session.host.reload();
+        EXPECT_TRUE(holdsForeignForm(session.steve)) << c.how;
+    }
+}
+
+TEST(Reload, APlayerWhoLeftWithTheFormOpenIsSkipped)
+{
+    PluginSession session;
+    auto &alex = session.host.server().join("Alex", false);
+    alex.sendForm(foreignForm());
+    session.openForm();
+    session.host.server().leave("Steve");
+
+    session.host.reload();
+
+    EXPECT_TRUE(holdsForeignForm(alex));
+    const auto &serverLog = dynamic_cast<const HostLogger &>(session.host.server().getLogger()).lines();
+    EXPECT_THAT(serverLog, IsEmpty());
+}
+
+TEST(Reload, EachPlayerWithTheFormHasItClosed)
+{
+    PluginSession session;
+    auto &alex = session.host.server().join("Alex", true);
+    session.openForm();
+    session.host.runAsPlayer("Alex", "/tavrin");
+    ASSERT_THAT(alex.openForm(), NotNull());
+
+    session.host.reload();
+
+    EXPECT_EQ(session.steve.openForm(), nullptr);
+    EXPECT_EQ(alex.openForm(), nullptr);
+}
+
+#ifdef __linux__
+/// How many libraries whose file name ends in the plugin's file name this process has mapped.
+int mappedCopiesOfThePlugin()
+{
+    const std::string name = std::string(TAVRIN_PLUGIN_PATH).substr(std::string(TAVRIN_PLUGIN_PATH).rfind('/') + 1);
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::string lastPath;
+    int copies = 0;
+    while (std::getline(maps, line)) {
+        const auto path = line.substr(line.find_last_of(' ') + 1);
+        if (path != lastPath && path.size() > name.size() && path.ends_with("-" + name)) {
+            ++copies;
+        }
+        lastPath = path;
+    }
+    return copies;
+}
+
+TEST(Reload, UnmapsTheOldLibraryAndLoadsAFreshCopy)
+{
+    PluginSession session;
+    ASSERT_EQ(mappedCopiesOfThePlugin(), 1);
+    for (int i = 0; i < 3; ++i) {
+        session.host.reload();
+        EXPECT_EQ(mappedCopiesOfThePlugin(), 1) << "after reload " << i + 1;
+    }
+}
+#endif
+
+}  // namespace
