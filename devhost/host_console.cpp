@@ -4,13 +4,6 @@
 
 HostConsole::HostConsole(HostServer &server) : server_(server) {}
 
-bool HostConsole::isOp() const
-{
-    return true;
-}
-
-void HostConsole::setOp(bool /*value*/) {}
-
 bool HostConsole::hasPermission(std::string /*name*/) const
 {
     return true;
@@ -39,6 +32,11 @@ std::string HostConsole::getName() const
 endstone::ConsoleCommandSender *HostConsole::asConsole() const
 {
     return const_cast<HostConsole *>(this);
+}
+
+endstone::Player *HostConsole::asPlayer() const
+{
+    return nullptr;
 }
 
 const std::vector<ChatLine> &HostConsole::messages() const

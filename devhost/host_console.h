@@ -13,14 +13,13 @@ class HostConsole : public endstone::ConsoleCommandSender {
 public:
     explicit HostConsole(HostServer &server);
 
-    [[nodiscard]] bool isOp() const override;
-    void setOp(bool value) override;
     [[nodiscard]] bool hasPermission(std::string name) const override;
     void sendMessage(const endstone::Message &message) const override;
     void sendErrorMessage(const endstone::Message &message) const override;
     [[nodiscard]] endstone::Server &getServer() const override;
     [[nodiscard]] std::string getName() const override;
     [[nodiscard]] endstone::ConsoleCommandSender *asConsole() const override;
+    [[nodiscard]] endstone::Player *asPlayer() const override;
 
     [[nodiscard]] const std::vector<ChatLine> &messages() const;
 

@@ -26,6 +26,7 @@ public:
     void sendErrorMessage(const endstone::Message &message) const override;
     [[nodiscard]] endstone::Server &getServer() const override;
     [[nodiscard]] std::string getName() const override;
+    [[nodiscard]] endstone::ConsoleCommandSender *asConsole() const override;
     [[nodiscard]] endstone::Player *asPlayer() const override;
     [[nodiscard]] endstone::UUID getUniqueId() const override;
     /// Replaces any form already open.

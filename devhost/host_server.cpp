@@ -4,6 +4,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "ascii_lowercase.h"
 #include "command_words.h"
 #include "message_text.h"
 
@@ -38,7 +39,7 @@ bool HostServer::dispatchCommand(endstone::CommandSender &sender, std::string co
     if (words.empty()) {
         return false;
     }
-    const auto name = endstone::detail::lowercase(std::string(words.front().text));
+    const auto name = asciiLowercase(std::string(words.front().text));
     std::vector<std::string> args;
     for (auto word = std::next(words.begin()); word != words.end(); ++word) {
         args.emplace_back(word->text);
@@ -127,9 +128,9 @@ endstone::Player *HostServer::getPlayer(endstone::UUID id) const
 
 endstone::Player *HostServer::getPlayer(std::string name) const
 {
-    const auto wanted = endstone::detail::lowercase(std::move(name));
+    const auto wanted = asciiLowercase(std::move(name));
     for (auto *present : players()) {
-        if (endstone::detail::lowercase(present->getName()) == wanted) {
+        if (asciiLowercase(present->getName()) == wanted) {
             return present;
         }
     }

@@ -20,6 +20,18 @@ void keepPlainText(const endstone::Message &message, std::string &slot)
 
 }  // namespace
 
+void QuietLogger::setLevel(Level /*level*/) {}
+
+bool QuietLogger::isEnabledFor(Level /*level*/) const
+{
+    return false;
+}
+
+std::string_view QuietLogger::getName() const
+{
+    return "quiet";
+}
+
 void QuietLogger::log(Level /*level*/, std::string_view /*message*/) const {}
 
 SilentConsole::SilentConsole(endstone::Server &server) : server_(server) {}
@@ -43,12 +55,10 @@ endstone::ConsoleCommandSender *SilentConsole::asConsole() const
     return const_cast<SilentConsole *>(this);
 }
 
-bool SilentConsole::isOp() const
+endstone::Player *SilentConsole::asPlayer() const
 {
-    return true;
+    return nullptr;
 }
-
-void SilentConsole::setOp(bool /*value*/) {}
 
 bool SilentConsole::hasPermission(std::string /*name*/) const
 {
@@ -145,6 +155,11 @@ endstone::Server &RecordingPlayer::getServer() const
 std::string RecordingPlayer::getName() const
 {
     return "Steve";
+}
+
+endstone::ConsoleCommandSender *RecordingPlayer::asConsole() const
+{
+    return nullptr;
 }
 
 endstone::Player *RecordingPlayer::asPlayer() const

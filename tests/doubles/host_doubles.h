@@ -26,6 +26,9 @@ struct RecordedCommand {
 /// A logger that drops every line: the answer handling has nothing to log.
 class QuietLogger : public endstone::Logger {
 public:
+    void setLevel(Level level) override;
+    [[nodiscard]] bool isEnabledFor(Level level) const override;
+    [[nodiscard]] std::string_view getName() const override;
     void log(Level level, std::string_view message) const override;
 };
 
@@ -39,8 +42,7 @@ public:
     [[nodiscard]] endstone::Server &getServer() const override;
     [[nodiscard]] std::string getName() const override;
     [[nodiscard]] endstone::ConsoleCommandSender *asConsole() const override;
-    [[nodiscard]] bool isOp() const override;
-    void setOp(bool value) override;
+    [[nodiscard]] endstone::Player *asPlayer() const override;
     [[nodiscard]] bool hasPermission(std::string name) const override;
 
 private:
@@ -89,6 +91,7 @@ public:
     void sendErrorMessage(const endstone::Message &message) const override;
     [[nodiscard]] endstone::Server &getServer() const override;
     [[nodiscard]] std::string getName() const override;
+    [[nodiscard]] endstone::ConsoleCommandSender *asConsole() const override;
     [[nodiscard]] endstone::Player *asPlayer() const override;
     [[nodiscard]] bool isOp() const override;
     void setOp(bool value) override;

@@ -22,6 +22,10 @@ public:
 
     virtual ~Logger() = default;
 
+    virtual void setLevel(Level level) = 0;
+    [[nodiscard]] virtual bool isEnabledFor(Level level) const = 0;
+    [[nodiscard]] virtual std::string_view getName() const = 0;
+    /// Writes the line when the level is enabled.
     virtual void log(Level level, std::string_view message) const = 0;
 
     void info(std::string_view message) const

@@ -16,6 +16,8 @@ class Player : public CommandSender {
 public:
     using FormVariant = std::variant<MessageForm, ActionForm, ModalForm>;
 
+    [[nodiscard]] virtual bool isOp() const = 0;
+    virtual void setOp(bool value) = 0;
     /// The same for as long as the player is known to the server, across sessions.
     [[nodiscard]] virtual UUID getUniqueId() const = 0;
     /// The host keeps its own copy of the form until the player answers or closes it.

@@ -33,15 +33,10 @@ public:
     [[nodiscard]] virtual Server &getServer() const = 0;
     [[nodiscard]] virtual std::string getName() const = 0;
 
-    [[nodiscard]] virtual ConsoleCommandSender *asConsole() const
-    {
-        return nullptr;
-    }
-
-    [[nodiscard]] virtual Player *asPlayer() const
-    {
-        return nullptr;
-    }
+    /// Null unless the sender is the console.
+    [[nodiscard]] virtual ConsoleCommandSender *asConsole() const = 0;
+    /// Null unless the sender is a player.
+    [[nodiscard]] virtual Player *asPlayer() const = 0;
 };
 
 }  // namespace endstone

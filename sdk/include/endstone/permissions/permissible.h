@@ -9,8 +9,6 @@ class Permissible {
 public:
     virtual ~Permissible() = default;
 
-    [[nodiscard]] virtual bool isOp() const = 0;
-    virtual void setOp(bool value) = 0;
     [[nodiscard]] virtual bool hasPermission(std::string name) const = 0;
 };
 
