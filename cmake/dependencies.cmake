@@ -1,6 +1,23 @@
-# Every third-party package the project uses, all from Debian.
+# Every third-party package the project uses: the framework's SDK, and the rest from Debian.
+
+# Server builds take the framework's SDK from its repository at a release tag, as the framework's own plugins
+# do; without a version, the project builds against our stand-in in sdk/.
+set(TAVRIN_ENDSTONE_VERSION "" CACHE STRING "Endstone release to build against, e.g. 0.11.6; empty: our stand-in")
+if(TAVRIN_ENDSTONE_VERSION)
+    include(FetchContent)
+    FetchContent_Declare(endstone
+        GIT_REPOSITORY https://github.com/EndstoneMC/endstone.git
+        GIT_TAG v${TAVRIN_ENDSTONE_VERSION}
+        GIT_SHALLOW TRUE
+        # Its headers are not held to our warnings.
+        SYSTEM
+    )
+    FetchContent_MakeAvailable(endstone)
+else()
+    # Only the stand-in's description record uses it, header-only.
+    find_package(fmt 9 REQUIRED)
+endif()
 find_package(nlohmann_json 3.11 REQUIRED)
-find_package(fmt 9 REQUIRED)
 if(TAVRIN_BUILD_TESTS)
     find_package(GTest REQUIRED)
 endif()

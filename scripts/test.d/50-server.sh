@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The libraries for real servers, one per framework API version, built by scripts/server-build.sh against the
+# framework's SDK from the local copies in TAVRIN_THIRD_PARTY (default: ../shared/third_party beside the
+# repository), then checked: the sum, the one export, the C library's imports only, and every dev host script
+# played by a dev host built with the same toolchain on the same SDK. Each API's host refuses the other's library.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+third_party=${TAVRIN_THIRD_PARTY:-../shared/third_party}
+if [ ! -d "${third_party}/endstone-0.10.18" ] || [ ! -d "${third_party}/endstone-0.11.6" ]; then
+    echo "50-server: the framework's SDK copies (endstone-0.10.18, endstone-0.11.6, ...) are not in" \
+        "${third_party}; set TAVRIN_THIRD_PARTY to their folder" >&2
+    exit 1
+fi
+
+fail() {
+    echo "50-server: $*" >&2
+    exit 1
+}
+
+for api in 0.10 0.11; do
+    bash scripts/server-build.sh "${api}" "${third_party}"
+    dist="build/server-${api}/endstone-api-${api}"
+    library="${dist}/endstone_tavrin.so"
+    (cd "${dist}" && sha256sum --quiet -c endstone_tavrin.so.sha256) || fail "${library} does not match its sum"
+    tests/plugin/check_exports.sh "${library}"
+    imports=$(readelf -d "${library}" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+    [ "${imports}" = "ld-linux-x86-64.so.2 libc.so.6 libm.so.6 " ] ||
+        fail "${library}: expected only the C library and the dynamic loader, found: ${imports}"
+    echo "50-server: ${library}: $(stat -c %s "${library}") bytes, imports ${imports}"
+
+    shopt -s nullglob
+    for script in examples/*.devhost tests/*/*.devhost; do
+        "build/server-${api}/devhost/devhost" "${library}" --script "${script}" --color=never >/dev/null ||
+            fail "${script} fails against the API ${api} library"
+    done
+    echo "50-server: every dev host script passes against the API ${api} library"
+done
+
+# A library loads only on servers of its own API version.
+for pair in "0.10 0.11" "0.11 0.10"; do
+    read -r host other <<<"${pair}"
+    status=0
+    message=$("build/server-${host}/devhost/devhost" "build/server-${other}/endstone-api-${other}/endstone_tavrin.so" \
+        --script - </dev/null 2>&1 >/dev/null) || status=$?
+    [ "${status}" -eq 2 ] && grep -qF "uses API version ${other}, the host speaks ${host}" <<<"${message}" ||
+        fail "the API ${host} dev host with the API ${other} library: status ${status}, said: ${message}"
+done
+echo "50-server: each API's dev host refuses the other API's library"
