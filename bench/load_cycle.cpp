@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "host_doubles.h"
-#include "plugin_loader.h"
+#include "plugin_manager.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ void loadCycle(benchmark::State &state, const char *path)
         }
         const auto entry = reinterpret_cast<Entry>(dlsym(library, "init_endstone_plugin"));
         std::unique_ptr<endstone::Plugin> plugin(entry());
-        endstone::PluginLoader::attach(*plugin, server.getLogger(), server);
+        endstone::core::EndstonePluginManager::attach(*plugin, server.getLogger(), server);
         plugin->onLoad();
-        endstone::PluginLoader::enable(*plugin);
-        endstone::PluginLoader::disable(*plugin);
+        endstone::core::EndstonePluginManager::enable(*plugin);
+        endstone::core::EndstonePluginManager::disable(*plugin);
         plugin.reset();
         dlclose(library);
     }

@@ -3,7 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "plugin_loader.h"
+#include "plugin_manager.h"
 
 DevHost::DevHost(const std::string &libraryPath, EventSink sink)
     : server_(std::move(sink)), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
@@ -64,10 +64,10 @@ void DevHost::reload()
 void DevHost::start()
 {
     auto &plugin = loaded_->plugin();
-    endstone::PluginLoader::attach(plugin, pluginLog_, server_);
+    endstone::core::EndstonePluginManager::attach(plugin, pluginLog_, server_);
     server_.registerPlugin(plugin);
     callHook("onLoad", [](endstone::Plugin &loaded) { loaded.onLoad(); });
-    callHook("onEnable", [](endstone::Plugin &loaded) { endstone::PluginLoader::enable(loaded); });
+    callHook("onEnable", [](endstone::Plugin &loaded) { endstone::core::EndstonePluginManager::enable(loaded); });
 }
 
 void DevHost::stop()
@@ -75,7 +75,7 @@ void DevHost::stop()
     if (!loaded_) {
         return;
     }
-    callHook("onDisable", [](endstone::Plugin &loaded) { endstone::PluginLoader::disable(loaded); });
+    callHook("onDisable", [](endstone::Plugin &loaded) { endstone::core::EndstonePluginManager::disable(loaded); });
     server_.unregisterPlugin();
     loaded_.reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sdk_surfaces.h>
+
 #include <endstone/command/console_command_sender.h>
 
 #include <vector>
@@ -9,7 +11,7 @@
 class HostServer;
 
 /// The server's console: holds every right and keeps what it is told.
-class HostConsole : public endstone::ConsoleCommandSender {
+class HostConsole : public endstone::devhost::ConsoleSurface {
 public:
     explicit HostConsole(HostServer &server);
 

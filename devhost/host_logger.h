@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sdk_surfaces.h>
+
 #include <endstone/logger.h>
 
 #include <string>
@@ -9,7 +11,7 @@
 
 /// A logger that tags each line with its name, as the framework tags a plugin's lines with its prefix. Lines
 /// below its level (information, to begin with) are dropped.
-class HostLogger : public endstone::Logger {
+class HostLogger : public endstone::devhost::LoggerSurface {
 public:
     HostLogger(std::string name, const EventSink &sink);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sdk_surfaces.h>
+
 #include <endstone/player.h>
 
 #include <map>
@@ -14,7 +16,7 @@ class HostServer;
 /// A joined player: an operator or not, with rights granted or revoked one by one, a chat, and at most one
 /// open form, kept as the host's own copy until the player answers or closes it or a plugin closes it. The id
 /// follows from the name, so a player who comes back is known again.
-class HostPlayer : public endstone::Player {
+class HostPlayer : public endstone::devhost::PlayerSurface {
 public:
     HostPlayer(HostServer &server, std::string name, bool op);
 

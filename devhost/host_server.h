@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sdk_surfaces.h>
+
 #include <endstone/command/command.h>
 #include <endstone/permissions/permission.h>
 #include <endstone/plugin/plugin.h>
@@ -27,7 +29,7 @@ struct DispatchedCommand {
 
 /// The simulated dedicated server: players, the console, the world, and the commands and rights that a plugin
 /// declares. Plugin commands check their declared rights before the plugin's handler runs, as the framework does.
-class HostServer : public endstone::Server {
+class HostServer : public endstone::devhost::ServerSurface {
 public:
     explicit HostServer(EventSink sink = {});
     ~HostServer() override;

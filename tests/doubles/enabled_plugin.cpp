@@ -1,16 +1,16 @@
 #include "enabled_plugin.h"
 
-#include "plugin_loader.h"
+#include "plugin_manager.h"
 
 EnabledPlugin::EnabledPlugin(endstone::Plugin &plugin, endstone::Server &server) : plugin_(plugin)
 {
-    endstone::PluginLoader::attach(plugin_, server.getLogger(), server);
-    endstone::PluginLoader::enable(plugin_);
+    endstone::core::EndstonePluginManager::attach(plugin_, server.getLogger(), server);
+    endstone::core::EndstonePluginManager::enable(plugin_);
 }
 
 EnabledPlugin::~EnabledPlugin()
 {
-    endstone::PluginLoader::disable(plugin_);
+    endstone::core::EndstonePluginManager::disable(plugin_);
 }
 
 void EnabledPlugin::runTavrin(endstone::CommandSender &sender)

@@ -12,7 +12,7 @@
 #include "fuzz_input.h"
 #include "host_doubles.h"
 #include "loaded_plugin.h"
-#include "plugin_loader.h"
+#include "plugin_manager.h"
 
 namespace {
 
@@ -29,15 +29,15 @@ protected:
     std::unique_ptr<endstone::Plugin> pluginWithOpenForm()
     {
         auto plugin = loaded.create();
-        endstone::PluginLoader::attach(*plugin, server.getLogger(), server);
-        endstone::PluginLoader::enable(*plugin);
+        endstone::core::EndstonePluginManager::attach(*plugin, server.getLogger(), server);
+        endstone::core::EndstonePluginManager::enable(*plugin);
         plugin->onCommand(player, endstone::Command("tavrin"), {});
         return plugin;
     }
 
     static void destroy(std::unique_ptr<endstone::Plugin> &plugin)
     {
-        endstone::PluginLoader::disable(*plugin);
+        endstone::core::EndstonePluginManager::disable(*plugin);
         plugin.reset();
     }
 };

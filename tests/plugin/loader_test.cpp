@@ -7,7 +7,7 @@
 #include "host_server.h"
 #include "load_error.h"
 #include "loaded_plugin.h"
-#include "plugin_loader.h"
+#include "plugin_manager.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(Loader, EachCallOfTheEntryMakesAnIndependentPlugin)
     const endstone::Command tavrin("tavrin");
     std::vector<std::vector<std::string>> forms;
     for (auto *plugin : {&loaded.plugin(), second.get()}) {
-        endstone::PluginLoader::attach(*plugin, server.getLogger(), server);
+        endstone::core::EndstonePluginManager::attach(*plugin, server.getLogger(), server);
         ASSERT_TRUE(plugin->onCommand(steve, tavrin, {}));
         forms.push_back(summarize(std::get<endstone::ModalForm>(*steve.openForm())));
         steve.closeForm();

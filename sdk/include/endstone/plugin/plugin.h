@@ -11,6 +11,9 @@
 namespace endstone {
 
 class PluginLoader;
+namespace core {
+class EndstonePluginManager;
+}
 
 /// The base of every plugin. The host sets the logger and the server after creating it, so neither is usable
 /// in a constructor.
@@ -45,10 +48,26 @@ public:
         return getDescription().getName();
     }
 
-private:
-    // The host's loader wires the plugin up and switches it on and off.
+protected:
+    // The host wires the plugin up and switches it on and off.
     friend class PluginLoader;
+    friend class core::EndstonePluginManager;
 
+    /// Calls onEnable or onDisable when the state changes.
+    void setEnabled(bool enabled)
+    {
+        if (enabled_ != enabled) {
+            enabled_ = enabled;
+            if (enabled_) {
+                onEnable();
+            }
+            else {
+                onDisable();
+            }
+        }
+    }
+
+private:
     Logger *logger_ = nullptr;
     Server *server_ = nullptr;
     bool enabled_ = false;
