@@ -1,10 +1,11 @@
 # tavrin_generate_surfaces(TARGET <target> OUTPUT <header> SDK_TARGET <sdk target>)
 #
 # Generates <header> at build time from the Endstone SDK that <sdk target> carries (its include directories
-# and compile definitions): endstone::devhost::PlayerSurface, ServerSurface, ConsoleSurface and LoggerSurface,
-# concrete subclasses of the SDK's classes whose every operation the dev host does not simulate throws
-# NotSimulated. <header> joins <target>'s sources and its directory <target>'s public include directories;
-# <target> must also have this folder's parent (devhost/) among its include directories.
+# and compile definitions, parsed with -stdlib=libc++ when CMAKE_CXX_FLAGS has it):
+# endstone::devhost::PlayerSurface, ServerSurface, ConsoleSurface and LoggerSurface, concrete subclasses of
+# endstone::Player, Server, ConsoleCommandSender and Logger in which each operation still pure there throws
+# NotSimulated until the dev host's own class overrides it. <header> joins <target>'s sources and its folder
+# <target>'s public include directories; <target> must also have devhost/ among its include directories.
 set(TAVRIN_REAL_API_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 function(tavrin_generate_surfaces)
