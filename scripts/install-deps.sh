@@ -5,6 +5,7 @@ packages=(
     cmake ninja-build pkg-config g++ clang-19 clang-format-19 clang-tidy-19 libclang-rt-19-dev
     libc++-19-dev libc++abi-19-dev
     nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev
+    python3-clang-19 libclang-19-dev
     valgrind tmux python3
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )

@@ -2,7 +2,8 @@
 # The libraries for real servers, one per framework API version, built by scripts/server-build.sh against the
 # framework's SDK from the local copies in TAVRIN_THIRD_PARTY (default: ../shared/third_party beside the
 # repository), then checked: the sum, the one export, the C library's imports only, and every dev host script
-# played by a dev host built with the same toolchain on the same SDK. Each API's host refuses the other's library.
+# played by a dev host built with the same toolchain on the same SDK. Each API's host refuses the other's library,
+# and no stand-in header includes more than its real counterpart.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 third_party=${TAVRIN_THIRD_PARTY:-../shared/third_party}
@@ -35,6 +36,13 @@ for api in 0.10 0.11; do
     done
     echo "50-server: every dev host script passes against the API ${api} library"
 done
+
+# What builds against the stand-in must build against the real headers: the stand-in includes no more.
+python3 tests/sdk/stand_in_includes.py sdk/include \
+    -- "${third_party}/endstone-0.10.18/include" "${third_party}/expected-lite-0.8.0/include" \
+    "${third_party}/fmt-11.2.0/include" \
+    -- "${third_party}/endstone-0.11.6/include" build/server-0.11/_deps/endstone-build/include/generated \
+    "${third_party}/expected-lite-0.8.0/include" || fail "the stand-in includes more than the real headers"
 
 # A library loads only on servers of its own API version.
 for pair in "0.10 0.11" "0.11 0.10"; do
