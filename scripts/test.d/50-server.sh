@@ -35,6 +35,12 @@ for api in 0.10 0.11; do
             fail "${script} fails against the API ${api} library"
     done
     echo "50-server: every dev host script passes against the API ${api} library"
+
+    # What the dev host does not simulate fails loudly, naming the operation.
+    said=$("build/server-${api}/devhost/devhost" "build/server-${api}/tests/server/endstone_asks_for_the_level.so" \
+        --script - --color=never </dev/null 2>&1) || fail "the dev host ends when a plugin asks for the level"
+    grep -qF "Server::getLevel is not simulated by the dev host" <<<"${said}" ||
+        fail "a plugin that asks for the level was not told that it is not simulated: ${said}"
 done
 
 # What builds against the stand-in must build against the real headers: the stand-in includes no more.
