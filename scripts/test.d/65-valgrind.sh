@@ -3,7 +3,7 @@
 # and finding, and unloaded; then the dev host running its scripts. No error and no lost block is allowed.
 set -euo pipefail
 cmake --preset debug >/dev/null
-cmake --build --preset debug --target endstone_tavrin form_round_trip devhost
+cmake --build --preset debug --target tavrin form_round_trip devhost
 build="build/debug"
 plugin="${build}/src/endstone_tavrin.so"
 memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect
