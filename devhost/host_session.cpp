@@ -1,5 +1,6 @@
 #include "host_session.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 #include <variant>
@@ -65,6 +66,12 @@ FormAnswer &HostSession::answer(const std::string &name)
 
 HostPlayer &HostSession::join(const std::string &name, bool op)
 {
+    // Every front end names players by one word: the console's lines split at blanks.
+    const bool oneWord =
+        !name.empty() && std::none_of(name.begin(), name.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    if (!oneWord) {
+        throw ActionError(ActionError::Problem::BadValue, "a player's name is one word, not '" + name + "'");
+    }
     if (host_.server().findPlayer(name) != nullptr) {
         throw ActionError(ActionError::Problem::AlreadyHere, name + " is already here");
     }

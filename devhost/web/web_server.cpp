@@ -230,8 +230,8 @@ void HttpPage::answerErrors(const httplib::Request &request, httplib::Response &
         refuse(response, 413, "the body is larger than " + std::to_string(kMaxBody) + " bytes");
     }
     else {
-        refuse(response, response.status,
-               "the request was refused with HTTP status " + std::to_string(response.status));
+        const auto method = request.method.empty() ? std::string() : " (method " + request.method + ")";
+        refuse(response, response.status, "this server cannot read the request" + method);
     }
 }
 
