@@ -6,6 +6,7 @@ packages=(
     libc++-14-dev libc++abi-14-dev
     nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev
     valgrind tmux python3
+    libcpp-httplib-dev chromium chromium-driver python3-selenium fonts-wqy-microhei
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )
 sudo_if_needed() {

@@ -60,8 +60,16 @@ function showPlayers(players) {
     if (!players.some((player) => player.name === page.selected)) {
         page.selected = players.length > 0 ? players[0].name : null;
     }
-    const list = byId("players");
-    list.replaceChildren(...players.map((player) => {
+    const shown = [page.selected, players.map((p) => [p.name, p.operator, Boolean(p.form)])];
+    redraw(byId("players"), shown, () => drawPlayers(players));
+    const player = selectedPlayer();
+    byId("selected-name").textContent = page.selected ?? "nobody";
+    byId("operator-toggle").textContent = player?.operator ? "deop" : "op";
+    byId("operator-toggle").disabled = !player;
+}
+
+function drawPlayers(players) {
+    byId("players").replaceChildren(...players.map((player) => {
         const item = document.createElement("button");
         item.className = "player";
         item.dataset.name = player.name;
@@ -88,18 +96,26 @@ function showPlayers(players) {
         });
         return item;
     }));
-    const player = selectedPlayer();
-    byId("selected-name").textContent = page.selected ?? "nobody";
-    byId("operator-toggle").textContent = player?.operator ? "deop" : "op";
-    byId("operator-toggle").disabled = !player;
+}
+
+// Redraws a part of the page only when what it shows has changed, so that a click or a selection in it survives
+// the updates of the other parts.
+function redraw(element, shown, draw) {
+    const key = JSON.stringify(shown);
+    if (element.drawnKey !== key) {
+        element.drawnKey = key;
+        draw();
+    }
 }
 
 function showLines(container, lines, view) {
-    const follow = container.scrollTop + container.clientHeight >= container.scrollHeight - 4;
-    container.replaceChildren(...lines.map(view));
-    if (follow) {
-        container.scrollTop = container.scrollHeight;
-    }
+    redraw(container, lines, () => {
+        const follow = container.scrollTop + container.clientHeight >= container.scrollHeight - 4;
+        container.replaceChildren(...lines.map(view));
+        if (follow) {
+            container.scrollTop = container.scrollHeight;
+        }
+    });
 }
 
 function chatLine(line) {
@@ -118,7 +134,7 @@ function showWorld(world, lastAnswer) {
     const difficulty = byId("difficulty");
     difficulty.textContent = `${world.difficulty.name} (${world.difficulty.value})`;
     difficulty.classList.toggle("changed", world.difficulty.changed);
-    byId("rules").replaceChildren(...world.rules.map((rule) => {
+    redraw(byId("rules"), world.rules, () => byId("rules").replaceChildren(...world.rules.map((rule) => {
         const row = document.createElement("tr");
         row.dataset.rule = rule.name;
         row.classList.toggle("changed", rule.changed);
@@ -129,10 +145,11 @@ function showWorld(world, lastAnswer) {
         value.textContent = String(rule.value);
         row.append(name, value);
         return row;
-    }));
+    })));
     byId("last-answer").textContent = lastAnswer
-        ? `marked: what ${lastAnswer.player}'s last answer changed. It sent ${lastAnswer.text}`
+        ? `★ marks what ${lastAnswer.player}'s last answer changed`
         : "no answer sent yet";
+    byId("last-answer-text").textContent = lastAnswer?.text ?? "";
 }
 
 function show(state) {
