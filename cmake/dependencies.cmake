@@ -22,8 +22,13 @@ if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND PkgConfig_FOUND)
         find_package(Threads REQUIRED)
         include(CheckCXXSourceCompiles)
         set(CMAKE_REQUIRED_LIBRARIES PkgConfig::CPP_HTTPLIB Threads::Threads)
-        check_cxx_source_compiles("#include <httplib.h>\nint main() { return httplib::Server().is_running() ? 1 : 0; }"
-                                  DEVHOST_HTTPLIB_LINKS)
+        # Linked only if the standard library's types match: the functions named take std::string and std::function.
+        check_cxx_source_compiles("#include <httplib.h>
+int main() {
+    httplib::Server server;
+    server.Get(\"/\", [](const httplib::Request &, httplib::Response &) {});
+    return server.bind_to_any_port(\"127.0.0.1\") < 0 ? 1 : 0;
+}" DEVHOST_HTTPLIB_LINKS)
         unset(CMAKE_REQUIRED_LIBRARIES)
     endif()
 endif()

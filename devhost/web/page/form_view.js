@@ -3,6 +3,16 @@
 // what is drawn always follows the answer the dev host holds.
 "use strict";
 
+// A new element of the drawn form, with its class and, if given, its plain text.
+function part(tag, className, text) {
+    const made = document.createElement(tag);
+    made.className = className;
+    if (text !== undefined) {
+        made.textContent = text;
+    }
+    return made;
+}
+
 class FormView {
     // `act` carries out an action: act.set(index, value), act.submit(), act.close().
     constructor(container, act) {
@@ -31,13 +41,10 @@ class FormView {
         if (!form) {
             return;
         }
-        const panel = document.createElement("div");
-        panel.className = "mc-form";
-        const title = document.createElement("div");
-        title.className = "mc-form-title";
+        const panel = part("div", "mc-form");
+        const title = part("div", "mc-form-title");
         title.append(SectionCodes.element("span", form.title, "mc-form-title-text"));
-        const close = document.createElement("button");
-        close.className = "mc-form-close";
+        const close = part("button", "mc-form-close");
         close.title = "close the form";
         close.setAttribute("aria-label", "close the form");
         close.textContent = "✕";
@@ -45,8 +52,7 @@ class FormView {
         title.append(close);
         panel.append(title);
 
-        const body = document.createElement("div");
-        body.className = "mc-form-body";
+        const body = part("div", "mc-form-body");
         if (form.controls === null) {
             body.append(SectionCodes.element("div", "§7This form is not a modal form; the page can only close it.",
                 "mc-label"));
@@ -64,8 +70,7 @@ class FormView {
         panel.append(body);
 
         if (form.controls !== null) {
-            const submit = document.createElement("button");
-            submit.className = "mc-button mc-form-submit";
+            const submit = part("button", "mc-button mc-form-submit");
             SectionCodes.render(form.submit ?? "Submit", submit);
             submit.addEventListener("click", () => this.act.submit());
             panel.append(submit);
@@ -105,11 +110,9 @@ class FormView {
 
     // A label, and after it, in the label's last style, ": " and the value, as the game shows sliders.
     static labelWithValue(label) {
-        const text = document.createElement("div");
-        text.className = "mc-label";
+        const text = part("div", "mc-label");
         const endStyle = SectionCodes.render(label, text);
-        const value = document.createElement("span");
-        value.className = "mc-value";
+        const value = part("span", "mc-value");
         text.append(value);
         return {
             element: text,
@@ -127,23 +130,17 @@ class FormView {
     dropdown(control) {
         const element = document.createElement("div");
         element.append(SectionCodes.element("div", control.label, "mc-label"));
-        const button = document.createElement("button");
-        button.className = "mc-dropdown-button";
-        const current = document.createElement("span");
-        current.className = "mc-dropdown-current";
-        const arrow = document.createElement("span");
-        arrow.className = "mc-dropdown-arrow";
-        arrow.textContent = "▼";
+        const button = part("button", "mc-dropdown-button");
+        const current = part("span", "mc-dropdown-current");
+        const arrow = part("span", "mc-dropdown-arrow", "▼");
         button.append(current, arrow);
-        const list = document.createElement("div");
-        list.className = "mc-dropdown-list";
+        const list = part("div", "mc-dropdown-list");
         list.hidden = true;
         button.addEventListener("click", () => {
             list.hidden = !list.hidden;
         });
         const options = control.options.map((text, index) => {
-            const option = document.createElement("button");
-            option.className = "mc-dropdown-option";
+            const option = part("button", "mc-dropdown-option");
             option.dataset.option = index;
             SectionCodes.render(text, option);
             option.addEventListener("click", () => {
@@ -170,20 +167,15 @@ class FormView {
     slider(control, last, valueAt, shownAt, marks, positionOf = (value) => value) {
         const element = document.createElement("div");
         const label = FormView.labelWithValue(control.label);
-        const rail = document.createElement("div");
-        rail.className = "mc-slider-rail";
-        const fill = document.createElement("div");
-        fill.className = "mc-slider-fill";
-        const knob = document.createElement("div");
-        knob.className = "mc-slider-knob";
+        const rail = part("div", "mc-slider-rail");
+        const fill = part("div", "mc-slider-fill");
+        const knob = part("div", "mc-slider-knob");
         knob.tabIndex = 0;
         knob.setAttribute("role", "slider");
         rail.append(fill, knob);
-        const track = document.createElement("div");
-        track.className = "mc-slider-track";
+        const track = part("div", "mc-slider-track");
         track.append(rail);
-        const markRow = document.createElement("div");
-        markRow.className = "mc-slider-marks";
+        const markRow = part("div", "mc-slider-marks");
         const markElements = marks.map((text) => SectionCodes.element("span", text, "mc-slider-mark"));
         markRow.append(...markElements);
         element.append(label.element, track, markRow);
@@ -258,9 +250,8 @@ class FormView {
     textInput(control) {
         const element = document.createElement("div");
         element.append(SectionCodes.element("div", control.label, "mc-label"));
-        const input = document.createElement("input");
+        const input = part("input", "mc-text-input");
         input.type = "text";
-        input.className = "mc-text-input";
         input.placeholder = SectionCodes.strip(control.placeholder);
         input.addEventListener("change", () => this.act.set(control.index, input.value));
         element.append(input);
@@ -276,10 +267,8 @@ class FormView {
     }
 
     toggle(control) {
-        const element = document.createElement("div");
-        element.className = "mc-toggle-row";
-        const button = document.createElement("button");
-        button.className = "mc-toggle";
+        const element = part("div", "mc-toggle-row");
+        const button = part("button", "mc-toggle");
         button.setAttribute("role", "switch");
         let on = false;
         button.addEventListener("click", () => this.act.set(control.index, !on));
