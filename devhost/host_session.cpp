@@ -113,11 +113,11 @@ std::string HostSession::set(const std::string &name, std::size_t index, const s
 
 void HostSession::send(const std::string &name, const std::string &text)
 {
-    auto &answering = player(name);
+    auto &sender = player(name);
     openModalForm(name);
     answers_.erase(name);
     const auto before = host_.server().world();
-    answering.submitForm(text);
+    sender.submitForm(text);
     lastAnswer_ = effect(name, text, before, host_.server().world());
 }
 
