@@ -31,3 +31,21 @@ if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING)
         pkg_check_modules(LIBEDIT IMPORTED_TARGET libedit)
     endif()
 endif()
+# The dev host's web front end: Debian's cpp-httplib, a library built for GCC's standard library. Builds that cannot
+# link it (libc++, cross builds) leave the web front end out.
+if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND PkgConfig_FOUND)
+    pkg_check_modules(CPP_HTTPLIB IMPORTED_TARGET cpp-httplib)
+    if(CPP_HTTPLIB_FOUND)
+        find_package(Threads REQUIRED)
+        include(CheckCXXSourceCompiles)
+        set(CMAKE_REQUIRED_LIBRARIES PkgConfig::CPP_HTTPLIB Threads::Threads)
+        # Linked only if the standard library's types match: the functions named take std::string and std::function.
+        check_cxx_source_compiles("#include <httplib.h>
+int main() {
+    httplib::Server server;
+    server.Get(\"/\", [](const httplib::Request &, httplib::Response &) {});
+    return server.bind_to_any_port(\"127.0.0.1\") < 0 ? 1 : 0;
+}" DEVHOST_HTTPLIB_LINKS)
+        unset(CMAKE_REQUIRED_LIBRARIES)
+    endif()
+endif()

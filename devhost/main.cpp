@@ -1,6 +1,8 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,16 +12,22 @@
 #include "console/line_reader.h"
 #include "console/script_runner.h"
 #include "console/terminal.h"
+#include "host_turns.h"
 #include "load_error.h"
+#include "web/web_page.h"
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: devhost PLUGIN_LIBRARY [--script FILE|-] [--color=auto|always|never]\n";
+constexpr std::string_view kUsage =
+    "usage: devhost PLUGIN_LIBRARY [--script FILE|-] [--color=auto|always|never] [--web [ADDRESS:]PORT]\n"
+    "  --web also serves a live web page of the session, on the loopback address unless told otherwise;\n"
+    "  port 0 takes any free port\n";
 
 struct Options {
     std::string library;
     std::optional<std::string> script;
     std::string colour = "auto";
+    std::optional<std::string> web;
 };
 
 /// Nothing when the command line is not understood.
@@ -30,6 +38,9 @@ std::optional<Options> parseOptions(int argc, char **argv)
         const std::string_view argument = argv[i];
         if (argument == "--script" && i + 1 < argc) {
             options.script = argv[++i];
+        }
+        else if (argument == "--web" && i + 1 < argc) {
+            options.web = argv[++i];
         }
         else if (argument.rfind("--color=", 0) == 0) {
             options.colour = argument.substr(argument.find('=') + 1);
@@ -53,7 +64,7 @@ bool wantsColour(const std::string &choice)
     return choice == "always" || (choice == "auto" && outputWantsColour());
 }
 
-int runScript(ConsoleSession &session, const std::string &script)
+int runScript(ConsoleSession &session, const std::string &script, HostTurns &turns)
 {
     std::ifstream file;
     if (script != "-") {
@@ -63,15 +74,15 @@ int runScript(ConsoleSession &session, const std::string &script)
             return 2;
         }
     }
-    LineReader lines(script == "-" ? std::cin : file, std::cout, false);
+    LineReader lines(script == "-" ? std::cin : file, std::cout, false, &turns);
     ScriptRunner runner(session, std::cerr);
     return runner.run(lines, script == "-" ? "stdin" : script) ? 0 : 1;
 }
 
-void runConsole(ConsoleSession &session)
+void runConsole(ConsoleSession &session, HostTurns &turns)
 {
     session.showHint();
-    LineReader lines(std::cin, std::cout, inputIsTerminal());
+    LineReader lines(std::cin, std::cout, inputIsTerminal(), &turns);
     while (const auto line = lines.read("devhost> ")) {
         try {
             if (!session.run(*line)) {
@@ -99,12 +110,23 @@ int main(int argc, char **argv)
     }
     try {
         ConsoleSession session(options->library, std::cout, TextStyle(wantsColour(options->colour)));
-        if (options->script) {
-            return runScript(session, *options->script);
+        HostTurns turns;
+        std::unique_ptr<WebPage> page;
+        if (options->web) {
+            page = serveWebPage(session.hostSession(), turns, *options->web, std::cout);
         }
-        runConsole(session);
+        // The console's thread holds the host, except while it waits for a line; the page acts in between.
+        const std::unique_lock<HostTurns> consoleTurn(turns);
+        if (options->script) {
+            return runScript(session, *options->script, turns);
+        }
+        runConsole(session, turns);
     }
     catch (const LoadError &error) {
+        std::cerr << "devhost: " << error.what() << "\n";
+        return 2;
+    }
+    catch (const WebError &error) {
         std::cerr << "devhost: " << error.what() << "\n";
         return 2;
     }

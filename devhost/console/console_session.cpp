@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "action_error.h"
 #include "console/arguments.h"
 #include "console/console_error.h"
 #include "console/event_view.h"
@@ -88,22 +89,31 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
 }
 
 ConsoleSession::ConsoleSession(const std::string &libraryPath, std::ostream &out, TextStyle style)
-    : out_(out), style_(style)
+    : out_(out), style_(style), currentPlayer_(HostSession::kFirstPlayer),
+      session_(libraryPath, [this](const HostEvent &event) { onEvent(event); })
 {
-    host_ = std::make_unique<DevHost>(libraryPath, [this](const HostEvent &event) { onEvent(event); });
-    show(describe(host_->plugin().getDescription()));
+    show(describe(host().plugin().getDescription()));
     holdingEvents_ = false;
     for (const auto &event : std::exchange(heldEvents_, {})) {
         onEvent(event);
     }
-    host_->server().join(kFirstPlayer, true);
-    currentPlayer_ = kFirstPlayer;
-    show(std::string("§7") + kFirstPlayer + " joined as an operator§r");
+    show(std::string("§7") + HostSession::kFirstPlayer + " joined as an operator§r");
 }
 
 ConsoleSession::~ConsoleSession() = default;
 
 bool ConsoleSession::run(const std::string &line)
+{
+    try {
+        return carryOut(line);
+    }
+    catch (const ActionError &error) {
+        const bool unknownPlayer = error.problem() == ActionError::Problem::NoSuchPlayer;
+        throw ConsoleError(std::string(error.what()) + (unknownPlayer ? " (players lists them)" : ""));
+    }
+}
+
+bool ConsoleSession::carryOut(const std::string &line)
 {
     const auto text = trimmed(line);
     if (text.empty() || text.front() == '#') {
@@ -147,7 +157,12 @@ void ConsoleSession::showError(const std::string &message)
 
 DevHost &ConsoleSession::host()
 {
-    return *host_;
+    return session_.host();
+}
+
+HostSession &ConsoleSession::hostSession()
+{
+    return session_;
 }
 
 std::string ConsoleSession::help()
@@ -169,39 +184,11 @@ void ConsoleSession::show(const std::string &text)
 
 void ConsoleSession::onEvent(const HostEvent &event)
 {
-    if (event.kind == HostEvent::Kind::FormOpened || event.kind == HostEvent::Kind::FormClosed) {
-        answers_.erase(event.subject);
-    }
     if (holdingEvents_) {
         heldEvents_.push_back(event);
         return;
     }
     show(eventView(event));
-}
-
-HostPlayer &ConsoleSession::player(const std::string &name)
-{
-    auto *found = host_->server().findPlayer(name);
-    if (found == nullptr) {
-        throw ConsoleError("no player called " + name + " is here (players lists them)");
-    }
-    return *found;
-}
-
-const endstone::ModalForm &ConsoleSession::openModalForm(const std::string &name)
-{
-    const auto *open = player(name).openForm();
-    const auto *modal = open != nullptr ? std::get_if<endstone::ModalForm>(open) : nullptr;
-    if (modal == nullptr) {
-        throw ConsoleError(name + " has no form open");
-    }
-    return *modal;
-}
-
-FormAnswer &ConsoleSession::answer(const std::string &name)
-{
-    const auto &form = openModalForm(name);
-    return answers_.try_emplace(name, form).first->second;
 }
 
 void ConsoleSession::join(const std::string &arguments)
@@ -210,10 +197,7 @@ void ConsoleSession::join(const std::string &arguments)
     const auto name = args.word("NAME");
     const bool op = !args.empty() && args.word("op") == "op";
     args.end();
-    if (host_->server().findPlayer(name) != nullptr) {
-        throw ConsoleError(name + " is already here");
-    }
-    host_->server().join(name, op);
+    session_.join(name, op);
     if (currentPlayer_.empty()) {
         currentPlayer_ = name;
     }
@@ -225,11 +209,9 @@ void ConsoleSession::leave(const std::string &arguments)
     Arguments args(arguments);
     const auto name = args.word("NAME");
     args.end();
-    player(name);
-    host_->server().leave(name);
-    answers_.erase(name);
+    session_.leave(name);
     if (currentPlayer_ == name) {
-        const auto here = host_->server().players();
+        const auto here = host().server().players();
         currentPlayer_ = here.empty() ? "" : here.front()->getName();
     }
     show("§7" + name + " left§r");
@@ -238,16 +220,16 @@ void ConsoleSession::leave(const std::string &arguments)
 void ConsoleSession::setOperator(const std::string &arguments, bool op)
 {
     Arguments args(arguments);
-    auto &target = player(args.word("NAME"));
+    const auto name = args.word("NAME");
     args.end();
-    target.setOp(op);
-    show("§7" + target.getName() + (op ? " is an operator now§r" : " is no operator now§r"));
+    session_.setOperator(name, op);
+    show("§7" + name + (op ? " is an operator now§r" : " is no operator now§r"));
 }
 
 void ConsoleSession::setPermission(const std::string &arguments, bool held)
 {
     Arguments args(arguments);
-    auto &target = player(args.word("NAME"));
+    auto &target = session_.player(args.word("NAME"));
     const auto permission = args.word("PERMISSION");
     args.end();
     if (held) {
@@ -262,7 +244,7 @@ void ConsoleSession::setPermission(const std::string &arguments, bool held)
 void ConsoleSession::players(const std::string &arguments)
 {
     Arguments(arguments).end();
-    const auto here = host_->server().players();
+    const auto here = host().server().players();
     if (here.empty()) {
         show("§7nobody is here§r");
     }
@@ -276,7 +258,7 @@ void ConsoleSession::players(const std::string &arguments)
 void ConsoleSession::use(const std::string &arguments)
 {
     Arguments args(arguments);
-    const auto name = player(args.word("NAME")).getName();
+    const auto name = session_.player(args.word("NAME")).getName();
     args.end();
     currentPlayer_ = name;
     show("§7/ lines run as " + name + " now§r");
@@ -287,25 +269,25 @@ void ConsoleSession::runAsCurrent(const std::string &line)
     if (currentPlayer_.empty()) {
         throw ConsoleError("nobody is here to run it; join NAME first");
     }
-    host_->runAsPlayer(currentPlayer_, line);
+    session_.runAsPlayer(currentPlayer_, line);
 }
 
 void ConsoleSession::runAsNamed(const std::string &arguments)
 {
     Arguments args(arguments);
-    const auto name = player(args.word("NAME")).getName();
-    host_->runAsPlayer(name, args.rest("LINE"));
+    const auto name = session_.player(args.word("NAME")).getName();
+    session_.runAsPlayer(name, args.rest("LINE"));
 }
 
 void ConsoleSession::runAsConsole(const std::string &arguments)
 {
-    host_->runAsConsole(Arguments(arguments).rest("LINE"));
+    host().runAsConsole(Arguments(arguments).rest("LINE"));
 }
 
 void ConsoleSession::chat(const std::string &arguments)
 {
     Arguments args(arguments);
-    const auto &target = player(args.word("NAME"));
+    const auto &target = session_.player(args.word("NAME"));
     args.end();
     if (target.chat().empty()) {
         show("§7" + target.getName() + " has received no message§r");
@@ -320,8 +302,8 @@ void ConsoleSession::form(const std::string &arguments)
     Arguments args(arguments);
     const auto name = args.word("NAME");
     args.end();
-    const auto &answering = answer(name);
-    show(formView(name, openModalForm(name), answering));
+    const auto &answering = session_.answer(name);
+    show(formView(name, session_.openModalForm(name), answering));
 }
 
 void ConsoleSession::set(const std::string &arguments)
@@ -330,17 +312,8 @@ void ConsoleSession::set(const std::string &arguments)
     const auto name = args.word("NAME");
     const auto index = controlIndex(args.word("INDEX"));
     const auto value = controlValue(args.rest("VALUE"));
-    auto &answering = answer(name);
-    try {
-        answering.set(index, value);
-    }
-    catch (const std::out_of_range &error) {
-        throw ConsoleError(error.what());
-    }
-    catch (const std::invalid_argument &error) {
-        throw ConsoleError("control " + std::to_string(index) + " does not take '" + value + "': " + error.what());
-    }
-    show("§7" + name + "'s answer: control " + std::to_string(index) + " = §r" + answering.shown(index) + "§r");
+    const auto shown = session_.set(name, index, value);
+    show("§7" + name + "'s answer: control " + std::to_string(index) + " = §r" + shown + "§r");
 }
 
 void ConsoleSession::submit(const std::string &arguments)
@@ -348,21 +321,17 @@ void ConsoleSession::submit(const std::string &arguments)
     Arguments args(arguments);
     const auto name = args.word("NAME");
     args.end();
-    const auto text = answer(name).text();
-    answers_.erase(name);
+    const auto text = session_.answer(name).text();
     show("§7" + name + " submits " + text + "§r");
-    player(name).submitForm(text);
+    session_.send(name, text);
 }
 
 void ConsoleSession::close(const std::string &arguments)
 {
     Arguments args(arguments);
-    auto &target = player(args.word("NAME"));
+    const auto name = args.word("NAME");
     args.end();
-    if (target.openForm() == nullptr) {
-        throw ConsoleError(target.getName() + " has no form open");
-    }
-    target.dismissForm();
+    session_.close(name);
 }
 
 void ConsoleSession::sendAnswer(const std::string &arguments)
@@ -370,16 +339,15 @@ void ConsoleSession::sendAnswer(const std::string &arguments)
     Arguments args(arguments);
     const auto name = args.word("NAME");
     const auto text = args.rest("JSON");
-    openModalForm(name);
-    answers_.erase(name);
+    session_.openModalForm(name);
     show("§7" + name + " submits " + text + "§r");
-    player(name).submitForm(text);
+    session_.send(name, text);
 }
 
 void ConsoleSession::rules(const std::string &arguments)
 {
     Arguments(arguments).end();
-    const auto &world = host_->server().world();
+    const auto &world = host().server().world();
     const WorldState fresh;
     show("§7difficulty§r " + WorldState::difficultyName(world.difficulty()) + " (" +
          std::to_string(world.difficulty()) + ")" + (world.difficulty() != fresh.difficulty() ? " §e*§r" : ""));
@@ -406,7 +374,7 @@ void ConsoleSession::rule(const std::string &arguments)
     Arguments args(arguments);
     const auto name = args.word("NAME");
     args.end();
-    const auto *value = host_->server().world().rule(name);
+    const auto *value = host().server().world().rule(name);
     if (value == nullptr) {
         throw ConsoleError("the game has no rule called " + name);
     }
@@ -417,7 +385,7 @@ void ConsoleSession::reload(const std::string &arguments)
 {
     Arguments(arguments).end();
     try {
-        host_->reload();
+        session_.reload();
     }
     catch (const LoadError &error) {
         throw ConsoleError(std::string("the plugin could not be loaded again, so none is loaded now: ") + error.what());

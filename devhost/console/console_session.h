@@ -1,22 +1,17 @@
 #pragma once
 
-#include <map>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/text_style.h"
 #include "dev_host.h"
-#include "form_answer.h"
+#include "host_session.h"
 
 /// The dev host's console: loads the plugin, lets an operator called Steve join, and carries out the console's
 /// commands one line at a time, showing what happens on the server as it happens.
 class ConsoleSession {
 public:
-    /// The operator every session starts with.
-    static constexpr const char *kFirstPlayer = "Steve";
-
     /// Throws LoadError when the plugin cannot be loaded.
     ConsoleSession(const std::string &libraryPath, std::ostream &out, TextStyle style);
     ~ConsoleSession();
@@ -31,6 +26,8 @@ public:
     void showError(const std::string &message);
 
     [[nodiscard]] DevHost &host();
+    /// The session every front end acts through.
+    [[nodiscard]] HostSession &hostSession();
     /// Every console command with its arguments and what it does.
     [[nodiscard]] static std::string help();
 
@@ -38,11 +35,10 @@ private:
     struct Command;
     static const std::vector<Command> &commands();
 
+    bool carryOut(const std::string &line);
+
     void show(const std::string &text);
     void onEvent(const HostEvent &event);
-    HostPlayer &player(const std::string &name);
-    const endstone::ModalForm &openModalForm(const std::string &name);
-    FormAnswer &answer(const std::string &name);
 
     void join(const std::string &arguments);
     void leave(const std::string &arguments);
@@ -69,9 +65,7 @@ private:
     /// Events that arrive while the plugin loads, shown after its description.
     std::vector<HostEvent> heldEvents_;
     bool holdingEvents_ = true;
-    /// The answer each player is preparing for the form that player has open.
-    std::map<std::string, FormAnswer> answers_;
     /// The player whose lines start with "/".
     std::string currentPlayer_;
-    std::unique_ptr<DevHost> host_;
+    HostSession session_;
 };

@@ -8,8 +8,8 @@
 #include <editline/readline.h>
 #endif
 
-LineReader::LineReader(std::istream &input, std::ostream &output, bool interactive)
-    : input_(input), output_(output), interactive_(interactive)
+LineReader::LineReader(std::istream &input, std::ostream &output, bool interactive, HostTurns *turns)
+    : input_(input), output_(output), interactive_(interactive), turns_(turns)
 {
 #ifdef DEVHOST_HAVE_LIBEDIT
     if (interactive_) {
@@ -33,7 +33,11 @@ std::optional<std::string> LineReader::read(const std::string &prompt)
 #ifdef DEVHOST_HAVE_LIBEDIT
     if (interactive_) {
         output_.flush();
-        char *typed = readline(prompt.c_str());
+        char *typed = nullptr;
+        {
+            const TurnPause waiting(turns_);
+            typed = readline(prompt.c_str());
+        }
         if (typed == nullptr) {
             output_ << "\n";
             return std::nullopt;
@@ -50,7 +54,12 @@ std::optional<std::string> LineReader::read(const std::string &prompt)
         output_ << prompt << std::flush;
     }
     std::string line;
-    if (!std::getline(input_, line)) {
+    bool read = false;
+    {
+        const TurnPause waiting(turns_);
+        read = static_cast<bool>(std::getline(input_, line));
+    }
+    if (!read) {
         if (interactive_) {
             output_ << "\n";
         }

@@ -1,0 +1,217 @@
+// The live page of the simulated server: it waits for each new version of the dev host's state and shows it, and
+// sends what is done here to the dev host, which carries it out as the matching console line would.
+"use strict";
+
+const page = {
+    state: null,
+    selected: null,
+    form: null,
+};
+
+function byId(id) {
+    return document.getElementById(id);
+}
+
+function showStatus(text, error) {
+    const status = byId("status");
+    status.textContent = text;
+    status.classList.toggle("error", Boolean(error));
+}
+
+async function post(path, body = {}) {
+    try {
+        const response = await fetch(path, {
+            method: "POST",
+            headers: { "Content-Type": "application/json" },
+            body: JSON.stringify(body),
+        });
+        const answer = await response.json();
+        if (!response.ok) {
+            showStatus(answer.error, true);
+            return null;
+        }
+        showStatus("", false);
+        return answer;
+    } catch (error) {
+        showStatus(`the dev host did not answer: ${error.message}`, true);
+        return null;
+    }
+}
+
+function playerPath(suffix) {
+    return `/api/players/${encodeURIComponent(page.selected)}${suffix}`;
+}
+
+const act = {
+    set: (index, value) => post(playerPath(`/form/controls/${index}`), { value }),
+    submit: () => post(playerPath("/form/submit")),
+    close: () => post(playerPath("/form/close")),
+    run: (line) => post(playerPath("/run"), { line }),
+    setOperator: (operator) => post(playerPath("/operator"), { operator }),
+    join: (name, operator) => post("/api/players", { name, operator }),
+    reload: () => post("/api/reload"),
+};
+
+function selectedPlayer() {
+    return page.state?.players.find((player) => player.name === page.selected);
+}
+
+function showPlayers(players) {
+    if (!players.some((player) => player.name === page.selected)) {
+        page.selected = players.length > 0 ? players[0].name : null;
+    }
+    const shown = [page.selected, players.map((p) => [p.name, p.operator, Boolean(p.form)])];
+    redraw(byId("players"), shown, () => drawPlayers(players));
+    const player = selectedPlayer();
+    byId("selected-name").textContent = page.selected ?? "nobody";
+    byId("operator-toggle").textContent = player?.operator ? "deop" : "op";
+    byId("operator-toggle").disabled = !player;
+}
+
+function drawPlayers(players) {
+    byId("players").replaceChildren(...players.map((player) => {
+        const item = document.createElement("button");
+        item.className = "player";
+        item.dataset.name = player.name;
+        item.classList.toggle("selected", player.name === page.selected);
+        const name = document.createElement("span");
+        name.className = "player-name";
+        name.textContent = player.name;
+        item.append(name);
+        const badge = (text, className) => {
+            const made = document.createElement("span");
+            made.className = `badge ${className}`;
+            made.textContent = text;
+            item.append(made);
+        };
+        if (player.operator) {
+            badge("operator", "badge-operator");
+        }
+        if (player.form) {
+            badge("form open", "badge-form");
+        }
+        item.addEventListener("click", () => {
+            page.selected = player.name;
+            show(page.state);
+        });
+        return item;
+    }));
+}
+
+// Redraws a part of the page only when what it shows has changed, so that a click or a selection in it survives
+// the updates of the other parts.
+function redraw(element, shown, draw) {
+    const key = JSON.stringify(shown);
+    if (element.drawnKey !== key) {
+        element.drawnKey = key;
+        draw();
+    }
+}
+
+function showLines(container, lines, view) {
+    redraw(container, lines, () => {
+        const follow = container.scrollTop + container.clientHeight >= container.scrollHeight - 4;
+        container.replaceChildren(...lines.map(view));
+        if (follow) {
+            container.scrollTop = container.scrollHeight;
+        }
+    });
+}
+
+function chatLine(line) {
+    const element = SectionCodes.element("div", line.text, "chat-line");
+    element.classList.toggle("error", line.error);
+    return element;
+}
+
+function logLine(line) {
+    const element = SectionCodes.element("div", line.text, "log-line");
+    element.classList.toggle("error", line.error);
+    return element;
+}
+
+function showWorld(world, lastAnswer) {
+    const difficulty = byId("difficulty");
+    difficulty.textContent = `${world.difficulty.name} (${world.difficulty.value})`;
+    difficulty.classList.toggle("changed", world.difficulty.changed);
+    redraw(byId("rules"), world.rules, () => byId("rules").replaceChildren(...world.rules.map((rule) => {
+        const row = document.createElement("tr");
+        row.dataset.rule = rule.name;
+        row.classList.toggle("changed", rule.changed);
+        const name = document.createElement("td");
+        name.textContent = rule.name;
+        const value = document.createElement("td");
+        value.className = "rule-value";
+        value.textContent = String(rule.value);
+        row.append(name, value);
+        return row;
+    })));
+    byId("last-answer").textContent = lastAnswer
+        ? `★ marks what ${lastAnswer.player}'s last answer changed`
+        : "no answer sent yet";
+    byId("last-answer-text").textContent = lastAnswer?.text ?? "";
+}
+
+function show(state) {
+    page.state = state;
+    showPlayers(state.players);
+    const player = selectedPlayer();
+    byId("no-form").hidden = Boolean(player?.form);
+    page.form.show(page.selected, player?.form ?? null);
+    byId("answer-text").textContent = player?.form?.answer ?? "";
+    showLines(byId("chat"), player?.chat ?? [], chatLine);
+    showLines(byId("log"), state.log, logLine);
+    showWorld(state.world, state.lastAnswer);
+    document.body.dataset.version = state.version;
+}
+
+// Asks for the state again as soon as a newer version is there; the dev host holds the question until then.
+async function follow() {
+    let version = 0;
+    for (;;) {
+        try {
+            const response = await fetch(`/api/state?since=${version}`, { cache: "no-store" });
+            if (!response.ok) {
+                throw new Error(`HTTP status ${response.status}`);
+            }
+            const state = await response.json();
+            if (state.version !== version) {
+                version = state.version;
+                show(state);
+            }
+            byId("connection").textContent = "live";
+            byId("connection").classList.remove("error");
+        } catch (error) {
+            byId("connection").textContent = "not connected: the dev host has stopped or cannot be reached";
+            byId("connection").classList.add("error");
+            await new Promise((resolve) => setTimeout(resolve, 1000));
+        }
+    }
+}
+
+function onSubmit(formId, carryOut) {
+    byId(formId).addEventListener("submit", (event) => {
+        event.preventDefault();
+        carryOut();
+    });
+}
+
+window.addEventListener("DOMContentLoaded", () => {
+    page.form = new FormView(byId("form"), act);
+    onSubmit("command-form", async () => {
+        const line = byId("command-line");
+        if (line.value.trim() && await act.run(line.value)) {
+            line.value = "";
+        }
+    });
+    onSubmit("join-form", async () => {
+        const name = byId("join-name");
+        if (await act.join(name.value, byId("join-operator").checked)) {
+            page.selected = name.value;
+            name.value = "";
+        }
+    });
+    byId("operator-toggle").addEventListener("click", () => act.setOperator(!selectedPlayer()?.operator));
+    byId("reload").addEventListener("click", () => act.reload());
+    follow();
+});

@@ -1,0 +1,63 @@
+#include "web/web_actions.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "action_error.h"
+#include "host_session.h"
+
+namespace {
+
+std::size_t controlIndex(const std::string &digits)
+{
+    try {
+        return std::stoul(digits);
+    }
+    catch (const std::out_of_range &) {
+        throw ActionError(ActionError::Problem::BadValue, "control " + digits + " does not exist");
+    }
+}
+
+}  // namespace
+
+const std::vector<WebAction> &webActions()
+{
+    static const std::vector<WebAction> all{
+        {"/api/players",
+         [](HostSession &session, const std::smatch &, const RequestBody &body) {
+             session.join(body.text("name"), body.flag("operator", false));
+             return nlohmann::json::object();
+         }},
+        {"/api/players/([^/]+)/run",
+         [](HostSession &session, const std::smatch &path, const RequestBody &body) {
+             return nlohmann::json{{"success", session.runAsPlayer(path[1], body.text("line"))}};
+         }},
+        {"/api/players/([^/]+)/operator",
+         [](HostSession &session, const std::smatch &path, const RequestBody &body) {
+             session.setOperator(path[1], body.flag("operator", true));
+             return nlohmann::json::object();
+         }},
+        {"/api/players/([^/]+)/form/controls/([0-9]+)",
+         [](HostSession &session, const std::smatch &path, const RequestBody &body) {
+             const auto shown = session.set(path[1], controlIndex(path[2]), body.controlValue("value"));
+             return nlohmann::json{{"shown", shown}, {"answer", session.answer(path[1]).text()}};
+         }},
+        {"/api/players/([^/]+)/form/submit",
+         [](HostSession &session, const std::smatch &path, const RequestBody &) {
+             const auto text = session.answer(path[1]).text();
+             session.send(path[1], text);
+             return nlohmann::json{{"answer", text}};
+         }},
+        {"/api/players/([^/]+)/form/close",
+         [](HostSession &session, const std::smatch &path, const RequestBody &) {
+             session.close(path[1]);
+             return nlohmann::json::object();
+         }},
+        {"/api/reload",
+         [](HostSession &session, const std::smatch &, const RequestBody &) {
+             session.reload();
+             return nlohmann::json::object();
+         }},
+    };
+    return all;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <regex>
+#include <string_view>
+#include <vector>
+
+#include "web/request_body.h"
+
+class HostSession;
+
+/// One thing the page can do, as a POST to a path: the same action as the matching console line, through the
+/// same session code. The pattern's groups are the player's name and, for a control, its index.
+struct WebAction {
+    std::string_view pattern;
+    std::function<nlohmann::json(HostSession &, const std::smatch &path, const RequestBody &body)> carryOut;
+};
+
+/// Every action the page offers.
+const std::vector<WebAction> &webActions();

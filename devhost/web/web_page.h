@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+class HostSession;
+class HostTurns;
+
+/// The live web page of the simulated server, served on threads of its own until it is destroyed.
+class WebPage {
+public:
+    virtual ~WebPage() = default;
+    /// The address to open in a browser.
+    [[nodiscard]] virtual std::string url() const = 0;
+};
+
+/// The page cannot be served: a bad address, one that cannot be listened on, or a build without a web front end.
+class WebError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Serves the page at "[ADDRESS:]PORT" and says on `out` where to open it, and who else can reach it when that is
+/// not only this machine. Every request acts on the session in a turn of `turns`.
+std::unique_ptr<WebPage> serveWebPage(HostSession &session, HostTurns &turns, const std::string &address,
+                                      std::ostream &out);

@@ -1,0 +1,192 @@
+"""The web front end's API, spoken to over HTTP on a running dev host: every kind of bad request is refused with a
+4xx answer that names the problem and changes nothing; the console and the API act on one session; the form the
+API serves is the form the console shows."""
+
+import re
+import socket
+import subprocess
+import sys
+import unittest
+
+from devhost_process import DevHost, player, strip_codes
+
+DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
+
+TOO_LARGE = b'{"line": "' + b"x" * 70000 + b'"}'
+
+# (what, method, path, body, extra headers, status, words the message holds)
+BAD_REQUESTS = [
+    ("unknown player", "POST", "/api/players/Herobrine/run", {"line": "/tavrin"}, {}, 404,
+     "no player called Herobrine is here"),
+    ("unknown player's control", "POST", "/api/players/Herobrine/form/controls/1", {"value": 3}, {}, 404,
+     "no player called Herobrine is here"),
+    ("unknown player made operator", "POST", "/api/players/Herobrine/operator", {"operator": True}, {}, 404,
+     "no player called Herobrine is here"),
+    ("no open form: submit", "POST", "/api/players/Alex/form/submit", {}, {}, 409, "Alex has no form open"),
+    ("no open form: close", "POST", "/api/players/Alex/form/close", {}, {}, 409, "Alex has no form open"),
+    ("no open form: control", "POST", "/api/players/Alex/form/controls/1", {"value": 3}, {}, 409,
+     "Alex has no form open"),
+    ("control index past the form", "POST", "/api/players/Steve/form/controls/43", {"value": 1}, {}, 400,
+     "control 43 does not exist; the form has 0 to 42"),
+    ("control index past any number", "POST", "/api/players/Steve/form/controls/99999999999999999999999",
+     {"value": 1}, {}, 400, "control 99999999999999999999999 does not exist"),
+    ("a word for a drop-down", "POST", "/api/players/Steve/form/controls/1", {"value": "on"}, {}, 400,
+     "control 1 does not take 'on': 'on' is not a number"),
+    ("a step the slider lacks", "POST", "/api/players/Steve/form/controls/19", {"value": 3}, {}, 400,
+     "control 19 does not take '3': choose 0 to 2"),
+    ("a number past the slider", "POST", "/api/players/Steve/form/controls/40", {"value": 129}, {}, 400,
+     "choose a number from 0.0 to 128.0"),
+    ("a value for a label", "POST", "/api/players/Steve/form/controls/0", {"value": 1}, {}, 400,
+     "this control takes no value"),
+    ("an object for a value", "POST", "/api/players/Steve/form/controls/1", {"value": {"index": 3}}, {}, 400,
+     '"value" must be a number, a text or true/false, not object'),
+    ("no value", "POST", "/api/players/Steve/form/controls/1", {}, {}, 400, 'the body has no "value"'),
+    ("a number for a command line", "POST", "/api/players/Steve/run", {"line": 5}, {}, 400,
+     '"line" must be a text, not number'),
+    ("a text for operator", "POST", "/api/players/Alex/operator", {"operator": "yes"}, {}, 400,
+     '"operator" must be true or false, not string'),
+    ("a name already here", "POST", "/api/players", {"name": "Steve"}, {}, 409, "Steve is already here"),
+    ("a name of two words", "POST", "/api/players", {"name": "Steve op"}, {}, 400,
+     "a player's name is one word, not 'Steve op'"),
+    ("malformed JSON", "POST", "/api/players/Steve/run", b'{"line": "/tavrin"', {}, 400, "the body is not JSON"),
+    ("JSON that is no object", "POST", "/api/players/Steve/run", b'["/tavrin"]', {}, 400,
+     "the body must be a JSON object, not array"),
+    ("a body that is not JSON at all", "POST", "/api/reload", b"reload", {"Content-Type": "text/plain"}, 415,
+     "an action's body must be JSON"),
+    ("an oversized body", "POST", "/api/players/Steve/run", TOO_LARGE, {}, 413,
+     "the body is larger than 65536 bytes"),
+    ("an unknown path", "GET", "/etc/passwd", None, {}, 404, "this server has no /etc/passwd"),
+    ("an unknown API path", "POST", "/api/players/Steve/leave", {}, {}, 404,
+     "this server has no /api/players/Steve/leave"),
+    ("an action fetched", "GET", "/api/reload", None, {}, 405, "/api/reload takes POST, not GET"),
+    ("an action deleted", "DELETE", "/api/players/Steve/form/submit", None, {}, 405,
+     "/api/players/Steve/form/submit takes POST, not DELETE"),
+    ("the state posted", "POST", "/api/state", {}, {}, 405, "/api/state takes GET, not POST"),
+    ("the page posted", "POST", "/", {}, {}, 405, "/ takes GET, not POST"),
+    ("a made-up method", "BREW", "/api/reload", None, {}, 400, "this server cannot read the request"),
+    ("a bad version to wait for", "GET", "/api/state?since=soon", None, {}, 400,
+     "since must be a version number, not 'soon'"),
+    ("another site's name for the page", "GET", "/", None, {"Host": "rebound.example:80"}, 403,
+     "this page answers only at http://127.0.0.1:"),
+]
+
+
+def without_version(state):
+    return {key: value for key, value in state.items() if key != "version"}
+
+
+class WebApiTest(unittest.TestCase):
+    """Steve, an operator, has the form open and has switched keepinventory on in his answer; Alex, no operator,
+    has no form."""
+
+    def setUp(self):
+        self.host = DevHost(DEVHOST, LIBRARY)
+        self.addCleanup(self.host.kill)
+        self.host.post("/api/players", {"name": "Alex"})
+        self.host.post("/api/players/Steve/run", {"line": "/tavrin"})
+        self.host.post("/api/players/Steve/form/controls/19", {"value": 2})
+
+    def test_bad_requests_are_refused_with_their_problem_and_change_nothing(self):
+        before = without_version(self.host.state())
+        for what, method, path, body, headers, status, message in BAD_REQUESTS:
+            with self.subTest(what):
+                seen, answer, _ = self.host.request(method, path, body, headers)
+                self.assertEqual(seen, status, answer)
+                self.assertIn(message, answer["error"])
+                self.assertEqual(without_version(self.host.state()), before)
+
+        # The dev host goes on with the answer Steve was preparing.
+        self.assertEqual(self.host.post("/api/players/Steve/form/submit")["answer"].count("2"), 1)
+        state = self.host.state()
+        self.assertEqual(player(state, "Steve")["chat"][-1]["text"],
+                         "§l§6━━━ 本次变更内容 ━━━\n§e死亡不掉落§r: §3→ §a开启\n§a✓ 1 项设置已成功应用！")
+        self.assertEqual(self.host.quit(), 0)
+
+    def test_wrong_method_names_the_one_the_path_takes(self):
+        _, _, headers = self.host.request("GET", "/api/players/Steve/run")
+        self.assertEqual(headers["Allow"], "POST")
+
+    def test_console_lines_and_requests_act_on_one_session(self):
+        self.host.console("set Steve 40 10")
+        state = self.host.wait_for_state(
+            lambda s: player(s, "Steve")["form"]["controls"][40]["value"] == 10, "the console's spawnradius 10")
+        self.assertEqual(player(state, "Steve")["form"]["controls"][19]["value"], 2)
+
+        shown = self.host.post("/api/players/Steve/form/controls/1", {"value": 3})["shown"]
+        self.assertEqual(shown, "普通 (Normal)")
+        self.host.console("form Steve")
+        self.host.wait_for_output(r"choices: 0 >>> 请选择游戏难度 <<< .*value: 普通 \(Normal\)")
+
+        self.host.console("submit Steve")
+        state = self.host.wait_for_state(lambda s: s["lastAnswer"] is not None, "the console's answer")
+        self.assertEqual(state["world"]["difficulty"], {"value": 2, "name": "normal", "changed": True})
+        changed = {rule["name"]: rule["value"] for rule in state["world"]["rules"] if rule["changed"]}
+        self.assertEqual(changed, {"keepinventory": True, "spawnradius": 10})
+        self.assertIsNone(player(state, "Steve")["form"])
+
+        # A change that no answer made is not marked as the answer's.
+        self.host.console("console gamerule pvp false")
+        state = self.host.wait_for_state(
+            lambda s: any(r["name"] == "pvp" and r["value"] is False for r in s["world"]["rules"]), "pvp off")
+        self.assertFalse(next(r for r in state["world"]["rules"] if r["name"] == "pvp")["changed"])
+
+        self.host.post("/api/players/Alex/operator", {"operator": True})
+        self.host.console("players")
+        self.host.wait_for_output(r"^\s+Alex, operator$")
+        self.host.post("/api/reload")
+        self.host.wait_for_output(r"Tavrin by Varnok Enabled!")
+
+    def test_served_form_holds_the_texts_the_console_shows_for_every_control(self):
+        form = player(self.host.state(), "Steve")["form"]
+        self.host.console("form Steve")
+        self.host.wait_for_output(r"^Form Tavrin open for Steve, 43 controls")
+        console = [self.host.wait_for_output(r".").string for _ in range(43 + 33 + 5 + 1)]
+        rows = iter(console)
+        self.assertEqual(strip_codes(form["title"]), "Tavrin")
+        self.assertEqual(len(form["controls"]), 43)
+        for control in form["controls"]:
+            with self.subTest(control=control["index"]):
+                label = strip_codes(control.get("label", control.get("text", "")))
+                lines = [line for line in label.split("\n") if line]
+                self.assertEqual(next(rows), f"{control['index']:>3} {kind_name(control):<12}" + "  ".join(lines))
+                offers = console_offers(control)
+                if offers is not None:
+                    self.assertEqual(re.sub(r"   value: .*$", "", next(rows)).strip(), offers)
+
+    def test_bad_address_or_a_port_in_use_ends_the_dev_host_with_the_reason(self):
+        with socket.socket() as taken:
+            taken.bind(("127.0.0.1", 0))
+            taken.listen()
+            in_use = str(taken.getsockname()[1])
+            for address, message in [("70000", "the port must be a number from 0 to 65535, not '70000'"),
+                                     (":80", "the address before the port is missing"),
+                                     (in_use, f"cannot listen on http://127.0.0.1:{in_use}/")]:
+                with self.subTest(address):
+                    run = subprocess.run([DEVHOST, LIBRARY, "--web", address], input="", capture_output=True,
+                                         text=True, timeout=30)
+                    self.assertEqual(run.returncode, 2)
+                    self.assertIn(message, run.stderr)
+
+
+def kind_name(control):
+    return {"step_slider": "step slider", "dropdown": "drop-down", "text_input": "text input"}.get(
+        control["kind"], control["kind"])
+
+
+def console_offers(control):
+    """What the console lists under a control that takes a value, without codes."""
+    def choices(texts):
+        return "choices: " + " | ".join(f"{index} {strip_codes(text)}" for index, text in enumerate(texts))
+    if control["kind"] == "dropdown":
+        return choices(control["options"])
+    if control["kind"] == "step_slider":
+        return choices(control["steps"])
+    if control["kind"] == "slider":
+        return f"range: {control['min']:.1f} to {control['max']:.1f}, step {control['step']:.1f}"
+    if control["kind"] == "text_input":
+        return "placeholder: " + strip_codes(control["placeholder"])
+    return None
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])

@@ -1,0 +1,228 @@
+"""The dev host's web page in a real headless browser: the worked example played by clicking and dragging the drawn
+form, the page and the console kept in step, and the drawn texts against the form's own.
+
+usage: browser_test.py DEVHOST LIBRARY [--screenshots DIR]
+
+Chromium and its driver are found on PATH, or named by CHROMIUM and CHROMEDRIVER. Without them the test fails."""
+
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support.ui import WebDriverWait
+
+from devhost_process import DEADLINE_SECONDS, DevHost, player, strip_codes
+
+ARGUMENTS = argparse.Namespace()
+
+# The text an element draws, a line feed for each line break, leaving out a slider's value after its label.
+DRAWN_TEXT = """
+const drawn = (element) => Array.from(element.childNodes).map((node) => {
+    if (node.nodeType === Node.TEXT_NODE) return node.textContent;
+    if (node.tagName === "BR") return "\\n";
+    return node.classList.contains("mc-value") ? "" : drawn(node);
+}).join("");
+return drawn(arguments[0]);
+"""
+
+REPORT = ("━━━ 本次变更内容 ━━━\n游戏难度: → 普通\n死亡不掉落: → 开启\n出生点范围: 5 → 10\n"
+          "✓ 3 项设置已成功应用！")
+
+
+def find_program(setting, name):
+    program = os.environ.get(setting) or shutil.which(name)
+    if not program:
+        raise SystemExit(f"browser test: {name} is not installed (install chromium and chromium-driver, "
+                         f"or name it in {setting})")
+    return program
+
+
+def start_browser():
+    options = Options()
+    options.binary_location = find_program("CHROMIUM", "chromium")
+    profile = tempfile.mkdtemp(prefix="devhost-browser-")
+    for argument in ["--headless=new", "--disable-gpu", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--no-first-run",
+                     f"--user-data-dir={profile}", "--window-size=1400,1200", "--force-device-scale-factor=1"]:
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    browser = webdriver.Chrome(service=Service(find_program("CHROMEDRIVER", "chromedriver")), options=options)
+    return browser, profile
+
+
+class BrowserTest(unittest.TestCase):
+    def setUp(self):
+        self.host = DevHost(ARGUMENTS.devhost, ARGUMENTS.library)
+        self.addCleanup(self.host.kill)
+        self.browser, profile = start_browser()
+        self.addCleanup(shutil.rmtree, profile, True)
+        self.addCleanup(self.browser.quit)
+        self.browser.get(self.host.url)
+        self.wait_for(lambda: self.find("#connection").text == "live", "the page to follow the dev host")
+        self.wait_for(lambda: self.find('.player.selected[data-name="Steve"]'), "Steve selected")
+
+    def find(self, selector, within=None):
+        found = (within or self.browser).find_elements(By.CSS_SELECTOR, selector)
+        return found[0] if found else None
+
+    def control(self, index):
+        return self.find(f'.mc-control[data-index="{index}"]')
+
+    def wait_for(self, holds, what):
+        try:
+            return WebDriverWait(self.browser, DEADLINE_SECONDS).until(lambda _: holds())
+        except Exception as error:
+            raise AssertionError(f"the page never showed {what}; the dev host printed:\n"
+                                 + "\n".join(self.host.output[-30:])) from error
+
+    def texts(self, selector):
+        """The texts of every element the selector finds, read at one moment."""
+        return self.browser.execute_script(
+            "return Array.from(document.querySelectorAll(arguments[0]), (e) => e.textContent)", selector)
+
+    def drawn(self, element):
+        return self.browser.execute_script(DRAWN_TEXT, element)
+
+    def run_as_player(self, line):
+        self.find("#command-line").send_keys(line)
+        self.find("#command-form button").click()
+
+    def open_form(self):
+        self.run_as_player("/tavrin")
+        self.wait_for(lambda: self.control(42), "the form")
+
+    def drag(self, index, fraction):
+        """Drags the control's knob to that fraction of its rail."""
+        control = self.control(index)
+        self.browser.execute_script("arguments[0].scrollIntoView({block: 'center'})", control)
+        rail = self.find(".mc-slider-rail", control)
+        knob = self.find(".mc-slider-knob", control)
+        target = rail.rect["x"] + rail.rect["width"] * fraction
+        start = knob.rect["x"] + knob.rect["width"] / 2
+        ActionChains(self.browser).click_and_hold(knob).move_by_offset(round(target - start), 0).release().perform()
+
+    def served_value(self, index):
+        return player(self.host.state(), "Steve")["form"]["controls"][index]["value"]
+
+    def screenshot(self, name):
+        if ARGUMENTS.screenshots:
+            os.makedirs(ARGUMENTS.screenshots, exist_ok=True)
+            self.browser.save_screenshot(os.path.join(ARGUMENTS.screenshots, name))
+
+    def test_worked_example_by_clicking_and_dragging_the_drawn_form(self):
+        self.open_form()
+
+        self.find(".mc-dropdown-button", self.control(1)).click()
+        self.find('.mc-dropdown-option[data-option="3"]', self.control(1)).click()
+        self.wait_for(lambda: self.served_value(1) == 3, "the drop-down on 普通 (Normal)")
+        self.assertEqual(self.drawn(self.find(".mc-dropdown-current", self.control(1))), "普通 (Normal)")
+
+        self.drag(19, 1.0)
+        self.wait_for(lambda: self.served_value(19) == 2, "keepinventory's step slider on §a开")
+        self.assertEqual(self.drawn(self.find(".mc-value", self.control(19))), ": 开")
+
+        self.drag(40, 10 / 128)
+        self.wait_for(lambda: self.served_value(40) == 10, "spawnradius's slider on 10")
+        self.assertEqual(self.drawn(self.find(".mc-value", self.control(40))), ": 10")
+
+        self.browser.execute_script("document.querySelector('.mc-form-body').scrollTop = 0")
+        self.screenshot("web-form.png")
+
+        self.find(".mc-form-submit").click()
+        self.wait_for(lambda: self.find("#no-form").is_displayed(), "the form gone after submit")
+        report = self.wait_for(lambda: [line for line in self.browser.find_elements(By.CSS_SELECTOR, ".chat-line")
+                                        if "本次变更内容" in line.text], "the report in Steve's chat")[-1]
+        self.assertEqual(self.drawn(report), REPORT)
+        # In the game's colours: the new value green, the old one red.
+        colours = {span.text: span.value_of_css_property("color") for span in report.find_elements(By.TAG_NAME, "span")}
+        self.assertEqual(colours["10"], "rgba(85, 255, 85, 1)")
+        self.assertEqual(colours["5 "], "rgba(255, 85, 85, 1)")
+
+        self.assertEqual(self.find("#difficulty").text, "normal (2)")
+        self.assertIn("changed", self.find("#difficulty").get_attribute("class"))
+        changed = {row.get_attribute("data-rule"): self.find(".rule-value", row).text
+                   for row in self.browser.find_elements(By.CSS_SELECTOR, "#rules tr.changed")}
+        self.assertEqual(changed, {"keepinventory": "true", "spawnradius": "10"})
+        self.screenshot("web-answer.png")
+
+        print(f"browser test: devhost VmRSS after the session {self.host.resident_kib()} KiB", file=sys.stderr)
+        self.assertEqual(self.host.quit(), 0)
+
+    def test_page_and_console_follow_each_other(self):
+        # The console acts; the page, never reloaded, shows it.
+        self.host.console("/tavrin")
+        self.wait_for(lambda: self.control(42), "the form Steve opened at the console")
+        self.host.console("set Steve 40 10")
+        self.wait_for(lambda: self.control(40).get_attribute("data-position") == "10", "the console's slider move")
+        self.assertEqual(self.drawn(self.find(".mc-value", self.control(40))), ": 10")
+        self.host.console("join Alex")
+        self.wait_for(lambda: self.find('.player[data-name="Alex"]'), "Alex, who joined at the console")
+
+        # The page acts; the console shows it.
+        self.find(".mc-dropdown-button", self.control(1)).click()
+        self.find('.mc-dropdown-option[data-option="4"]', self.control(1)).click()
+        self.wait_for(lambda: self.served_value(1) == 4, "the drop-down on 困难 (Hard)")
+        self.host.console("form Steve")
+        self.host.wait_for_output(r"choices: 0 >>> 请选择游戏难度 <<< .*value: 困难 \(Hard\)")
+        self.host.wait_for_output(r"range: 0\.0 to 128\.0, step 1\.0   value: 10\.0")
+
+        self.find('.player[data-name="Alex"]').click()
+        self.find("#operator-toggle").click()
+        self.wait_for(lambda: self.find('.player[data-name="Alex"] .badge-operator'), "Alex an operator")
+        self.host.console("players")
+        self.host.wait_for_output(r"^\s+Alex, operator")
+
+        self.find('.player[data-name="Steve"]').click()
+        self.find(".mc-form-close").click()
+        self.host.wait_for_output(r"^Steve closed the form$")
+        self.wait_for(lambda: "表单已取消" in self.texts(".chat-line"), "the plugin's cancel message in Steve's chat")
+        self.assertTrue(self.find("#no-form").is_displayed())
+        self.assertEqual(self.host.quit(), 0)
+
+    def test_drawn_texts_are_the_forms_texts_for_every_control(self):
+        self.open_form()
+        form = player(self.host.state(), "Steve")["form"]
+        self.assertEqual(self.drawn(self.find(".mc-form-title-text")), strip_codes(form["title"]))
+        self.assertEqual(len(self.browser.find_elements(By.CSS_SELECTOR, ".mc-control")), len(form["controls"]))
+        for served in form["controls"]:
+            with self.subTest(control=served["index"]):
+                control = self.control(served["index"])
+                self.assertEqual(control.get_attribute("data-kind"), served["kind"])
+                label = control if served["kind"] in ("label", "header") else self.find(".mc-label", control)
+                self.assertEqual(self.drawn(label), strip_codes(served.get("label", served.get("text"))))
+                if served["kind"] == "dropdown":
+                    options = control.find_elements(By.CSS_SELECTOR, ".mc-dropdown-option")
+                    self.assertEqual([self.drawn(o) for o in options], [strip_codes(o) for o in served["options"]])
+                if served["kind"] == "step_slider":
+                    steps = control.find_elements(By.CSS_SELECTOR, ".mc-slider-mark")
+                    self.assertEqual([self.drawn(s) for s in steps], [strip_codes(s) for s in served["steps"]])
+                    chosen = self.find(".mc-slider-mark.mc-chosen", control)
+                    self.assertEqual(self.drawn(chosen), strip_codes(served["steps"][served["value"]]))
+                if served["kind"] == "slider":
+                    ends = control.find_elements(By.CSS_SELECTOR, ".mc-slider-mark")
+                    self.assertEqual([e.text for e in ends], [f"{served['min']:g}", f"{served['max']:g}"])
+                    self.assertEqual(self.drawn(self.find(".mc-value", control)), f": {served['value']:g}")
+                if served["kind"] == "text_input":
+                    field = self.find("input", control)
+                    self.assertEqual(field.get_attribute("placeholder"), strip_codes(served["placeholder"]))
+                    self.assertEqual(field.get_attribute("value"), served["value"])
+        self.assertEqual(self.drawn(self.find(".mc-form-submit")), "Submit")
+        self.assertTrue(self.find(".mc-form-close").is_displayed())
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("devhost")
+    parser.add_argument("library")
+    parser.add_argument("--screenshots")
+    parser.parse_args(namespace=ARGUMENTS)
+    unittest.main(argv=sys.argv[:1])
