@@ -14,6 +14,7 @@
 #include "action_error.h"
 #include "host_session.h"
 #include "host_turns.h"
+#include "load_error.h"
 #include "web/page_files.h"
 #include "web/request_body.h"
 #include "web/request_error.h"
@@ -57,7 +58,8 @@ void refuse(httplib::Response &response, int status, const std::string &message)
     answer(response, status, {{"error", message}});
 }
 
-/// Runs a handler and turns what it refuses into a 4xx answer.
+/// Runs a handler and turns what it refuses into a 4xx answer, and a plugin file that cannot be loaded again into a
+/// 500 answer that says why.
 template <class Handler> httplib::Server::Handler guarded(Handler handler)
 {
     return [handler](const httplib::Request &request, httplib::Response &response) {
@@ -69,6 +71,10 @@ template <class Handler> httplib::Server::Handler guarded(Handler handler)
         }
         catch (const ActionError &error) {
             refuse(response, statusFor(error.problem()), error.what());
+        }
+        catch (const LoadError &error) {
+            refuse(response, 500,
+                   std::string("the plugin could not be loaded again, so none is loaded now: ") + error.what());
         }
     };
 }

@@ -2,10 +2,13 @@
 4xx answer that names the problem and changes nothing; the console and the API act on one session; the form the
 API serves is the form the console shows."""
 
+import os
 import re
+import shutil
 import socket
 import subprocess
 import sys
+import tempfile
 import unittest
 
 from devhost_process import DevHost, player, strip_codes
@@ -152,6 +155,21 @@ class WebApiTest(unittest.TestCase):
                 offers = console_offers(control)
                 if offers is not None:
                     self.assertEqual(re.sub(r"   value: .*$", "", next(rows)).strip(), offers)
+
+    def test_a_reload_that_cannot_load_the_file_again_says_why_and_the_host_goes_on(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        library = shutil.copy(LIBRARY, folder)
+        host = DevHost(DEVHOST, library)
+        self.addCleanup(host.kill)
+        os.remove(library)
+        status, answer, _ = host.request("POST", "/api/reload", {})
+        self.assertEqual(status, 500, answer)
+        self.assertIn("the plugin could not be loaded again, so none is loaded now: cannot load " + library,
+                      answer["error"])
+        host.post("/api/players/Steve/run", {"line": "/tavrin"})
+        self.assertIsNone(player(host.state(), "Steve")["form"])
+        self.assertEqual(host.quit(), 0)
 
     def test_bad_address_or_a_port_in_use_ends_the_dev_host_with_the_reason(self):
         with socket.socket() as taken:
