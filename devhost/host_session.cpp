@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <variant>
 
 #include "action_error.h"
+#include "load_error.h"
 
 namespace {
 
@@ -132,7 +134,12 @@ void HostSession::close(const std::string &name)
 
 void HostSession::reload()
 {
-    host_.reload();
+    try {
+        host_.reload();
+    }
+    catch (const LoadError &error) {
+        throw LoadError(std::string("the plugin could not be loaded again, so none is loaded now: ") + error.what());
+    }
 }
 
 const std::optional<AnswerEffect> &HostSession::lastAnswer() const

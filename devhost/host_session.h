@@ -61,7 +61,7 @@ public:
     /// The player closes the open form without answering.
     void close(const std::string &name);
     /// The framework's reload (DevHost::reload): a plugin leaves no form open unless it forgets to close it.
-    /// Throws LoadError when the file cannot be loaded again.
+    /// Throws LoadError, saying that no plugin is loaded now, when the file cannot be loaded again.
     void reload();
 
     /// What the last answer sent changed, if one has been sent.

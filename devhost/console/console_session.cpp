@@ -388,7 +388,7 @@ void ConsoleSession::reload(const std::string &arguments)
         session_.reload();
     }
     catch (const LoadError &error) {
-        throw ConsoleError(std::string("the plugin could not be loaded again, so none is loaded now: ") + error.what());
+        throw ConsoleError(error.what());
     }
     show("§7reloaded: the plugin was disabled and its library closed, then loaded again from the file§r");
 }

@@ -73,8 +73,7 @@ template <class Handler> httplib::Server::Handler guarded(Handler handler)
             refuse(response, statusFor(error.problem()), error.what());
         }
         catch (const LoadError &error) {
-            refuse(response, 500,
-                   std::string("the plugin could not be loaded again, so none is loaded now: ") + error.what());
+            refuse(response, 500, error.what());
         }
     };
 }
