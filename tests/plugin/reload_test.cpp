@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -116,7 +117,7 @@ TEST(Reload, EachPlayerWithTheFormHasItClosed)
 /// How many libraries whose file name ends in the plugin's file name this process has mapped.
 int mappedCopiesOfThePlugin()
 {
-    const std::string name = std::string(TAVRIN_PLUGIN_PATH).substr(std::string(TAVRIN_PLUGIN_PATH).rfind('/') + 1);
+    const auto name = std::filesystem::path(TAVRIN_PLUGIN_PATH).filename().string();
     std::ifstream maps("/proc/self/maps");
     std::string line;
     std::string lastPath;
