@@ -92,6 +92,16 @@ class BrowserTest(unittest.TestCase):
     def drawn(self, element):
         return self.browser.execute_script(DRAWN_TEXT, element)
 
+    def assert_drawn(self, selector, index, expected):
+        """The control's element draws the expected text once the page has caught up with the dev host, which it
+        follows by polling: the state the dev host serves can be a moment ahead of the page."""
+        text = lambda: self.drawn(self.find(selector, self.control(index)))
+        try:
+            self.wait_for(lambda: text() == expected, f"control {index} drawn as {expected!r}")
+        except AssertionError:
+            pass
+        self.assertEqual(text(), expected)
+
     def run_as_player(self, line):
         self.find("#command-line").send_keys(line)
         self.find("#command-form button").click()
@@ -124,15 +134,15 @@ class BrowserTest(unittest.TestCase):
         self.find(".mc-dropdown-button", self.control(1)).click()
         self.find('.mc-dropdown-option[data-option="3"]', self.control(1)).click()
         self.wait_for(lambda: self.served_value(1) == 3, "the drop-down on 普通 (Normal)")
-        self.assertEqual(self.drawn(self.find(".mc-dropdown-current", self.control(1))), "普通 (Normal)")
+        self.assert_drawn(".mc-dropdown-current", 1, "普通 (Normal)")
 
         self.drag(19, 1.0)
         self.wait_for(lambda: self.served_value(19) == 2, "keepinventory's step slider on §a开")
-        self.assertEqual(self.drawn(self.find(".mc-value", self.control(19))), ": 开")
+        self.assert_drawn(".mc-value", 19, ": 开")
 
         self.drag(40, 10 / 128)
         self.wait_for(lambda: self.served_value(40) == 10, "spawnradius's slider on 10")
-        self.assertEqual(self.drawn(self.find(".mc-value", self.control(40))), ": 10")
+        self.assert_drawn(".mc-value", 40, ": 10")
 
         self.browser.execute_script("document.querySelector('.mc-form-body').scrollTop = 0")
         self.screenshot("web-form.png")
@@ -163,7 +173,7 @@ class BrowserTest(unittest.TestCase):
         self.wait_for(lambda: self.control(42), "the form Steve opened at the console")
         self.host.console("set Steve 40 10")
         self.wait_for(lambda: self.control(40).get_attribute("data-position") == "10", "the console's slider move")
-        self.assertEqual(self.drawn(self.find(".mc-value", self.control(40))), ": 10")
+        self.assert_drawn(".mc-value", 40, ": 10")
         self.host.console("join Alex")
         self.wait_for(lambda: self.find('.player[data-name="Alex"]'), "Alex, who joined at the console")
 
