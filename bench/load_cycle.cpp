@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "host_doubles.h"
-#include "plugin_manager.h"
+#include "loader/plugin_manager.h"
 
 namespace {
 

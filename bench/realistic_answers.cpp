@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <variant>
 
-#include "form_answer.h"
-#include "overloaded.h"
+#include "client/form_answer.h"
+#include "server/overloaded.h"
 
 namespace {
 

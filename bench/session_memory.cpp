@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "dev_host.h"
+#include "loader/dev_host.h"
 #include "realistic_answers.h"
 
 namespace {

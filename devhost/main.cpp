@@ -12,8 +12,9 @@
 #include "console/line_reader.h"
 #include "console/script_runner.h"
 #include "console/terminal.h"
-#include "host_turns.h"
-#include "load_error.h"
+#include "loader/load_error.h"
+#include "session/host_session.h"
+#include "session/host_turns.h"
 #include "web/web_page.h"
 
 namespace {
@@ -64,6 +65,21 @@ bool wantsColour(const std::string &choice)
     return choice == "always" || (choice == "auto" && outputWantsColour());
 }
 
+/// Shuts the server down while the console still listens, however the session ends, after the page has stopped.
+class ShutDownAtEnd {
+public:
+    explicit ShutDownAtEnd(HostSession &session) : session_(session) {}
+    ~ShutDownAtEnd()
+    {
+        session_.shutDown();
+    }
+    ShutDownAtEnd(const ShutDownAtEnd &) = delete;
+    ShutDownAtEnd &operator=(const ShutDownAtEnd &) = delete;
+
+private:
+    HostSession &session_;
+};
+
 int runScript(ConsoleSession &session, const std::string &script, HostTurns &turns)
 {
     std::ifstream file;
@@ -109,18 +125,20 @@ int main(int argc, char **argv)
         return askedForHelp ? 0 : 2;
     }
     try {
-        ConsoleSession session(options->library, std::cout, TextStyle(wantsColour(options->colour)));
+        HostSession session(options->library);
+        ConsoleSession console(session, std::cout, TextStyle(wantsColour(options->colour)));
+        const ShutDownAtEnd shutDown(session);
         HostTurns turns;
         std::unique_ptr<WebPage> page;
         if (options->web) {
-            page = serveWebPage(session.hostSession(), turns, *options->web, std::cout);
+            page = serveWebPage(session, turns, *options->web, std::cout);
         }
         // The console's thread holds the host, except while it waits for a line; the page acts in between.
         const std::unique_lock<HostTurns> consoleTurn(turns);
         if (options->script) {
-            return runScript(session, *options->script, turns);
+            return runScript(console, *options->script, turns);
         }
-        runConsole(session, turns);
+        runConsole(console, turns);
     }
     catch (const LoadError &error) {
         std::cerr << "devhost: " << error.what() << "\n";

@@ -7,5 +7,5 @@ if(NOT TARGET tavrin_answer_harness)
         "${CMAKE_CURRENT_LIST_DIR}/fuzz_input.cpp"
     )
     target_include_directories(tavrin_answer_harness PUBLIC "${CMAKE_CURRENT_LIST_DIR}")
-    target_link_libraries(tavrin_answer_harness PUBLIC host_doubles devhost_core tavrin_logic)
+    target_link_libraries(tavrin_answer_harness PUBLIC host_doubles devhost_loader devhost_client tavrin_logic)
 endif()

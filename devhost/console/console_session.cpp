@@ -7,14 +7,14 @@
 #include <string_view>
 #include <utility>
 
-#include "action_error.h"
 #include "console/arguments.h"
 #include "console/console_error.h"
-#include "console/event_view.h"
 #include "console/form_view.h"
 #include "console/line_words.h"
-#include "description_text.h"
-#include "load_error.h"
+#include "loader/description_text.h"
+#include "loader/load_error.h"
+#include "session/action_error.h"
+#include "session/event_view.h"
 
 struct ConsoleSession::Command {
     std::string_view name;
@@ -88,13 +88,12 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
     return all;
 }
 
-ConsoleSession::ConsoleSession(const std::string &libraryPath, std::ostream &out, TextStyle style)
-    : out_(out), style_(style), currentPlayer_(HostSession::kFirstPlayer),
-      session_(libraryPath, [this](const HostEvent &event) { onEvent(event); })
+ConsoleSession::ConsoleSession(HostSession &session, std::ostream &out, TextStyle style)
+    : out_(out), style_(style), currentPlayer_(HostSession::kFirstPlayer), session_(session),
+      listening_(session.listen([this](const HostEvent &event) { onEvent(event); }))
 {
-    show(describe(host().plugin().getDescription()));
-    holdingEvents_ = false;
-    for (const auto &event : std::exchange(heldEvents_, {})) {
+    show(describe(session_.pluginDescription()));
+    for (const auto &event : session_.events()) {
         onEvent(event);
     }
     show(std::string("§7") + HostSession::kFirstPlayer + " joined as an operator§r");
@@ -155,12 +154,7 @@ void ConsoleSession::showError(const std::string &message)
     show("§cerror: " + message + "§r");
 }
 
-DevHost &ConsoleSession::host()
-{
-    return session_.host();
-}
-
-HostSession &ConsoleSession::hostSession()
+HostSession &ConsoleSession::session()
 {
     return session_;
 }
@@ -184,10 +178,6 @@ void ConsoleSession::show(const std::string &text)
 
 void ConsoleSession::onEvent(const HostEvent &event)
 {
-    if (holdingEvents_) {
-        heldEvents_.push_back(event);
-        return;
-    }
     show(eventView(event));
 }
 
@@ -211,7 +201,7 @@ void ConsoleSession::leave(const std::string &arguments)
     args.end();
     session_.leave(name);
     if (currentPlayer_ == name) {
-        const auto here = host().server().players();
+        const auto here = session_.server().players();
         currentPlayer_ = here.empty() ? "" : here.front()->getName();
     }
     show("§7" + name + " left§r");
@@ -229,22 +219,17 @@ void ConsoleSession::setOperator(const std::string &arguments, bool op)
 void ConsoleSession::setPermission(const std::string &arguments, bool held)
 {
     Arguments args(arguments);
-    auto &target = session_.player(args.word("NAME"));
+    const auto name = session_.player(args.word("NAME")).getName();
     const auto permission = args.word("PERMISSION");
     args.end();
-    if (held) {
-        target.grant(permission);
-    }
-    else {
-        target.revoke(permission);
-    }
-    show("§7" + target.getName() + (held ? " holds " : " lacks ") + permission + " now§r");
+    session_.setPermission(name, permission, held);
+    show("§7" + name + (held ? " holds " : " lacks ") + permission + " now§r");
 }
 
 void ConsoleSession::players(const std::string &arguments)
 {
     Arguments(arguments).end();
-    const auto here = host().server().players();
+    const auto here = session_.server().players();
     if (here.empty()) {
         show("§7nobody is here§r");
     }
@@ -281,7 +266,7 @@ void ConsoleSession::runAsNamed(const std::string &arguments)
 
 void ConsoleSession::runAsConsole(const std::string &arguments)
 {
-    host().runAsConsole(Arguments(arguments).rest("LINE"));
+    session_.runAsConsole(Arguments(arguments).rest("LINE"));
 }
 
 void ConsoleSession::chat(const std::string &arguments)
@@ -347,7 +332,7 @@ void ConsoleSession::sendAnswer(const std::string &arguments)
 void ConsoleSession::rules(const std::string &arguments)
 {
     Arguments(arguments).end();
-    const auto &world = host().server().world();
+    const auto &world = session_.server().world();
     const WorldState fresh;
     show("§7difficulty§r " + WorldState::difficultyName(world.difficulty()) + " (" +
          std::to_string(world.difficulty()) + ")" + (world.difficulty() != fresh.difficulty() ? " §e*§r" : ""));
@@ -374,7 +359,7 @@ void ConsoleSession::rule(const std::string &arguments)
     Arguments args(arguments);
     const auto name = args.word("NAME");
     args.end();
-    const auto *value = host().server().world().rule(name);
+    const auto *value = session_.server().world().rule(name);
     if (value == nullptr) {
         throw ConsoleError("the game has no rule called " + name);
     }

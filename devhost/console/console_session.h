@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "console/text_style.h"
-#include "dev_host.h"
-#include "host_session.h"
+#include "session/event_listeners.h"
+#include "session/host_session.h"
 
-/// The dev host's console: loads the plugin, lets an operator called Steve join, and carries out the console's
-/// commands one line at a time, showing what happens on the server as it happens.
+/// The dev host's console: carries out the console's commands one line at a time, through the session, and
+/// shows what happens on the server as it happens, whichever front end caused it.
 class ConsoleSession {
 public:
-    /// Throws LoadError when the plugin cannot be loaded.
-    ConsoleSession(const std::string &libraryPath, std::ostream &out, TextStyle style);
+    /// Shows the loaded plugin's description and what has happened in the session so far, then listens.
+    ConsoleSession(HostSession &session, std::ostream &out, TextStyle style);
     ~ConsoleSession();
     ConsoleSession(const ConsoleSession &) = delete;
     ConsoleSession &operator=(const ConsoleSession &) = delete;
@@ -25,9 +25,8 @@ public:
     void showHint();
     void showError(const std::string &message);
 
-    [[nodiscard]] DevHost &host();
     /// The session every front end acts through.
-    [[nodiscard]] HostSession &hostSession();
+    [[nodiscard]] HostSession &session();
     /// Every console command with its arguments and what it does.
     [[nodiscard]] static std::string help();
 
@@ -62,10 +61,8 @@ private:
 
     std::ostream &out_;
     TextStyle style_;
-    /// Events that arrive while the plugin loads, shown after its description.
-    std::vector<HostEvent> heldEvents_;
-    bool holdingEvents_ = true;
     /// The player whose lines start with "/".
     std::string currentPlayer_;
-    HostSession session_;
+    HostSession &session_;
+    EventListeners::Subscription listening_;
 };

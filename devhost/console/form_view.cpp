@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "message_text.h"
-#include "overloaded.h"
+#include "server/message_text.h"
+#include "server/overloaded.h"
 
 namespace {
 

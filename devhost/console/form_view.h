@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "form_answer.h"
+#include "client/form_answer.h"
 
 /// The modal form as the player sees it, one control after the other: its index, kind, label, what it offers and
 /// the value the answer being prepared holds. The text keeps the form's "§" codes.

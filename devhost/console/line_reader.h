@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "host_turns.h"
+#include "session/host_turns.h"
 
 /// Reads the console's lines. A person at a terminal gets line editing and history (when libedit is there); lines
 /// from a file or a pipe are echoed after the prompt, so that the output reads like a session. The reader's thread

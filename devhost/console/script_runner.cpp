@@ -103,7 +103,7 @@ bool ScriptRunner::runLine(const std::string &line)
 
 const HostPlayer &ScriptRunner::player(const std::string &name)
 {
-    const auto *found = session_.host().server().findPlayer(name);
+    const auto *found = session_.session().server().findPlayer(name);
     if (found == nullptr) {
         throw ConsoleError("no player called " + name + " is here");
     }
@@ -112,7 +112,7 @@ const HostPlayer &ScriptRunner::player(const std::string &name)
 
 const ChatLine &ScriptRunner::lastMessage(const std::string &name)
 {
-    const auto &received = name == kConsole ? session_.host().server().console().messages() : player(name).chat();
+    const auto &received = name == kConsole ? session_.session().server().console().messages() : player(name).chat();
     if (received.empty()) {
         throw ExpectationFailed(name + " has received no message");
     }
@@ -154,7 +154,7 @@ void ScriptRunner::expectRule(const std::string &arguments)
     const auto rule = args.word("RULE");
     const auto expected = args.word("VALUE");
     args.end();
-    const auto *value = session_.host().server().world().rule(rule);
+    const auto *value = session_.session().server().world().rule(rule);
     if (value == nullptr) {
         throw ConsoleError("the game has no rule called " + rule);
     }
@@ -166,7 +166,7 @@ void ScriptRunner::expectDifficulty(const std::string &arguments)
     Arguments args(arguments);
     const auto expected = args.word("VALUE");
     args.end();
-    const int difficulty = session_.host().server().world().difficulty();
+    const int difficulty = session_.session().server().world().difficulty();
     const bool byNumber = expected.size() == 1 && expected.front() >= '0' && expected.front() <= '3';
     expectEqual("difficulty", expected, byNumber ? std::to_string(difficulty) : WorldState::difficultyName(difficulty));
 }
@@ -176,8 +176,8 @@ void ScriptRunner::expectCommands(const std::string &arguments)
     Arguments args(arguments);
     const auto expected = args.word("N");
     args.end();
-    const auto &dispatched = session_.host().server().dispatched();
-    const auto consoleName = session_.host().server().getCommandSender().getName();
+    const auto &dispatched = session_.session().server().dispatched();
+    const auto consoleName = session_.session().server().getCommandSender().getName();
     std::string ran;
     std::size_t count = 0;
     for (auto i = commandsSeen_; i < dispatched.size(); ++i) {

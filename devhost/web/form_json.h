@@ -3,7 +3,7 @@
 #include <endstone/form/modal_form.h>
 #include <nlohmann/json.hpp>
 
-#include "form_answer.h"
+#include "client/form_answer.h"
 
 /// The modal form as the page draws it: its title, submit-button text and controls, each with its kind, texts
 /// (with their "§" codes), what it offers and the value the prepared answer holds, and the answer text a submit

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "action_error.h"
-#include "host_session.h"
+#include "session/action_error.h"
+#include "session/host_session.h"
 
 namespace {
 

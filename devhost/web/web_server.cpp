@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "action_error.h"
-#include "host_session.h"
-#include "host_turns.h"
-#include "load_error.h"
+#include "loader/load_error.h"
+#include "session/action_error.h"
+#include "session/host_session.h"
+#include "session/host_turns.h"
 #include "web/page_files.h"
 #include "web/request_body.h"
 #include "web/request_error.h"

@@ -7,11 +7,11 @@
 #include <variant>
 #include <vector>
 
-#include "console/event_view.h"
-#include "host_session.h"
-#include "message_text.h"
+#include "server/message_text.h"
+#include "server/world_state.h"
+#include "session/event_view.h"
+#include "session/host_session.h"
 #include "web/form_json.h"
-#include "world_state.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ nlohmann::json openFormJson(HostSession &session, const HostPlayer &player)
 nlohmann::json playersJson(HostSession &session)
 {
     auto players = nlohmann::json::array();
-    for (const auto *player : session.host().server().players()) {
+    for (const auto *player : session.server().players()) {
         players.push_back({{"name", player->getName()},
                            {"operator", player->isOp()},
                            {"chat", chatJson(*player)},
@@ -93,6 +93,6 @@ nlohmann::json webState(HostSession &session, std::uint64_t version)
     return {{"version", version},
             {"players", playersJson(session)},
             {"log", logJson(session.events())},
-            {"world", worldJson(session.host().server().world(), last)},
+            {"world", worldJson(session.server().world(), last)},
             {"lastAnswer", last ? nlohmann::json{{"player", last->player}, {"text", last->text}} : nlohmann::json()}};
 }

@@ -7,6 +7,7 @@
 #include "console/console_error.h"
 #include "console/console_session.h"
 #include "console/text_style.h"
+#include "session/host_session.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 /// has no form.
 class ConsoleSessionTest : public testing::Test {
 protected:
-    ConsoleSessionTest() : session(TAVRIN_PLUGIN_LIBRARY, out, TextStyle(false))
+    ConsoleSessionTest() : host(TAVRIN_PLUGIN_LIBRARY), session(host, out, TextStyle(false))
     {
         session.run("join Alex");
         session.run("/tavrin");
@@ -22,16 +23,17 @@ protected:
         out.str("");
     }
 
-    HostServer &server()
+    const HostServer &server()
     {
-        return session.host().server();
+        return host.server();
     }
 
     const HostPlayer &steve()
     {
-        return session.host().player("Steve");
+        return host.player("Steve");
     }
 
+    HostSession host;
     std::ostringstream out;
     ConsoleSession session;
 };
@@ -66,7 +68,8 @@ TEST_F(ConsoleSessionTest, FormShowsEachControlWithItsChoicesAndTheAnswerBeingPr
 TEST_F(ConsoleSessionTest, ColouredOutputCarriesTheFormsCodesAsTerminalColours)
 {
     std::ostringstream coloured;
-    ConsoleSession colourful(TAVRIN_PLUGIN_LIBRARY, coloured, TextStyle(true));
+    HostSession another(TAVRIN_PLUGIN_LIBRARY);
+    ConsoleSession colourful(another, coloured, TextStyle(true));
     colourful.run("/tavrin");
     colourful.run("set Steve 19 2");
     colourful.run("submit Steve");

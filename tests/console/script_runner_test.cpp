@@ -7,6 +7,7 @@
 #include "console/line_reader.h"
 #include "console/script_runner.h"
 #include "console/text_style.h"
+#include "session/host_session.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ TEST_P(ScriptRunnerTest, StopsAtTheFirstFailingLineNamingItAndWhatWasSeen)
 {
     std::ostringstream out;
     std::ostringstream failures;
-    ConsoleSession session(TAVRIN_PLUGIN_LIBRARY, out, TextStyle(false));
+    HostSession host(TAVRIN_PLUGIN_LIBRARY);
+    ConsoleSession session(host, out, TextStyle(false));
     std::istringstream script(GetParam().script);
     LineReader lines(script, out, false);
     const bool passed = ScriptRunner(session, failures).run(lines, "test.devhost");

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "catalogue/builtin_rules.h"
-#include "world_state.h"
+#include "server/world_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "world_state.h"
+#include "server/world_state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "enabled_plugin.h"
 
-#include "plugin_manager.h"
+#include "loader/plugin_manager.h"
 
 EnabledPlugin::EnabledPlugin(endstone::Plugin &plugin, endstone::Server &server) : plugin_(plugin)
 {

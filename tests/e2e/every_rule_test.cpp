@@ -8,6 +8,7 @@
 
 #include "console/console_session.h"
 #include "console/text_style.h"
+#include "session/host_session.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ std::vector<std::size_t> switchControls(const HostPlayer &player)
 TEST(EveryRule, SwitchedOffAndBackOnTheWorldFollows)
 {
     std::ostringstream out;
-    ConsoleSession session(TAVRIN_PLUGIN_LIBRARY, out, TextStyle(false));
-    auto &server = session.host().server();
-    const auto &steve = session.host().player("Steve");
+    HostSession host(TAVRIN_PLUGIN_LIBRARY);
+    ConsoleSession session(host, out, TextStyle(false));
+    const auto &server = host.server();
+    const auto &steve = host.player("Steve");
     const WorldState fresh;
 
     for (const bool on : {false, true}) {

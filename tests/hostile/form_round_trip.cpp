@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "fuzz_input.h"
-#include "loaded_plugin.h"
+#include "loader/loaded_plugin.h"
 
 int main(int argc, char **argv)
 {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "loaded_plugin.h"
+#include "loader/loaded_plugin.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

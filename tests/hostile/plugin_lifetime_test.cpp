@@ -11,8 +11,8 @@
 
 #include "fuzz_input.h"
 #include "host_doubles.h"
-#include "loaded_plugin.h"
-#include "plugin_manager.h"
+#include "loader/loaded_plugin.h"
+#include "loader/plugin_manager.h"
 
 namespace {
 

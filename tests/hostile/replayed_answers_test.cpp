@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "loaded_plugin.h"
+#include "loader/loaded_plugin.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "message_text.h"
-#include "overloaded.h"
+#include "server/message_text.h"
+#include "server/overloaded.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "loaded_plugin.h"
+#include "loader/loaded_plugin.h"
 #include "plugin_session.h"
 
 namespace {

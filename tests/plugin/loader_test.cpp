@@ -3,11 +3,11 @@
 #include <string>
 
 #include "control_summary.h"
-#include "description_text.h"
-#include "host_server.h"
-#include "load_error.h"
-#include "loaded_plugin.h"
-#include "plugin_manager.h"
+#include "loader/description_text.h"
+#include "loader/load_error.h"
+#include "loader/loaded_plugin.h"
+#include "loader/plugin_manager.h"
+#include "server/host_server.h"
 
 namespace {
 

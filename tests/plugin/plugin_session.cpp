@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "form_answer.h"
+#include "client/form_answer.h"
 
 PluginSession::PluginSession() : host(TAVRIN_PLUGIN_PATH), steve(host.server().join("Steve", true)) {}
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dev_host.h"
+#include "loader/dev_host.h"
 
 /// The built plugin loaded in the dev host, with an operator "Steve" joined.
 class PluginSession {

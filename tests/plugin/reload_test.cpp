@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "form_answer.h"
+#include "client/form_answer.h"
 #include "plugin_session.h"
 
 namespace {

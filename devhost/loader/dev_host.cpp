@@ -1,0 +1,98 @@
+#include "loader/dev_host.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "loader/plugin_manager.h"
+
+DevHost::DevHost(const std::string &libraryPath, EventSink sink)
+    : server_(std::move(sink)), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
+      pluginLog_(loaded_->plugin().getDescription().getPrefix(), server_.events())
+{
+    start();
+}
+
+DevHost::~DevHost()
+{
+    shutDown();
+}
+
+HostServer &DevHost::server()
+{
+    return server_;
+}
+
+const HostServer &DevHost::server() const
+{
+    return server_;
+}
+
+endstone::Plugin &DevHost::plugin() const
+{
+    if (!loaded_) {
+        throw std::logic_error("no plugin is loaded");
+    }
+    return loaded_->plugin();
+}
+
+const HostLogger &DevHost::pluginLog() const
+{
+    return pluginLog_;
+}
+
+bool DevHost::runAsConsole(const std::string &line)
+{
+    return server_.dispatchCommand(server_.getCommandSender(), line);
+}
+
+bool DevHost::runAsPlayer(const std::string &name, const std::string &line)
+{
+    return server_.dispatchCommand(player(name), line);
+}
+
+HostPlayer &DevHost::player(const std::string &name)
+{
+    auto *found = server_.findPlayer(name);
+    if (found == nullptr) {
+        throw std::out_of_range("no player called " + name);
+    }
+    return *found;
+}
+
+void DevHost::reload()
+{
+    shutDown();
+    loaded_.emplace(libraryPath_);
+    start();
+}
+
+void DevHost::start()
+{
+    auto &plugin = loaded_->plugin();
+    endstone::core::EndstonePluginManager::attach(plugin, pluginLog_, server_);
+    server_.registerPlugin(plugin);
+    callHook("onLoad", [](endstone::Plugin &loaded) { loaded.onLoad(); });
+    callHook("onEnable", [](endstone::Plugin &loaded) { endstone::core::EndstonePluginManager::enable(loaded); });
+}
+
+void DevHost::shutDown()
+{
+    if (!loaded_) {
+        return;
+    }
+    callHook("onDisable", [](endstone::Plugin &loaded) { endstone::core::EndstonePluginManager::disable(loaded); });
+    server_.unregisterPlugin();
+    loaded_.reset();
+}
+
+void DevHost::callHook(const char *hook, void (*call)(endstone::Plugin &))
+{
+    try {
+        call(loaded_->plugin());
+    }
+    catch (const std::exception &error) {
+        server_.getLogger().log(endstone::Logger::Error, std::string("Error occurred when calling ") + hook +
+                                                             " of plugin " + loaded_->plugin().getName() + ": " +
+                                                             error.what());
+    }
+}

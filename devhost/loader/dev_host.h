@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "loader/loaded_plugin.h"
+#include "server/host_event.h"
+#include "server/host_logger.h"
+#include "server/host_server.h"
+
+/// The simulated server with one plugin library loaded the way the framework loads it: the library opened, the
+/// plugin made through its entry and checked, its commands and rights registered, then onLoad and onEnable.
+/// Exceptions from the plugin's hooks are caught and logged.
+class DevHost {
+public:
+    /// Throws LoadError when the library cannot be loaded or the plugin would be refused.
+    explicit DevHost(const std::string &libraryPath, EventSink sink = {});
+    /// Disables and destroys the plugin and closes its library, in the framework's order. Players' forms stay
+    /// with them until the server goes, so a form a plugin left behind fails then, as it would on a server.
+    ~DevHost();
+    DevHost(const DevHost &) = delete;
+    DevHost &operator=(const DevHost &) = delete;
+
+    [[nodiscard]] HostServer &server();
+    [[nodiscard]] const HostServer &server() const;
+    /// Throws std::logic_error when no plugin is loaded (a reload that failed).
+    [[nodiscard]] endstone::Plugin &plugin() const;
+    /// The plugin's own log, its lines tagged with the description's prefix.
+    [[nodiscard]] const HostLogger &pluginLog() const;
+
+    /// Runs a line as the console; true when the command succeeded.
+    bool runAsConsole(const std::string &line);
+    /// Runs a line as a joined player. Throws std::out_of_range for a player who is not here.
+    bool runAsPlayer(const std::string &name, const std::string &line);
+    /// The player, or std::out_of_range.
+    [[nodiscard]] HostPlayer &player(const std::string &name);
+
+    /// The framework's reload: the plugin is disabled and destroyed and its library closed, then the file is
+    /// loaded again from a fresh copy and enabled. Open forms stay with the players, as on a real server. Throws
+    /// LoadError when the file cannot be loaded again; the host then runs without the plugin.
+    void reload();
+    /// The server stops: the plugin is disabled and destroyed and its library closed while the players are still
+    /// here, as at a server's shutdown. Nothing is loaded afterwards.
+    void shutDown();
+
+private:
+    void start();
+    void callHook(const char *hook, void (*call)(endstone::Plugin &));
+
+    HostServer server_;
+    std::string libraryPath_;
+    std::optional<LoadedPlugin> loaded_;
+    HostLogger pluginLog_;
+};

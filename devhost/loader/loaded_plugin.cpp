@@ -1,0 +1,51 @@
+#include "loader/loaded_plugin.h"
+
+#include <regex>
+
+#include "loader/load_error.h"
+
+namespace {
+
+void checkDescription(const endstone::PluginDescription &description)
+{
+    if (description.getAPIVersion() != ENDSTONE_API_VERSION) {
+        throw LoadError("plugin " + description.getName() + " uses API version " + description.getAPIVersion() +
+                        ", the host speaks " + ENDSTONE_API_VERSION);
+    }
+    const auto name = description.getName();
+    if (!std::regex_match(name, std::regex("^[a-z0-9_]+$"))) {
+        throw LoadError("invalid plugin name '" + name + "': only a-z, 0-9 and _ are allowed");
+    }
+    if (name.rfind("endstone", 0) == 0) {
+        throw LoadError("invalid plugin name '" + name + "': the prefix endstone is reserved");
+    }
+}
+
+}  // namespace
+
+LoadedPlugin::LoadedPlugin(const std::string &path)
+    : copy_(path), library_(copy_.path(), path),
+      entry_(reinterpret_cast<Entry>(library_.symbol("init_endstone_plugin")))
+{
+    if (entry_ == nullptr) {
+        throw LoadError("No entry point: " + path + " does not export init_endstone_plugin");
+    }
+    plugin_ = create();
+}
+
+LoadedPlugin::~LoadedPlugin() = default;
+
+endstone::Plugin &LoadedPlugin::plugin() const
+{
+    return *plugin_;
+}
+
+std::unique_ptr<endstone::Plugin> LoadedPlugin::create() const
+{
+    std::unique_ptr<endstone::Plugin> plugin(entry_());
+    if (!plugin) {
+        throw LoadError("invalid plugin: init_endstone_plugin returned null");
+    }
+    checkDescription(plugin->getDescription());
+    return plugin;
+}

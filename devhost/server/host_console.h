@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sdk_surfaces.h>
+
+#include <endstone/command/console_command_sender.h>
+
+#include <vector>
+
+#include "server/chat_line.h"
+
+class HostServer;
+
+/// The server's console: holds every right and keeps what it is told.
+class HostConsole : public endstone::devhost::ConsoleSurface {
+public:
+    explicit HostConsole(HostServer &server);
+
+    [[nodiscard]] bool hasPermission(std::string name) const override;
+    void sendMessage(const endstone::Message &message) const override;
+    void sendErrorMessage(const endstone::Message &message) const override;
+    [[nodiscard]] endstone::Server &getServer() const override;
+    [[nodiscard]] std::string getName() const override;
+    [[nodiscard]] endstone::ConsoleCommandSender *asConsole() const override;
+    [[nodiscard]] endstone::Player *asPlayer() const override;
+
+    [[nodiscard]] const std::vector<ChatLine> &messages() const;
+
+private:
+    HostServer &server_;
+    mutable std::vector<ChatLine> messages_;
+};

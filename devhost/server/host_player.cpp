@@ -1,0 +1,163 @@
+#include "server/host_player.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "server/host_server.h"
+#include "server/message_text.h"
+
+namespace {
+
+/// Two FNV-1a hashes of the name fill the sixteen bytes.
+endstone::UUID idFromName(std::string_view name)
+{
+    endstone::UUID id;
+    for (std::size_t half = 0; half < 2; ++half) {
+        std::uint64_t hash = 14695981039346656037ULL ^ half;
+        for (const unsigned char c : name) {
+            hash = (hash ^ c) * 1099511628211ULL;
+        }
+        for (std::size_t byte = 0; byte < 8; ++byte) {
+            id.data[half * 8 + byte] = static_cast<std::uint8_t>(hash >> (byte * 8));
+        }
+    }
+    return id;
+}
+
+}  // namespace
+
+HostPlayer::HostPlayer(HostServer &server, std::string name, bool op)
+    : server_(server), name_(std::move(name)), id_(idFromName(name_)), op_(op)
+{
+}
+
+bool HostPlayer::isOp() const
+{
+    return op_;
+}
+
+void HostPlayer::setOp(bool value)
+{
+    op_ = value;
+}
+
+bool HostPlayer::hasPermission(std::string name) const
+{
+    if (const auto found = overrides_.find(name); found != overrides_.end()) {
+        return found->second;
+    }
+    switch (server_.permissionDefault(name).value_or(endstone::PermissionDefault::Operator)) {
+    case endstone::PermissionDefault::True:
+        return true;
+    case endstone::PermissionDefault::False:
+    case endstone::PermissionDefault::Console:
+        return false;
+    case endstone::PermissionDefault::Operator:
+        return op_;
+    case endstone::PermissionDefault::NotOperator:
+        return !op_;
+    }
+    return false;
+}
+
+void HostPlayer::sendMessage(const endstone::Message &message) const
+{
+    server_.deliver(name_, chat_, message, false);
+}
+
+void HostPlayer::sendErrorMessage(const endstone::Message &message) const
+{
+    server_.deliver(name_, chat_, message, true);
+}
+
+endstone::Server &HostPlayer::getServer() const
+{
+    return server_;
+}
+
+std::string HostPlayer::getName() const
+{
+    return name_;
+}
+
+endstone::ConsoleCommandSender *HostPlayer::asConsole() const
+{
+    return nullptr;
+}
+
+endstone::Player *HostPlayer::asPlayer() const
+{
+    return const_cast<HostPlayer *>(this);
+}
+
+endstone::UUID HostPlayer::getUniqueId() const
+{
+    return id_;
+}
+
+void HostPlayer::sendForm(FormVariant form)
+{
+    form_ = std::move(form);
+    if (const auto &events = server_.events()) {
+        const auto title = std::visit([](const auto &shown) { return shown.getTitle(); }, *form_);
+        events(HostEvent{HostEvent::Kind::FormOpened, name_, messageText(title)});
+    }
+}
+
+void HostPlayer::closeForm()
+{
+    if (!form_) {
+        return;
+    }
+    form_.reset();
+    if (const auto &events = server_.events()) {
+        events(HostEvent{HostEvent::Kind::FormClosed, name_, ""});
+    }
+}
+
+void HostPlayer::grant(const std::string &permission)
+{
+    overrides_[permission] = true;
+}
+
+void HostPlayer::revoke(const std::string &permission)
+{
+    overrides_[permission] = false;
+}
+
+const std::vector<ChatLine> &HostPlayer::chat() const
+{
+    return chat_;
+}
+
+const HostPlayer::FormVariant *HostPlayer::openForm() const
+{
+    return form_ ? &*form_ : nullptr;
+}
+
+void HostPlayer::submitForm(const std::string &answer)
+{
+    const auto *modal = form_ ? std::get_if<endstone::ModalForm>(&*form_) : nullptr;
+    if (modal == nullptr) {
+        throw std::logic_error(name_ + " has no form open");
+    }
+    const auto onSubmit = modal->getOnSubmit();
+    form_.reset();
+    if (onSubmit) {
+        onSubmit(this, answer);
+    }
+}
+
+void HostPlayer::dismissForm()
+{
+    if (!form_) {
+        throw std::logic_error(name_ + " has no form open");
+    }
+    const auto onClose = std::visit([](const auto &shown) { return shown.getOnClose(); }, *form_);
+    closeForm();
+    if (onClose) {
+        onClose(this);
+    }
+}

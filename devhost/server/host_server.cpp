@@ -1,0 +1,208 @@
+#include "server/host_server.h"
+
+#include <exception>
+#include <iterator>
+#include <stdexcept>
+
+#include "server/ascii_lowercase.h"
+#include "server/command_words.h"
+#include "server/message_text.h"
+
+HostServer::HostServer(EventSink sink)
+    : sink_(std::move(sink)), logger_("Server", sink_), console_(std::make_unique<HostConsole>(*this))
+{
+}
+
+HostServer::~HostServer() = default;
+
+endstone::Logger &HostServer::getLogger() const
+{
+    return const_cast<HostLogger &>(logger_);
+}
+
+endstone::ConsoleCommandSender &HostServer::getCommandSender() const
+{
+    return *console_;
+}
+
+const HostConsole &HostServer::console() const
+{
+    return *console_;
+}
+
+bool HostServer::dispatchCommand(endstone::CommandSender &sender, std::string command_line) const
+{
+    if (!command_line.empty() && command_line.front() == '/') {
+        command_line.erase(0, 1);
+    }
+    const auto words = splitWords(command_line);
+    if (words.empty()) {
+        return false;
+    }
+    const auto name = asciiLowercase(std::string(words.front().text));
+    std::vector<std::string> args;
+    for (auto word = std::next(words.begin()); word != words.end(); ++word) {
+        args.emplace_back(word->text);
+    }
+
+    bool success = false;
+    if (const auto command = commands_.find(name); command != commands_.end()) {
+        success = runPluginCommand(sender, command->second, args);
+    }
+    else if (WorldState::runs(name)) {
+        const auto outcome = world_.execute(command_line);
+        if (outcome.success) {
+            sender.sendMessage(endstone::Message{outcome.message});
+        }
+        else {
+            sender.sendErrorMessage(endstone::Message{outcome.message});
+        }
+        success = outcome.success;
+    }
+    else {
+        sender.sendErrorMessage(endstone::Message{unknownCommand(name)});
+    }
+    dispatched_.push_back(DispatchedCommand{sender.getName(), command_line, success});
+    if (sink_) {
+        sink_(HostEvent{HostEvent::Kind::Command, sender.getName(), command_line, !success});
+    }
+    return success;
+}
+
+bool HostServer::runPluginCommand(endstone::CommandSender &sender, const endstone::Command &command,
+                                  const std::vector<std::string> &args) const
+{
+    for (const auto &permission : command.getPermissions()) {
+        if (!sender.hasPermission(permission)) {
+            sender.sendErrorMessage(endstone::Message{unknownCommand(command.getName())});
+            return false;
+        }
+    }
+    try {
+        return plugin_->onCommand(sender, command, args);
+    }
+    catch (const std::exception &error) {
+        logger_.log(endstone::Logger::Error, "Unhandled exception executing command '" + command.getName() +
+                                                 "' in plugin " + plugin_->getName() + ": " + error.what());
+        return false;
+    }
+}
+
+void HostServer::registerPlugin(endstone::Plugin &plugin)
+{
+    plugin_ = &plugin;
+    const auto &description = plugin.getDescription();
+    for (const auto &command : description.getCommands()) {
+        commands_.insert_or_assign(command.getName(), command);
+        for (const auto &alias : command.getAliases()) {
+            commands_.insert_or_assign(alias, command);
+        }
+    }
+    for (const auto &permission : description.getPermissions()) {
+        permissions_.insert_or_assign(permission.getName(), permission);
+    }
+}
+
+void HostServer::unregisterPlugin()
+{
+    plugin_ = nullptr;
+    commands_.clear();
+    permissions_.clear();
+}
+
+std::vector<endstone::Player *> HostServer::getOnlinePlayers() const
+{
+    const auto here = players();
+    return {here.begin(), here.end()};
+}
+
+endstone::Player *HostServer::getPlayer(endstone::UUID id) const
+{
+    for (auto *present : players()) {
+        if (present->getUniqueId() == id) {
+            return present;
+        }
+    }
+    return nullptr;
+}
+
+endstone::Player *HostServer::getPlayer(std::string name) const
+{
+    const auto wanted = asciiLowercase(std::move(name));
+    for (auto *present : players()) {
+        if (asciiLowercase(present->getName()) == wanted) {
+            return present;
+        }
+    }
+    return nullptr;
+}
+
+HostPlayer &HostServer::join(const std::string &name, bool op)
+{
+    auto [entry, added] = players_.try_emplace(name, nullptr);
+    if (!added) {
+        throw std::invalid_argument(name + " is already here");
+    }
+    entry->second = std::make_unique<HostPlayer>(*this, name, op);
+    return *entry->second;
+}
+
+void HostServer::leave(const std::string &name)
+{
+    if (players_.erase(name) == 0) {
+        throw std::out_of_range("no player called " + name);
+    }
+}
+
+HostPlayer *HostServer::findPlayer(const std::string &name) const
+{
+    const auto found = players_.find(name);
+    return found == players_.end() ? nullptr : found->second.get();
+}
+
+std::vector<HostPlayer *> HostServer::players() const
+{
+    std::vector<HostPlayer *> all;
+    for (const auto &[name, player] : players_) {
+        all.push_back(player.get());
+    }
+    return all;
+}
+
+WorldState &HostServer::world()
+{
+    return world_;
+}
+
+const WorldState &HostServer::world() const
+{
+    return world_;
+}
+
+std::optional<endstone::PermissionDefault> HostServer::permissionDefault(const std::string &name) const
+{
+    const auto found = permissions_.find(name);
+    if (found == permissions_.end()) {
+        return std::nullopt;
+    }
+    return found->second.getDefault();
+}
+
+const std::vector<DispatchedCommand> &HostServer::dispatched() const
+{
+    return dispatched_;
+}
+
+const EventSink &HostServer::events() const
+{
+    return sink_;
+}
+
+void HostServer::deliver(const std::string &recipient, std::vector<ChatLine> &inbox, const endstone::Message &message,
+                         bool error) const
+{
+    inbox.push_back(ChatLine{messageText(message), error});
+    if (sink_) {
+        sink_(HostEvent{HostEvent::Kind::Message, recipient, inbox.back().text, error});
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <sdk_surfaces.h>
+
+#include <endstone/command/command.h>
+#include <endstone/permissions/permission.h>
+#include <endstone/plugin/plugin.h>
+#include <endstone/server.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/chat_line.h"
+#include "server/host_console.h"
+#include "server/host_event.h"
+#include "server/host_logger.h"
+#include "server/host_player.h"
+#include "server/world_state.h"
+
+/// A command line the server ran, who ran it, and whether it succeeded.
+struct DispatchedCommand {
+    std::string sender;
+    std::string commandLine;
+    bool success;
+};
+
+/// The simulated dedicated server: players, the console, the world, and the commands and rights that a plugin
+/// declares. Plugin commands check their declared rights before the plugin's handler runs, as the framework does.
+class HostServer : public endstone::devhost::ServerSurface {
+public:
+    explicit HostServer(EventSink sink = {});
+    ~HostServer() override;
+    HostServer(const HostServer &) = delete;
+    HostServer &operator=(const HostServer &) = delete;
+
+    [[nodiscard]] endstone::Logger &getLogger() const override;
+    [[nodiscard]] endstone::ConsoleCommandSender &getCommandSender() const override;
+    /// The console with what it has been told.
+    [[nodiscard]] const HostConsole &console() const;
+    /// Runs a command line (a leading "/" is allowed) as the sender: a plugin command, "gamerule" or "difficulty".
+    [[nodiscard]] bool dispatchCommand(endstone::CommandSender &sender, std::string command_line) const override;
+    [[nodiscard]] std::vector<endstone::Player *> getOnlinePlayers() const override;
+    [[nodiscard]] endstone::Player *getPlayer(endstone::UUID id) const override;
+    /// Ignores case, as the game does with player names.
+    [[nodiscard]] endstone::Player *getPlayer(std::string name) const override;
+
+    /// Declares the plugin's commands and rights and makes the plugin their handler.
+    void registerPlugin(endstone::Plugin &plugin);
+    void unregisterPlugin();
+
+    HostPlayer &join(const std::string &name, bool op);
+    /// Throws std::out_of_range for a player who is not here.
+    void leave(const std::string &name);
+    [[nodiscard]] HostPlayer *findPlayer(const std::string &name) const;
+    [[nodiscard]] std::vector<HostPlayer *> players() const;
+
+    [[nodiscard]] WorldState &world();
+    [[nodiscard]] const WorldState &world() const;
+    [[nodiscard]] std::optional<endstone::PermissionDefault> permissionDefault(const std::string &name) const;
+    /// Every command line run so far, in order.
+    [[nodiscard]] const std::vector<DispatchedCommand> &dispatched() const;
+    [[nodiscard]] const EventSink &events() const;
+
+    /// Records a message for its recipient and shows it.
+    void deliver(const std::string &recipient, std::vector<ChatLine> &inbox, const endstone::Message &message,
+                 bool error) const;
+
+private:
+    bool runPluginCommand(endstone::CommandSender &sender, const endstone::Command &command,
+                          const std::vector<std::string> &args) const;
+
+    EventSink sink_;
+    HostLogger logger_;
+    std::unique_ptr<HostConsole> console_;
+    std::map<std::string, std::unique_ptr<HostPlayer>> players_;
+    mutable WorldState world_;
+    endstone::Plugin *plugin_ = nullptr;
+    std::map<std::string, endstone::Command> commands_;
+    std::map<std::string, endstone::Permission> permissions_;
+    mutable std::vector<DispatchedCommand> dispatched_;
+};

@@ -1,0 +1,26 @@
+#include "session/event_listeners.h"
+
+#include <utility>
+
+EventListeners::Subscription::Subscription(EventListeners &listeners, std::size_t id) : listeners_(listeners), id_(id)
+{
+}
+
+EventListeners::Subscription::~Subscription()
+{
+    listeners_.listeners_.erase(id_);
+}
+
+EventListeners::Subscription EventListeners::add(EventSink listener)
+{
+    const auto id = nextId_++;
+    listeners_.emplace(id, std::move(listener));
+    return {*this, id};
+}
+
+void EventListeners::tell(const HostEvent &event) const
+{
+    for (const auto &[id, listener] : listeners_) {
+        listener(event);
+    }
+}

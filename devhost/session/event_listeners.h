@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+
+#include "server/host_event.h"
+
+/// Everyone who wants to hear of the session's events, each front end in its own way. Listeners are added and
+/// removed while no event can be told, under the host's turn or before the front ends start.
+class EventListeners {
+public:
+    /// Keeps its listener on the list for as long as it lives.
+    class Subscription {
+    public:
+        Subscription(EventListeners &listeners, std::size_t id);
+        ~Subscription();
+        Subscription(const Subscription &) = delete;
+        Subscription &operator=(const Subscription &) = delete;
+
+    private:
+        EventListeners &listeners_;
+        std::size_t id_;
+    };
+
+    [[nodiscard]] Subscription add(EventSink listener);
+    /// Tells every listener, in the order they were added.
+    void tell(const HostEvent &event) const;
+
+private:
+    std::map<std::size_t, EventSink> listeners_;
+    std::size_t nextId_ = 0;
+};

@@ -1,0 +1,188 @@
+#include "session/host_session.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include "loader/load_error.h"
+#include "session/action_error.h"
+
+namespace {
+
+AnswerEffect effect(const std::string &player, const std::string &text, const WorldState &before,
+                    const WorldState &after)
+{
+    AnswerEffect changed{player, text, before.difficulty() != after.difficulty(), {}};
+    for (const auto &[rule, value] : after.rules()) {
+        if (value != before.rules().at(rule)) {
+            changed.changedRules.push_back(rule);
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+HostSession::HostSession(const std::string &libraryPath)
+    : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); })
+{
+    host_.server().join(kFirstPlayer, true);
+}
+
+EventListeners::Subscription HostSession::listen(EventSink listener)
+{
+    return listeners_.add(std::move(listener));
+}
+
+const HostServer &HostSession::server() const
+{
+    return host_.server();
+}
+
+const endstone::PluginDescription &HostSession::pluginDescription() const
+{
+    return host_.plugin().getDescription();
+}
+
+const std::vector<HostEvent> &HostSession::events() const
+{
+    return events_;
+}
+
+HostPlayer &HostSession::player(const std::string &name)
+{
+    auto *found = host_.server().findPlayer(name);
+    if (found == nullptr) {
+        throw ActionError(ActionError::Problem::NoSuchPlayer, "no player called " + name + " is here");
+    }
+    return *found;
+}
+
+const endstone::ModalForm &HostSession::openModalForm(const std::string &name)
+{
+    const auto *open = player(name).openForm();
+    const auto *modal = open != nullptr ? std::get_if<endstone::ModalForm>(open) : nullptr;
+    if (modal == nullptr) {
+        throw ActionError(ActionError::Problem::NoFormOpen, name + " has no form open");
+    }
+    return *modal;
+}
+
+FormAnswer &HostSession::answer(const std::string &name)
+{
+    const auto &form = openModalForm(name);
+    return answers_.try_emplace(name, form).first->second;
+}
+
+HostPlayer &HostSession::join(const std::string &name, bool op)
+{
+    // Every front end names players by one word: the console's lines split at blanks.
+    const bool oneWord =
+        !name.empty() && std::none_of(name.begin(), name.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+    if (!oneWord) {
+        throw ActionError(ActionError::Problem::BadValue, "a player's name is one word, not '" + name + "'");
+    }
+    if (host_.server().findPlayer(name) != nullptr) {
+        throw ActionError(ActionError::Problem::AlreadyHere, name + " is already here");
+    }
+    return host_.server().join(name, op);
+}
+
+void HostSession::leave(const std::string &name)
+{
+    player(name);
+    host_.server().leave(name);
+    answers_.erase(name);
+}
+
+void HostSession::setOperator(const std::string &name, bool op)
+{
+    player(name).setOp(op);
+}
+
+void HostSession::setPermission(const std::string &name, const std::string &permission, bool held)
+{
+    auto &target = player(name);
+    if (held) {
+        target.grant(permission);
+    }
+    else {
+        target.revoke(permission);
+    }
+}
+
+bool HostSession::runAsConsole(const std::string &line)
+{
+    return host_.runAsConsole(line);
+}
+
+bool HostSession::runAsPlayer(const std::string &name, const std::string &line)
+{
+    return host_.server().dispatchCommand(player(name), line);
+}
+
+std::string HostSession::set(const std::string &name, std::size_t index, const std::string &value)
+{
+    auto &answering = answer(name);
+    try {
+        answering.set(index, value);
+    }
+    catch (const std::out_of_range &error) {
+        throw ActionError(ActionError::Problem::BadValue, error.what());
+    }
+    catch (const std::invalid_argument &error) {
+        throw ActionError(ActionError::Problem::BadValue,
+                          "control " + std::to_string(index) + " does not take '" + value + "': " + error.what());
+    }
+    return answering.shown(index);
+}
+
+void HostSession::send(const std::string &name, const std::string &text)
+{
+    auto &sender = player(name);
+    openModalForm(name);
+    answers_.erase(name);
+    const auto before = host_.server().world();
+    sender.submitForm(text);
+    lastAnswer_ = effect(name, text, before, host_.server().world());
+}
+
+void HostSession::close(const std::string &name)
+{
+    auto &target = player(name);
+    if (target.openForm() == nullptr) {
+        throw ActionError(ActionError::Problem::NoFormOpen, name + " has no form open");
+    }
+    target.dismissForm();
+}
+
+void HostSession::reload()
+{
+    try {
+        host_.reload();
+    }
+    catch (const LoadError &error) {
+        throw LoadError(std::string("the plugin could not be loaded again, so none is loaded now: ") + error.what());
+    }
+}
+
+void HostSession::shutDown()
+{
+    host_.shutDown();
+}
+
+const std::optional<AnswerEffect> &HostSession::lastAnswer() const
+{
+    return lastAnswer_;
+}
+
+void HostSession::onEvent(const HostEvent &event)
+{
+    if (event.kind == HostEvent::Kind::FormOpened || event.kind == HostEvent::Kind::FormClosed) {
+        answers_.erase(event.subject);
+    }
+    events_.push_back(event);
+    listeners_.tell(event);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <endstone/form/modal_form.h>
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/form_answer.h"
+#include "loader/dev_host.h"
+#include "server/host_event.h"
+#include "session/event_listeners.h"
+
+/// What the last answer a player sent changed in the world.
+struct AnswerEffect {
+    std::string player;
+    /// The answer text as the client sent it.
+    std::string text;
+    bool difficultyChanged;
+    /// The game rules whose value it changed, by name.
+    std::vector<std::string> changedRules;
+};
+
+/// The simulated server as people use it, whatever the front end: the dev host with the operator every session
+/// starts with, the answer each player is preparing for the form in front of them, and everything that has
+/// happened so far. What each command does lives here once; a front end only reads what it is given and shows the
+/// outcome. An action checks what it is given first and throws ActionError before anything has changed.
+class HostSession {
+public:
+    /// The operator every session starts with.
+    static constexpr const char *kFirstPlayer = "Steve";
+
+    /// Loads the plugin and lets the first player join. Throws LoadError when the plugin cannot be loaded.
+    explicit HostSession(const std::string &libraryPath);
+    HostSession(const HostSession &) = delete;
+    HostSession &operator=(const HostSession &) = delete;
+
+    /// Tells the listener of every event from now on, as it happens, for as long as the subscription lives.
+    [[nodiscard]] EventListeners::Subscription listen(EventSink listener);
+    /// Every event so far, in order.
+    [[nodiscard]] const std::vector<HostEvent> &events() const;
+    /// The server as it is now, to look at; actions go through the session.
+    [[nodiscard]] const HostServer &server() const;
+    /// The loaded plugin's description; throws std::logic_error when none is loaded.
+    [[nodiscard]] const endstone::PluginDescription &pluginDescription() const;
+
+    /// The player, or ActionError; also a check that the player is here.
+    HostPlayer &player(const std::string &name);
+    /// The open modal form, or ActionError; also a check that one is open.
+    const endstone::ModalForm &openModalForm(const std::string &name);
+    /// The answer the player is preparing for the open modal form; it starts on the form's defaults.
+    [[nodiscard]] FormAnswer &answer(const std::string &name);
+
+    HostPlayer &join(const std::string &name, bool op);
+    void leave(const std::string &name);
+    void setOperator(const std::string &name, bool op);
+    /// Gives the player a permission, or takes it away, operator or not.
+    void setPermission(const std::string &name, const std::string &permission, bool held);
+    /// Runs a command line as the server's console; true when the command succeeded.
+    bool runAsConsole(const std::string &line);
+    /// Runs a command line as the player; true when the command succeeded.
+    bool runAsPlayer(const std::string &name, const std::string &line);
+    /// Moves a control of the prepared answer to a value given as a player enters it (FormAnswer::set); returns the
+    /// value as the control now shows it.
+    std::string set(const std::string &name, std::size_t index, const std::string &value);
+    /// The player's client sends this answer to the open modal form; the prepared answer is dropped.
+    void send(const std::string &name, const std::string &text);
+    /// The player closes the open form without answering.
+    void close(const std::string &name);
+    /// The framework's reload (DevHost::reload): a plugin leaves no form open unless it forgets to close it.
+    /// Throws LoadError, saying that no plugin is loaded now, when the file cannot be loaded again.
+    void reload();
+    /// The server stops while its front ends still listen: the plugin is disabled and unloaded, and they hear of it.
+    void shutDown();
+
+    /// What the last answer sent changed, if one has been sent.
+    [[nodiscard]] const std::optional<AnswerEffect> &lastAnswer() const;
+
+private:
+    void onEvent(const HostEvent &event);
+
+    EventListeners listeners_;
+    std::vector<HostEvent> events_;
+    std::map<std::string, FormAnswer> answers_;
+    std::optional<AnswerEffect> lastAnswer_;
+    /// Last, so that the events of unloading the plugin still find the members above.
+    DevHost host_;
+};
