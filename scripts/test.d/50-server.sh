@@ -37,12 +37,7 @@ for api in 0.10 0.11; do
     [ "$(realpath -m ${json_headers})" = "$(realpath "$(copy "${api}" json)")/include/nlohmann/json.hpp" ] ||
         fail "the API ${api} build took nlohmann json from ${json_headers:-nowhere}, not from $(copy "${api}" json)"
 
-    shopt -s nullglob
-    for script in examples/*.devhost tests/*/*.devhost; do
-        "build/server-${api}/devhost/devhost" "${library}" --script "${script}" --color=never >/dev/null ||
-            fail "${script} fails against the API ${api} library"
-    done
-    echo "50-server: every dev host script passes against the API ${api} library"
+    bash scripts/play-devhost-scripts.sh "build/server-${api}/devhost/devhost" "${library}"
 
     # What the dev host does not simulate fails loudly, naming the operation.
     said=$("build/server-${api}/devhost/devhost" "build/server-${api}/tests/server/endstone_asks_for_the_level.so" \
