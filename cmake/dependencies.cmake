@@ -1,23 +1,45 @@
-# Every third-party package the project uses: the framework's SDK, and the rest from Debian.
+# Every third-party package the project uses: for server builds, the framework's SDK and what it needs, fetched
+# at the releases cmake/versions.cmake pins; for the rest, Debian's packages.
 
 # Server builds take the framework's SDK from its repository at a release tag, as the framework's own plugins
-# do; without a version, the project builds against our stand-in in sdk/.
-set(TAVRIN_ENDSTONE_VERSION "" CACHE STRING "Endstone release to build against, e.g. 0.11.6; empty: our stand-in")
-if(TAVRIN_ENDSTONE_VERSION)
+# do; without an API version, the project builds against our stand-in in sdk/.
+include("${CMAKE_CURRENT_LIST_DIR}/versions.cmake")
+set(TAVRIN_ENDSTONE_API "" CACHE STRING "Framework API version to build for servers of (0.10 or 0.11); empty: our stand-in")
+if(TAVRIN_ENDSTONE_API)
+    if(NOT TAVRIN_ENDSTONE_API IN_LIST TAVRIN_ENDSTONE_APIS)
+        message(FATAL_ERROR "No server build for API ${TAVRIN_ENDSTONE_API}; there are ${TAVRIN_ENDSTONE_APIS}")
+    endif()
+    set(TAVRIN_ENDSTONE_VERSION ${TAVRIN_ENDSTONE_RELEASE_${TAVRIN_ENDSTONE_API}})
     include(FetchContent)
     FetchContent_Declare(endstone
-        GIT_REPOSITORY https://github.com/EndstoneMC/endstone.git
+        GIT_REPOSITORY https://github.com/${TAVRIN_ENDSTONE_REPOSITORY}.git
         GIT_TAG v${TAVRIN_ENDSTONE_VERSION}
         GIT_SHALLOW TRUE
         # Its headers are not held to our warnings.
         SYSTEM
     )
-    FetchContent_MakeAvailable(endstone)
+    foreach(name IN LISTS TAVRIN_ENDSTONE_FETCHES_${TAVRIN_ENDSTONE_API})
+        FetchContent_Declare(${name}
+            GIT_REPOSITORY https://github.com/${TAVRIN_${name}_REPOSITORY}.git
+            GIT_TAG ${TAVRIN_${name}_TAG}
+            GIT_SHALLOW TRUE
+            SYSTEM
+        )
+    endforeach()
+    # The version the framework names, where Debian has 3.11.2 and Windows has none: all a Windows build then
+    # needs is Visual Studio, CMake and Ninja.
+    FetchContent_Declare(json
+        URL ${TAVRIN_json_URL}
+        URL_HASH SHA256=${TAVRIN_json_SHA256}
+        DOWNLOAD_EXTRACT_TIMESTAMP TRUE
+        SYSTEM
+    )
+    FetchContent_MakeAvailable(endstone json)
 else()
     # Only the stand-in's description record uses it, header-only.
     find_package(fmt 9 REQUIRED)
+    find_package(nlohmann_json 3.11 REQUIRED)
 endif()
-find_package(nlohmann_json 3.11 REQUIRED)
 if(TAVRIN_BUILD_TESTS)
     find_package(GTest REQUIRED)
 endif()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project builds, runs and tests with. The one list of them.
+# Installs every Debian package the project builds, runs and tests with (the one list of them), and from npm the
+# checker of the workflow files, at the version scripts/action-validator/package.json pins.
 set -euo pipefail
 packages=(
     cmake ninja-build pkg-config g++ clang-19 clang-format-19 clang-tidy-19 libclang-rt-19-dev
@@ -9,6 +10,7 @@ packages=(
     valgrind tmux python3
     libcpp-httplib-dev chromium chromium-driver python3-selenium fonts-wqy-microhei
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+    git nodejs
 )
 sudo_if_needed() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -17,7 +19,16 @@ missing=()
 for package in "${packages[@]}"; do
     dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
 done
+# Debian's nodejs comes without npm, which is its own package there; other builds of nodejs bring npm along.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
     sudo_if_needed apt-get update -qq
     DEBIAN_FRONTEND=noninteractive sudo_if_needed apt-get install -y -qq "${missing[@]}"
+fi
+
+validator=$(cd "$(dirname "$0")" && pwd)/action-validator
+pinned=$(node -p "require('${validator}/package.json').devDependencies['@action-validator/cli']")
+installed=$(node -p "require('${validator}/node_modules/@action-validator/cli/package.json').version" 2>/dev/null || true)
+if [ "${installed}" != "${pinned}" ]; then
+    npm ci --prefix "${validator}" --no-audit --no-fund --loglevel=error
 fi

@@ -7,9 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 third_party=${TAVRIN_THIRD_PARTY:-../shared/third_party}
-if [ ! -d "${third_party}/endstone-0.10.18" ] || [ ! -d "${third_party}/endstone-0.11.6" ]; then
-    echo "50-server: the framework's SDK copies (endstone-0.10.18, endstone-0.11.6, ...) are not in" \
-        "${third_party}; set TAVRIN_THIRD_PARTY to their folder" >&2
+# The folder of the local copy that API $1's build takes for FetchContent name $2.
+copy() {
+    echo "${third_party}/$(cmake -DAPI="$1" -P cmake/print_third_party.cmake | awk -v name="$2" '$1 == name { print $2 }')"
+}
+if [ ! -d "$(copy 0.10 endstone)" ] || [ ! -d "$(copy 0.11 endstone)" ]; then
+    echo "50-server: the framework's SDK copies ($(copy 0.10 endstone), $(copy 0.11 endstone), ...) are not" \
+        "there; set TAVRIN_THIRD_PARTY to their folder" >&2
     exit 1
 fi
 
@@ -28,13 +32,12 @@ for api in 0.10 0.11; do
     [ "${imports}" = "ld-linux-x86-64.so.2 libc.so.6 libm.so.6 " ] ||
         fail "${library}: expected only the C library and the dynamic loader, found: ${imports}"
     echo "50-server: ${library}: $(stat -c %s "${library}") bytes, imports ${imports}"
+    # nlohmann json, like the SDK, comes from its local copy, not from the system.
+    json_headers=$(ninja -C "build/server-${api}" -t deps | grep -o '[^ ]*/nlohmann/json\.hpp$' | sort -u)
+    [ "$(realpath -m ${json_headers})" = "$(realpath "$(copy "${api}" json)")/include/nlohmann/json.hpp" ] ||
+        fail "the API ${api} build took nlohmann json from ${json_headers:-nowhere}, not from $(copy "${api}" json)"
 
-    shopt -s nullglob
-    for script in examples/*.devhost tests/*/*.devhost; do
-        "build/server-${api}/devhost/devhost" "${library}" --script "${script}" --color=never >/dev/null ||
-            fail "${script} fails against the API ${api} library"
-    done
-    echo "50-server: every dev host script passes against the API ${api} library"
+    bash scripts/play-devhost-scripts.sh "build/server-${api}/devhost/devhost" "${library}"
 
     # What the dev host does not simulate fails loudly, naming the operation.
     said=$("build/server-${api}/devhost/devhost" "build/server-${api}/tests/server/endstone_asks_for_the_level.so" \
@@ -45,10 +48,9 @@ done
 
 # What builds against the stand-in must build against the real headers: the stand-in includes no more.
 python3 tests/sdk/stand_in_includes.py sdk/include \
-    -- "${third_party}/endstone-0.10.18/include" "${third_party}/expected-lite-0.8.0/include" \
-    "${third_party}/fmt-11.2.0/include" \
-    -- "${third_party}/endstone-0.11.6/include" build/server-0.11/_deps/endstone-build/include/generated \
-    "${third_party}/expected-lite-0.8.0/include" || fail "the stand-in includes more than the real headers"
+    -- "$(copy 0.10 endstone)/include" "$(copy 0.10 expected-lite)/include" "$(copy 0.10 fmt)/include" \
+    -- "$(copy 0.11 endstone)/include" build/server-0.11/_deps/endstone-build/include/generated \
+    "$(copy 0.11 expected-lite)/include" || fail "the stand-in includes more than the real headers"
 
 # A library loads only on servers of its own API version.
 for pair in "0.10 0.11" "0.11 0.10"; do
