@@ -177,6 +177,21 @@ INSTANTIATE_TEST_SUITE_P(Names, NamesTheGameAllows,
                                          NameCase{"一二三四五六七八九十一二三四五六",
                                                   "  一二三四五六七八九十一二三四五六"}));
 
+TEST_F(ConsoleSessionTest, AMessageOfSeveralLinesStaysAlignedUnderAWideOrCodedName)
+{
+    for (const std::string name : {"史蒂夫", "§c§lRed"}) {
+        session.run("join " + name + " op");
+        session.run("as " + name + " /tavrin");
+        session.run("set " + name + " 19 2");
+        out.str("");
+        session.run("submit " + name);
+        const auto columns = name == "史蒂夫" ? 11 : 8;
+        EXPECT_NE(out.str().find(": ━━━ 本次变更内容 ━━━\n" + std::string(columns, ' ') + "死亡不掉落: → 开启\n"),
+                  std::string::npos)
+            << out.str();
+    }
+}
+
 TEST_F(ConsoleSessionTest, PlayersTellsACodedNameFromThePlainOneInColourToo)
 {
     std::ostringstream coloured;
