@@ -160,7 +160,7 @@ HostSession &ConsoleSession::session()
 
 std::string ConsoleSession::help()
 {
-    std::string text = "Console commands (NAME is a player's name):\n";
+    std::string text = "Console commands (NAME is a player's name, in double quotes when it holds a space):\n";
     for (const auto &command : commands()) {
         const auto usage =
             std::string(command.name) + (command.name == "/" ? "" : " ") + std::string(command.arguments);
