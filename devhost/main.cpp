@@ -10,6 +10,7 @@
 #include "console/console_error.h"
 #include "console/console_session.h"
 #include "console/line_reader.h"
+#include "console/script_file.h"
 #include "console/script_runner.h"
 #include "console/terminal.h"
 #include "loader/load_error.h"
@@ -84,25 +85,43 @@ int runScript(ConsoleSession &session, const std::string &script, HostTurns &tur
 {
     std::ifstream file;
     if (script != "-") {
-        file.open(script);
-        if (!file) {
-            std::cerr << "devhost: cannot read " << script << "\n";
+        try {
+            file = openScript(script);
+        }
+        catch (const ConsoleError &error) {
+            std::cerr << "devhost: " << error.what() << "\n";
             return 2;
         }
     }
-    LineReader lines(script == "-" ? std::cin : file, std::cout, false, &turns);
+    LineReader lines(script == "-" ? std::cin : file, session.output(), false, &turns);
     ScriptRunner runner(session, std::cerr);
     return runner.run(lines, script == "-" ? "stdin" : script) ? 0 : 1;
 }
 
-void runConsole(ConsoleSession &session, HostTurns &turns)
+/// 0, or 1 when the input ended on a line that could not be read.
+int runConsole(ConsoleSession &session, HostTurns &turns)
 {
     session.showHint();
-    LineReader lines(std::cin, std::cout, inputIsTerminal(), &turns);
-    while (const auto line = lines.read("devhost> ")) {
+    const bool interactive = inputIsTerminal();
+    LineReader lines(std::cin, session.output(), interactive, &turns);
+    int status = 0;
+    for (;;) {
+        std::optional<std::string> line;
+        try {
+            line = lines.read("devhost> ");
+        }
+        catch (const ConsoleError &error) {
+            session.showError(error.what());
+            // A file or a pipe ends there; a person at a terminal goes on.
+            status = interactive ? status : 1;
+            continue;
+        }
+        if (!line) {
+            return status;
+        }
         try {
             if (!session.run(*line)) {
-                return;
+                return status;
             }
         }
         catch (const ConsoleError &error) {
@@ -111,14 +130,23 @@ void runConsole(ConsoleSession &session, HostTurns &turns)
     }
 }
 
+bool asksForHelp(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     const auto options = parseOptions(argc, argv);
-    if (!options) {
-        const bool askedForHelp =
-            argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h");
+    const bool askedForHelp = asksForHelp(argc, argv);
+    if (!options || askedForHelp) {
         (askedForHelp ? std::cout : std::cerr) << kUsage << "\n"
                                                << ConsoleSession::help() << "\n"
                                                << ScriptRunner::help();
@@ -138,7 +166,7 @@ int main(int argc, char **argv)
         if (options->script) {
             return runScript(console, *options->script, turns);
         }
-        runConsole(console, turns);
+        return runConsole(console, turns);
     }
     catch (const LoadError &error) {
         std::cerr << "devhost: " << error.what() << "\n";
@@ -148,5 +176,4 @@ int main(int argc, char **argv)
         std::cerr << "devhost: " << error.what() << "\n";
         return 2;
     }
-    return 0;
 }

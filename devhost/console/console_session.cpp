@@ -11,6 +11,7 @@
 #include "console/console_error.h"
 #include "console/form_view.h"
 #include "console/line_words.h"
+#include "console/typed_line.h"
 #include "loader/description_text.h"
 #include "loader/load_error.h"
 #include "session/action_error.h"
@@ -38,15 +39,6 @@ std::size_t controlIndex(const std::string &text)
     }
 }
 
-/// A value in double quotes is taken as it stands, so that a text can be empty or start with a blank.
-std::string controlValue(const std::string &text)
-{
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
-        return text.substr(1, text.size() - 2);
-    }
-    return text;
-}
-
 std::string padded(std::string text, std::size_t width)
 {
     text.resize(std::max(width, text.size()), ' ');
@@ -62,7 +54,7 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
         {"as", "NAME LINE", "run a command line as that player", &ConsoleSession::runAsNamed},
         {"console", "LINE", "run a command line as the server's console", &ConsoleSession::runAsConsole},
         {"form", "NAME", "show the player's open form, control by control", &ConsoleSession::form},
-        {"set", "NAME INDEX VALUE", "move a control of the prepared answer; a \"quoted\" VALUE keeps its blanks",
+        {"set", "NAME INDEX VALUE", "move a control of the prepared answer; a \"quoted\" VALUE may hold blanks",
          &ConsoleSession::set},
         {"submit", "NAME", "send the prepared answer, as the player's submit button", &ConsoleSession::submit},
         {"close", "NAME", "close the player's form without answering", &ConsoleSession::close},
@@ -103,6 +95,7 @@ ConsoleSession::~ConsoleSession() = default;
 
 bool ConsoleSession::run(const std::string &line)
 {
+    checkTypedLine(line);
     try {
         return carryOut(line);
     }
@@ -151,7 +144,13 @@ void ConsoleSession::showHint()
 
 void ConsoleSession::showError(const std::string &message)
 {
-    show("§cerror: " + message + "§r");
+    // Errors quote what was typed; it shows as typed, codes and all.
+    show("§cerror: " + typed(message) + "§r");
+}
+
+ConsoleOutput &ConsoleSession::output()
+{
+    return out_;
 }
 
 HostSession &ConsoleSession::session()
@@ -161,19 +160,20 @@ HostSession &ConsoleSession::session()
 
 std::string ConsoleSession::help()
 {
-    std::string text = "Console commands (NAME is a player's name):\n";
+    std::string text = "Console commands (NAME is a player's name, in double quotes when it holds a space):\n";
     for (const auto &command : commands()) {
         const auto usage =
             std::string(command.name) + (command.name == "/" ? "" : " ") + std::string(command.arguments);
         text += "  " + padded(usage, 26) + std::string(command.summary) + "\n";
     }
     return text + "  " + padded("quit", 26) + "end the session (so does the end of the input)\n" +
-           "Lines starting with # are comments. Scripts (--script FILE) also take expect- lines: devhost --help.\n";
+           "Lines starting with # are comments. Scripts (--script FILE) also take expect- lines: devhost --help.\n" +
+           Arguments::grammar();
 }
 
-void ConsoleSession::show(const std::string &text)
+void ConsoleSession::show(const ShownText &text)
 {
-    out_ << style_.render(text) << "\n" << std::flush;
+    out_.write(style_.render(text) + "\n");
 }
 
 void ConsoleSession::onEvent(const HostEvent &event)
@@ -185,13 +185,16 @@ void ConsoleSession::join(const std::string &arguments)
 {
     Arguments args(arguments);
     const auto name = args.word("NAME");
-    const bool op = !args.empty() && args.word("op") == "op";
+    const bool op = !args.empty();
+    if (op && args.word("op") != "op") {
+        throw ConsoleError("join takes op or nothing after the name");
+    }
     args.end();
     session_.join(name, op);
     if (currentPlayer_.empty()) {
         currentPlayer_ = name;
     }
-    show("§7" + name + " joined" + (op ? " as an operator" : "") + "§r");
+    show("§7" + typed(name) + " joined" + (op ? " as an operator" : "") + "§r");
 }
 
 void ConsoleSession::leave(const std::string &arguments)
@@ -204,7 +207,7 @@ void ConsoleSession::leave(const std::string &arguments)
         const auto here = session_.server().players();
         currentPlayer_ = here.empty() ? "" : here.front()->getName();
     }
-    show("§7" + name + " left§r");
+    show("§7" + typed(name) + " left§r");
 }
 
 void ConsoleSession::setOperator(const std::string &arguments, bool op)
@@ -213,7 +216,7 @@ void ConsoleSession::setOperator(const std::string &arguments, bool op)
     const auto name = args.word("NAME");
     args.end();
     session_.setOperator(name, op);
-    show("§7" + name + (op ? " is an operator now§r" : " is no operator now§r"));
+    show("§7" + typed(name) + (op ? " is an operator now§r" : " is no operator now§r"));
 }
 
 void ConsoleSession::setPermission(const std::string &arguments, bool held)
@@ -223,7 +226,7 @@ void ConsoleSession::setPermission(const std::string &arguments, bool held)
     const auto permission = args.word("PERMISSION");
     args.end();
     session_.setPermission(name, permission, held);
-    show("§7" + name + (held ? " holds " : " lacks ") + permission + " now§r");
+    show("§7" + typed(name) + (held ? " holds " : " lacks ") + typed(permission) + " now§r");
 }
 
 void ConsoleSession::players(const std::string &arguments)
@@ -235,7 +238,8 @@ void ConsoleSession::players(const std::string &arguments)
     }
     for (const auto *present : here) {
         const auto name = present->getName();
-        show("  " + name + (present->isOp() ? ", operator" : "") + (present->openForm() ? ", form open" : "") +
+        // The name as it is typed, "§" codes and all, so that "§cRed" and "Red" tell apart.
+        show("  " + typed(name) + (present->isOp() ? ", operator" : "") + (present->openForm() ? ", form open" : "") +
              (name == currentPlayer_ ? ", current" : ""));
     }
 }
@@ -246,7 +250,7 @@ void ConsoleSession::use(const std::string &arguments)
     const auto name = session_.player(args.word("NAME")).getName();
     args.end();
     currentPlayer_ = name;
-    show("§7/ lines run as " + name + " now§r");
+    show("§7/ lines run as " + typed(name) + " now§r");
 }
 
 void ConsoleSession::runAsCurrent(const std::string &line)
@@ -275,7 +279,7 @@ void ConsoleSession::chat(const std::string &arguments)
     const auto &target = session_.player(args.word("NAME"));
     args.end();
     if (target.chat().empty()) {
-        show("§7" + target.getName() + " has received no message§r");
+        show("§7" + typed(target.getName()) + " has received no message§r");
     }
     for (const auto &line : target.chat()) {
         show(eventView(HostEvent{HostEvent::Kind::Message, target.getName(), line.text, line.error}));
@@ -296,9 +300,10 @@ void ConsoleSession::set(const std::string &arguments)
     Arguments args(arguments);
     const auto name = args.word("NAME");
     const auto index = controlIndex(args.word("INDEX"));
-    const auto value = controlValue(args.rest("VALUE"));
+    const auto value = args.word("VALUE");
+    args.end();
     const auto shown = session_.set(name, index, value);
-    show("§7" + name + "'s answer: control " + std::to_string(index) + " = §r" + shown + "§r");
+    show("§7" + typed(name) + "'s answer: control " + std::to_string(index) + " = §r" + shown + "§r");
 }
 
 void ConsoleSession::submit(const std::string &arguments)
@@ -307,7 +312,7 @@ void ConsoleSession::submit(const std::string &arguments)
     const auto name = args.word("NAME");
     args.end();
     const auto text = session_.answer(name).text();
-    show("§7" + name + " submits " + text + "§r");
+    show("§7" + typed(name) + " submits " + typed(text) + "§r");
     session_.send(name, text);
 }
 
@@ -325,7 +330,7 @@ void ConsoleSession::sendAnswer(const std::string &arguments)
     const auto name = args.word("NAME");
     const auto text = args.rest("JSON");
     session_.openModalForm(name);
-    show("§7" + name + " submits " + text + "§r");
+    show("§7" + typed(name) + " submits " + typed(text) + "§r");
     session_.send(name, text);
 }
 
@@ -381,5 +386,5 @@ void ConsoleSession::reload(const std::string &arguments)
 void ConsoleSession::showHelp(const std::string &arguments)
 {
     Arguments(arguments).end();
-    out_ << help() << std::flush;
+    out_.write(help());
 }

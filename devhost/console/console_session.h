@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console_output.h"
+#include "console/shown_text.h"
 #include "console/text_style.h"
 #include "session/event_listeners.h"
 #include "session/host_session.h"
@@ -25,6 +27,8 @@ public:
     void showHint();
     void showError(const std::string &message);
 
+    /// Where the console writes, for the line reader that shares it.
+    [[nodiscard]] ConsoleOutput &output();
     /// The session every front end acts through.
     [[nodiscard]] HostSession &session();
     /// Every console command with its arguments and what it does.
@@ -36,7 +40,7 @@ private:
 
     bool carryOut(const std::string &line);
 
-    void show(const std::string &text);
+    void show(const ShownText &text);
     void onEvent(const HostEvent &event);
 
     void join(const std::string &arguments);
@@ -59,7 +63,7 @@ private:
     void reload(const std::string &arguments);
     void showHelp(const std::string &arguments);
 
-    std::ostream &out_;
+    ConsoleOutput out_;
     TextStyle style_;
     /// The player whose lines start with "/".
     std::string currentPlayer_;

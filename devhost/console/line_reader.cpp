@@ -1,18 +1,69 @@
 #include "console/line_reader.h"
 
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <istream>
-#include <ostream>
+#include <string>
+#include <utility>
+
+#include "console/console_error.h"
+#include "console/visible_text.h"
 
 #ifdef DEVHOST_HAVE_LIBEDIT
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <editline/readline.h>
 #endif
 
-LineReader::LineReader(std::istream &input, std::ostream &output, bool interactive, HostTurns *turns)
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+ConsoleError tooLong()
+{
+    return ConsoleError("the line is longer than " + std::to_string(LineReader::kLongestLine) + " bytes");
+}
+
+#ifdef DEVHOST_HAVE_LIBEDIT
+/// libedit reads and draws characters beyond ASCII only in a UTF-8 locale; the console's text is UTF-8 whatever
+/// the environment names.
+void useUtf8Characters()
+{
+    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+}
+
+/// The line libedit's callback hands over; it calls a plain function, and one line is read at a time.
+struct EditedLine {
+    bool done = false;
+    std::optional<std::string> text;
+};
+EditedLine *editedLine = nullptr;
+
+void takeEditedLine(char *text)
+{
+    editedLine->done = true;
+    if (text != nullptr) {
+        editedLine->text = text;
+        std::free(text);
+    }
+}
+#endif
+
+}  // namespace
+
+LineReader::LineReader(std::istream &input, ConsoleOutput &output, bool interactive, HostTurns *turns)
     : input_(input), output_(output), interactive_(interactive), turns_(turns)
 {
 #ifdef DEVHOST_HAVE_LIBEDIT
     if (interactive_) {
+        useUtf8Characters();
         rl_readline_name = "devhost";
         using_history();
     }
@@ -32,45 +83,110 @@ std::optional<std::string> LineReader::read(const std::string &prompt)
 {
 #ifdef DEVHOST_HAVE_LIBEDIT
     if (interactive_) {
-        output_.flush();
-        char *typed = nullptr;
-        {
-            const TurnPause waiting(turns_);
-            typed = readline(prompt.c_str());
-        }
-        if (typed == nullptr) {
-            output_ << "\n";
-            return std::nullopt;
-        }
-        std::string line(typed);
-        std::free(typed);
-        if (!line.empty()) {
-            add_history(line.c_str());
-        }
-        return line;
+        return readEdited(prompt);
     }
 #endif
     if (interactive_) {
-        output_ << prompt << std::flush;
+        output_.write(prompt);
     }
-    std::string line;
-    bool read = false;
+    std::optional<std::string> line;
     {
         const TurnPause waiting(turns_);
-        read = static_cast<bool>(std::getline(input_, line));
+        line = readStream();
     }
-    if (!read) {
+    if (!line) {
         if (interactive_) {
-            output_ << "\n";
+            output_.write("\n");
         }
+        return std::nullopt;
+    }
+    // A line read from a file is shown as if it had been typed.
+    if (!interactive_) {
+        output_.write(prompt + visibleText(*line) + "\n");
+    }
+    return line;
+}
+
+std::optional<std::string> LineReader::next()
+{
+    return readStream();
+}
+
+std::optional<std::string> LineReader::readStream()
+{
+    if (ended_) {
+        return std::nullopt;
+    }
+    auto *buffer = input_.rdbuf();
+    std::string line;
+    bool any = false;
+    for (auto c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n') {
+            break;
+        }
+        if (line.size() == kLongestLine) {
+            ended_ = true;
+            throw tooLong();
+        }
+        line += static_cast<char>(c);
+    }
+    if (!any) {
+        ended_ = true;
         return std::nullopt;
     }
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    // A line read from a file is shown as if it had been typed.
-    if (!interactive_) {
-        output_ << prompt << line << "\n";
+    if (std::exchange(firstLine_, false) && line.starts_with(kByteOrderMark)) {
+        line.erase(0, kByteOrderMark.size());
     }
     return line;
 }
+
+#ifdef DEVHOST_HAVE_LIBEDIT
+std::optional<std::string> LineReader::readEdited(const std::string &prompt)
+{
+    EditedLine typed;
+    editedLine = &typed;
+    output_.startHolding();
+    rl_callback_handler_install(prompt.c_str(), takeEditedLine);
+    {
+        const TurnPause waiting(turns_);
+        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {output_.wakeDescriptor(), POLLIN, 0}};
+        while (!typed.done) {
+            if (poll(watched, 2, -1) < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                break;
+            }
+            if ((watched[1].revents & POLLIN) != 0) {
+                // Text from elsewhere goes above the line being typed, which is then drawn again below it.
+                output_.writeHeld([] { std::fputs("\r\x1b[K", stdout); });
+                rl_forced_update_display();
+            }
+            if ((watched[0].revents & POLLIN) != 0) {
+                rl_callback_read_char();
+            }
+            else if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+                break;
+            }
+        }
+    }
+    rl_callback_handler_remove();
+    editedLine = nullptr;
+    output_.stopHolding();
+    if (!typed.text) {
+        output_.write("\n");
+        return std::nullopt;
+    }
+    if (typed.text->size() > kLongestLine) {
+        throw tooLong();
+    }
+    if (!typed.text->empty()) {
+        add_history(typed.text->c_str());
+    }
+    return typed.text;
+}
+#endif

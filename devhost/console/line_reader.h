@@ -1,27 +1,42 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "console/console_output.h"
 #include "session/host_turns.h"
 
-/// Reads the console's lines. A person at a terminal gets line editing and history (when libedit is there); lines
-/// from a file or a pipe are echoed after the prompt, so that the output reads like a session. The reader's thread
-/// gives up its turn on the host (when it has turns) while it waits for a line.
+/// Reads the console's lines. A person at a terminal gets line editing and history (when libedit is there), in
+/// UTF-8, and text that arrives from another thread while they type is written above their line, which is then
+/// redrawn. Lines from a file or a pipe are echoed after the prompt, control characters escaped, so that the output
+/// reads like a session; a byte-order mark before the first is skipped. The reader's thread gives up its turn on
+/// the host (when it has turns) while it waits for a line.
 class LineReader {
 public:
-    LineReader(std::istream &input, std::ostream &output, bool interactive, HostTurns *turns = nullptr);
+    /// The longest line read, in bytes; a longer one is an error rather than memory without end.
+    static constexpr std::size_t kLongestLine = 65536;
+
+    LineReader(std::istream &input, ConsoleOutput &output, bool interactive, HostTurns *turns = nullptr);
     ~LineReader();
     LineReader(const LineReader &) = delete;
     LineReader &operator=(const LineReader &) = delete;
 
-    /// The next line, or nothing at the end of the input.
+    /// The next line, or nothing at the end of the input. Throws ConsoleError for a line longer than kLongestLine;
+    /// input from a file or a pipe ends there, as what follows cannot be trusted to be lines.
     std::optional<std::string> read(const std::string &prompt);
+    /// The next line from a file or a pipe, not echoed: what follows the end of a script.
+    std::optional<std::string> next();
 
 private:
+    std::optional<std::string> readEdited(const std::string &prompt);
+    std::optional<std::string> readStream();
+
     std::istream &input_;
-    std::ostream &output_;
+    ConsoleOutput &output_;
     bool interactive_;
     HostTurns *turns_;
+    bool firstLine_ = true;
+    bool ended_ = false;
 };

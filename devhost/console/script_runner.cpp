@@ -1,12 +1,16 @@
 #include "console/script_runner.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <variant>
 
 #include "console/arguments.h"
 #include "console/console_error.h"
 #include "console/line_words.h"
+#include "console/typed_line.h"
+#include "console/visible_text.h"
 
 struct ScriptRunner::Expectation {
     std::string_view name;
@@ -32,6 +36,22 @@ void expectEqual(const std::string &what, const std::string &expected, const std
 
 constexpr std::string_view kConsole = "console";
 
+bool isCommentOrBlank(const std::string &line)
+{
+    const auto text = trimmed(line);
+    return text.empty() || text.front() == '#';
+}
+
+/// Whether the text is a value the rule can hold, as WorldState::format writes it.
+bool fitsRule(const WorldState::RuleValue &value, const std::string &text)
+{
+    if (std::holds_alternative<bool>(value)) {
+        return text == "true" || text == "false";
+    }
+    const auto digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(ConsoleSession &session, std::ostream &failures) : session_(session), failures_(failures) {}
@@ -56,25 +76,54 @@ const std::vector<ScriptRunner::Expectation> &ScriptRunner::expectations()
 
 bool ScriptRunner::run(LineReader &lines, const std::string &scriptName)
 {
-    std::size_t number = 0;
-    while (const auto line = lines.read("devhost> ")) {
-        ++number;
+    for (std::size_t number = 1;; ++number) {
         try {
-            if (!runLine(*line)) {
+            const auto line = lines.read("devhost> ");
+            if (!line) {
                 return true;
+            }
+            if (!runLine(*line)) {
+                return nothingAfterQuit(lines, scriptName, number);
             }
         }
         catch (const ConsoleError &error) {
             session_.showError(error.what());
-            failures_ << scriptName << ":" << number << ": " << error.what() << "\n";
+            failures_ << where(scriptName, number) << error.what() << "\n";
             return false;
         }
         catch (const ExpectationFailed &failure) {
-            failures_ << scriptName << ":" << number << ": " << failure.what() << "\n";
+            failures_ << where(scriptName, number) << failure.what() << "\n";
             return false;
         }
     }
-    return true;
+}
+
+bool ScriptRunner::nothingAfterQuit(LineReader &lines, const std::string &scriptName, std::size_t quitLine)
+{
+    for (auto number = quitLine + 1;; ++number) {
+        std::optional<std::string> line;
+        try {
+            line = lines.next();
+        }
+        catch (const ConsoleError &) {
+            line = "a line too long to read";
+        }
+        if (!line) {
+            return true;
+        }
+        if (!isCommentOrBlank(*line)) {
+            const auto message =
+                "quit ends the script, but line " + std::to_string(number) + " follows it and would not run";
+            session_.showError(message);
+            failures_ << where(scriptName, quitLine) << message << "\n";
+            return false;
+        }
+    }
+}
+
+std::string ScriptRunner::where(const std::string &scriptName, std::size_t number)
+{
+    return visibleText(scriptName) + ":" + std::to_string(number) + ": ";
 }
 
 std::string ScriptRunner::help()
@@ -85,11 +134,14 @@ std::string ScriptRunner::help()
         usage.resize(std::max<std::size_t>(usage.size(), 35), ' ');
         text += "  " + usage + std::string(expectation.summary) + "\n";
     }
-    return text + "  # ...                              a comment; blank lines are skipped too\n";
+    return text + "  # ...                              a comment; blank lines are skipped too\n" +
+           "A script is a UTF-8 text file (a byte-order mark is skipped), lines of at most " +
+           std::to_string(LineReader::kLongestLine) + " bytes;\nquit ends it and must be its last line.\n";
 }
 
 bool ScriptRunner::runLine(const std::string &line)
 {
+    checkTypedLine(line);
     const auto split = splitFirstWord(line);
     const auto &name = split.word;
     const auto &all = expectations();
@@ -130,7 +182,7 @@ void ScriptRunner::expectMessage(const std::string &arguments)
 void ScriptRunner::expectErrorMessage(const std::string &arguments)
 {
     expectMessage(arguments);
-    const auto name = splitFirstWord(arguments).word;
+    const auto name = Arguments(arguments).word("NAME");
     if (!lastMessage(name).error) {
         throw ExpectationFailed(name + "'s last message came as an ordinary message, not as an error");
     }
@@ -158,6 +210,11 @@ void ScriptRunner::expectRule(const std::string &arguments)
     if (value == nullptr) {
         throw ConsoleError("the game has no rule called " + rule);
     }
+    if (!fitsRule(*value, expected)) {
+        throw ConsoleError("rule " + rule + " holds " +
+                           (std::holds_alternative<bool>(*value) ? "true or false" : "a whole number") + ", not '" +
+                           expected + "'");
+    }
     expectEqual("rule " + rule, expected, WorldState::format(*value));
 }
 
@@ -168,13 +225,21 @@ void ScriptRunner::expectDifficulty(const std::string &arguments)
     args.end();
     const int difficulty = session_.session().server().world().difficulty();
     const bool byNumber = expected.size() == 1 && expected.front() >= '0' && expected.front() <= '3';
+    bool byName = false;
+    for (int level = 0; level <= 3; ++level) {
+        byName = byName || expected == WorldState::difficultyName(level);
+    }
+    if (!byNumber && !byName) {
+        throw ConsoleError("VALUE must be a difficulty, 0 to 3 or peaceful, easy, normal or hard, not '" + expected +
+                           "'");
+    }
     expectEqual("difficulty", expected, byNumber ? std::to_string(difficulty) : WorldState::difficultyName(difficulty));
 }
 
 void ScriptRunner::expectCommands(const std::string &arguments)
 {
     Arguments args(arguments);
-    const auto expected = args.word("N");
+    const auto expected = args.wholeNumber("N");
     args.end();
     const auto &dispatched = session_.session().server().dispatched();
     const auto consoleName = session_.session().server().getCommandSender().getName();
@@ -186,9 +251,9 @@ void ScriptRunner::expectCommands(const std::string &arguments)
         }
     }
     commandsSeen_ = dispatched.size();
-    if (std::to_string(count) != expected) {
-        throw ExpectationFailed("commands run as the console: expected " + expected + ", saw " + std::to_string(count) +
-                                (count > 0 ? ran + ")" : ""));
+    if (count != expected) {
+        throw ExpectationFailed("commands run as the console: expected " + std::to_string(expected) + ", saw " +
+                                std::to_string(count) + (count > 0 ? ran + ")" : ""));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "console/line_reader.h"
 
 /// Script mode: the console's lines read from a file, with expect- lines that check what the players, the
-/// console and the world see. The first line that fails ends the script.
+/// console and the world see. The first line that fails ends the script; so does quit, which must be its last line.
 class ScriptRunner {
 public:
     ScriptRunner(ConsoleSession &session, std::ostream &failures);
@@ -25,6 +25,10 @@ private:
     struct Expectation;
     static const std::vector<Expectation> &expectations();
 
+    /// After a quit on line quitLine: true when only comments and blanks follow, else the failure, naming it.
+    bool nothingAfterQuit(LineReader &lines, const std::string &scriptName, std::size_t quitLine);
+    /// "script:line: ", the script's name shown as characters.
+    static std::string where(const std::string &scriptName, std::size_t number);
     /// Carries out one line, an expectation or a console command.
     bool runLine(const std::string &line);
     const HostPlayer &player(const std::string &name);

@@ -2,14 +2,17 @@
 
 #include <map>
 
+#include "console/visible_text.h"
+#include "server/utf8_text.h"
+
 namespace {
 
 constexpr std::string_view kSection = "§";
 
 /// The ANSI parameter for each code the terminal can show; other codes are dropped.
-const std::map<char, std::string_view> &ansiCodes()
+const std::map<char32_t, std::string_view> &ansiCodes()
 {
-    static const std::map<char, std::string_view> codes{
+    static const std::map<char32_t, std::string_view> codes{
         {'0', "30"}, {'1', "34"}, {'2', "32"}, {'3', "36"}, {'4', "31"}, {'5', "35"}, {'6', "33"}, {'7', "37"},
         {'8', "90"}, {'9', "94"}, {'a', "92"}, {'b', "96"}, {'c', "91"}, {'d', "95"}, {'e', "93"}, {'f', "97"},
         {'g', "33"}, {'l', "1"},  {'o', "3"},  {'n', "4"},  {'m', "9"},  {'r', "0"},
@@ -17,7 +20,9 @@ const std::map<char, std::string_view> &ansiCodes()
     return codes;
 }
 
-/// Calls onText for each run of plain text and onCode for each code letter, in order.
+/// Calls onText for each run of plain text and onCode for each code, in order. A code is "§" and the one
+/// character after it, whatever its length in bytes; a "§" at the very end has no character to apply and shows
+/// nothing, as on the page.
 template <class OnText, class OnCode> void scan(std::string_view text, OnText onText, OnCode onCode)
 {
     while (!text.empty()) {
@@ -28,8 +33,9 @@ template <class OnText, class OnCode> void scan(std::string_view text, OnText on
         }
         text.remove_prefix(code + kSection.size());
         if (!text.empty()) {
-            onCode(text.front());
-            text.remove_prefix(1);
+            const auto character = firstUtf8Char(text);
+            onCode(character.bytes == 0 ? U'\0' : character.code);
+            text.remove_prefix(character.bytes == 0 ? 1 : character.bytes);
         }
     }
 }
@@ -38,21 +44,27 @@ template <class OnText, class OnCode> void scan(std::string_view text, OnText on
 
 TextStyle::TextStyle(bool colour) : colour_(colour) {}
 
-std::string TextStyle::render(std::string_view text) const
+std::string TextStyle::render(const ShownText &text) const
 {
     std::string out;
     bool styled = false;
-    scan(
-        text, [&](std::string_view plain) { out += plain; },
-        [&](char code) {
-            const auto found = ansiCodes().find(code);
-            if (colour_ && found != ansiCodes().end()) {
-                out += "\x1b[";
-                out += found->second;
-                out += 'm';
-                styled = found->first != 'r';
-            }
-        });
+    for (const auto &part : text.parts()) {
+        if (part.typed) {
+            out += visibleText(part.text);
+            continue;
+        }
+        scan(
+            part.text, [&](std::string_view plain) { out += visibleText(plain, true); },
+            [&](char32_t code) {
+                const auto found = ansiCodes().find(code);
+                if (colour_ && found != ansiCodes().end()) {
+                    out += "\x1b[";
+                    out += found->second;
+                    out += 'm';
+                    styled = found->first != 'r';
+                }
+            });
+    }
     if (styled) {
         out += "\x1b[0m";
     }
@@ -66,5 +78,5 @@ bool TextStyle::colour() const
 
 std::string stripCodes(std::string_view text)
 {
-    return TextStyle(false).render(text);
+    return TextStyle(false).render(std::string(text));
 }

@@ -3,14 +3,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/shown_text.h"
+
 /// Turns the game's "§" formatting codes into terminal colours and bold, or strips them for plain output.
 /// As in Bedrock, a colour code keeps bold and italic on; only "§r" clears them.
 class TextStyle {
 public:
     explicit TextStyle(bool colour);
 
-    /// The text with every code rendered (and a reset at the end when anything was set) or removed.
-    [[nodiscard]] std::string render(std::string_view text) const;
+    /// The text with every code rendered (and a reset at the end when anything was set) or removed, its typed
+    /// parts as typed; control characters are escaped everywhere (game text keeps its newlines).
+    [[nodiscard]] std::string render(const ShownText &text) const;
     [[nodiscard]] bool colour() const;
 
 private:

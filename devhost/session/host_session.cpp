@@ -8,6 +8,7 @@
 
 #include "loader/load_error.h"
 #include "session/action_error.h"
+#include "session/player_name.h"
 
 namespace {
 
@@ -78,14 +79,11 @@ FormAnswer &HostSession::answer(const std::string &name)
 
 HostPlayer &HostSession::join(const std::string &name, bool op)
 {
-    // Every front end names players by one word: the console's lines split at blanks.
-    const bool oneWord =
-        !name.empty() && std::none_of(name.begin(), name.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
-    if (!oneWord) {
-        throw ActionError(ActionError::Problem::BadValue, "a player's name is one word, not '" + name + "'");
-    }
-    if (host_.server().findPlayer(name) != nullptr) {
-        throw ActionError(ActionError::Problem::AlreadyHere, name + " is already here");
+    checkPlayerName(name);
+    if (const auto *present = host_.server().getPlayer(name); present != nullptr) {
+        const auto here = present->getName();
+        throw ActionError(ActionError::Problem::AlreadyHere,
+                          here == name ? here + " is already here" : here + " is already here, and names ignore case");
     }
     return host_.server().join(name, op);
 }

@@ -107,23 +107,101 @@ TEST_P(BadConsoleInput, IsOneClearErrorAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadConsoleInput,
-    testing::Values(BadLine{"bogus", "unknown command 'bogus' (help lists them)"},
-                    BadLine{"quit now", "unexpected 'now'"}, BadLine{"set Steve 19", "missing VALUE"},
-                    BadLine{"join", "missing NAME"}, BadLine{"console", "missing LINE"},
-                    BadLine{"as Steve", "missing LINE"}, BadLine{"grant Steve", "missing PERMISSION"},
-                    BadLine{"join Alex", "Alex is already here"},
-                    BadLine{"as Herobrine /tavrin", "no player called Herobrine is here (players lists them)"},
-                    BadLine{"form Herobrine", "no player called Herobrine is here (players lists them)"},
-                    BadLine{"deop Herobrine", "no player called Herobrine is here (players lists them)"},
-                    BadLine{"submit Alex", "Alex has no form open"}, BadLine{"answer Alex []", "Alex has no form open"},
-                    BadLine{"close Alex", "Alex has no form open"},
-                    BadLine{"set Steve 43 1", "control 43 does not exist; the form has 0 to 42"},
-                    BadLine{"set Steve x 1", "INDEX must be a control's number, not 'x'"},
-                    BadLine{"set Steve 19 3", "control 19 does not take '3': choose 0 to 2"},
-                    BadLine{"set Steve 1 on", "control 1 does not take 'on': 'on' is not a number"},
-                    BadLine{"set Steve 40 129", "control 40 does not take '129': choose a number from 0.0 to 128.0"},
-                    BadLine{"set Steve 0 1", "control 0 does not take '1': this control takes no value"},
-                    BadLine{"rule nosuchrule", "the game has no rule called nosuchrule"}));
+    testing::Values(
+        BadLine{"bogus", "unknown command 'bogus' (help lists them)"}, BadLine{"quit now", "unexpected 'now'"},
+        BadLine{"set Steve 19", "missing VALUE"}, BadLine{"join", "missing NAME"}, BadLine{"console", "missing LINE"},
+        BadLine{"as Steve", "missing LINE"}, BadLine{"grant Steve", "missing PERMISSION"},
+        BadLine{"join Alex", "Alex is already here"},
+        BadLine{"as Herobrine /tavrin", "no player called Herobrine is here (players lists them)"},
+        BadLine{"form Herobrine", "no player called Herobrine is here (players lists them)"},
+        BadLine{"deop Herobrine", "no player called Herobrine is here (players lists them)"},
+        BadLine{"submit Alex", "Alex has no form open"}, BadLine{"answer Alex []", "Alex has no form open"},
+        BadLine{"close Alex", "Alex has no form open"},
+        BadLine{"set Steve 43 1", "control 43 does not exist; the form has 0 to 42"},
+        BadLine{"set Steve x 1", "INDEX must be a control's number, not 'x'"},
+        BadLine{"set Steve 19 3", "control 19 does not take '3': choose 0 to 2"},
+        BadLine{"set Steve 1 on", "control 1 does not take 'on': 'on' is not a number"},
+        BadLine{"set Steve 40 129", "control 40 does not take '129': choose a number from 0.0 to 128.0"},
+        BadLine{"set Steve 0 1", "control 0 does not take '1': this control takes no value"},
+        BadLine{"rule nosuchrule", "the game has no rule called nosuchrule"},
+        // One grammar for every command: extra words are an error, quotes group blanks.
+        BadLine{"join Bob xyz", "join takes op or nothing after the name"},
+        BadLine{"join Bob op now", "unexpected 'now'"}, BadLine{"rules now", "unexpected 'now'"},
+        BadLine{"players x", "unexpected 'x'"}, BadLine{"form Steve Alex", "unexpected 'Alex'"},
+        BadLine{"set Steve 19 2 3", "unexpected '3'"},
+        BadLine{"set Steve \" 1\" 1", "INDEX must be a control's number, not ' 1'"},
+        BadLine{"set Steve 39 \"4\"2", "a blank must follow the quoted VALUE"},
+        BadLine{"join \"Two Words", "the quoted NAME has no closing quote"},
+        // What a person typed never reaches the terminal as a command.
+        BadLine{"join x\x1b[31mred",
+                "the line holds the control character \\x1b at column 7; the console takes printable text"},
+        BadLine{std::string("join a\0b", 8),
+                "the line holds the control character \\x00 at column 7; the console takes printable text"},
+        BadLine{"join a\xc2\x9b"
+                "b",
+                "the line holds the control character \\u009b at column 7; the console takes printable text"},
+        BadLine{"join \xa7\xa7", "the line is not UTF-8 text: byte \\xa7 at column 6"},
+        // Names as the game has them.
+        BadLine{"join steve", "Steve is already here, and names ignore case"},
+        BadLine{"join a/b", "a player's name holds letters, digits and spaces, not '/'"},
+        BadLine{"join \"\"", "a player's name cannot be empty"},
+        BadLine{"join \" Steve\"", "a player's name has single spaces between words, none at either end: ' Steve'"},
+        BadLine{"join \"Two  Words\"",
+                "a player's name has single spaces between words, none at either end: 'Two  Words'"},
+        BadLine{"join 一二三四五六七八九十一二三四五六七", "a player's name is 1 to 16 characters, not 17"},
+        BadLine{"join a\u200bb", "a player's name cannot hold control characters, blanks other than the "
+                                 "space, or characters that draw nothing"}));
+
+struct NameCase {
+    std::string typed;
+    /// The name's line in players, up to the comma: the name as typed, "§" codes and all.
+    std::string listed;
+};
+
+class NamesTheGameAllows : public ConsoleSessionTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(NamesTheGameAllows, JoinAndAreListedAndReachedAsTyped)
+{
+    session.run("join " + GetParam().typed + " op");
+    session.run("players");
+    EXPECT_NE(out.str().find("\n" + GetParam().listed + ", operator\n"), std::string::npos) << out.str();
+    session.run("as " + GetParam().typed + " /tavrin");
+    session.run("close " + GetParam().typed);
+    EXPECT_EQ(host.player(GetParam().listed.substr(2)).chat().back().text, "§c表单已取消");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NamesTheGameAllows,
+                         testing::Values(NameCase{"史蒂夫", "  史蒂夫"}, NameCase{"Ünïcode§a史", "  Ünïcode§a史"},
+                                         NameCase{"§cSteve", "  §cSteve"}, NameCase{"§", "  §"},
+                                         NameCase{"§中", "  §中"}, NameCase{"\"Two Words\"", "  Two Words"},
+                                         NameCase{"一二三四五六七八九十一二三四五六",
+                                                  "  一二三四五六七八九十一二三四五六"}));
+
+TEST_F(ConsoleSessionTest, AMessageOfSeveralLinesStaysAlignedUnderAWideOrCodedName)
+{
+    for (const std::string name : {"史蒂夫", "§c§lRed"}) {
+        session.run("join " + name + " op");
+        session.run("as " + name + " /tavrin");
+        session.run("set " + name + " 19 2");
+        out.str("");
+        session.run("submit " + name);
+        const auto columns = name == "史蒂夫" ? 11 : 8;
+        EXPECT_NE(out.str().find(": ━━━ 本次变更内容 ━━━\n" + std::string(columns, ' ') + "死亡不掉落: → 开启\n"),
+                  std::string::npos)
+            << out.str();
+    }
+}
+
+TEST_F(ConsoleSessionTest, PlayersTellsACodedNameFromThePlainOneInColourToo)
+{
+    std::ostringstream coloured;
+    HostSession another(TAVRIN_PLUGIN_LIBRARY);
+    ConsoleSession colourful(another, coloured, TextStyle(true));
+    colourful.run("join §cSteve op");
+    colourful.run("players");
+    EXPECT_NE(coloured.str().find("\n  §cSteve, operator\n"), std::string::npos) << coloured.str();
+    EXPECT_NE(coloured.str().find("\n  Steve, operator, current\n"), std::string::npos) << coloured.str();
+}
 
 TEST_F(ConsoleSessionTest, RawAnswerThatIsNotJsonGetsThePluginsErrorMessageAndNoCommand)
 {

@@ -41,7 +41,7 @@ type_line() {
 
 # The shell around the dev host keeps its exit status, and the pane stays for the last look at the screen.
 terminal new-session -d -s console -x 200 -y 50 \
-    "env -u NO_COLOR TERM=xterm-256color '$devhost' '$library'; echo \$? >'$status_file'"
+    "env -u NO_COLOR LANG=C.UTF-8 TERM=xterm-256color '$devhost' '$library' --web 0; echo \$? >'$status_file'"
 terminal set-option -t console remain-on-exit on
 
 wait_for "[Tavrin] Tavrin by Varnok Enabled!"
@@ -77,6 +77,42 @@ fi
 
 type_line "bogus"
 wait_for "error: unknown command 'bogus' (help lists them)"
+
+# Names beyond ASCII, typed at the terminal, come back as typed: in players, with a "§" code visible, and in
+# the chat, drawn in the code's colour.
+type_line "join 史蒂夫 op"
+wait_for "史蒂夫 joined as an operator"
+type_line "join §cRed op"
+type_line "players"
+wait_for "  §cRed, operator"
+wait_for "  史蒂夫, operator"
+type_line "as 史蒂夫 /tavrin"
+type_line "as §cRed /tavrin"
+type_line "chat 史蒂夫"
+wait_for "to 史蒂夫: 正在打开Tavrin"
+type_line "chat §cRed"
+wait_for "${esc}[91mRed: " -e
+
+# What the page does while a line is being typed goes above it, and the line is drawn again below.
+url=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$screen_file" | head -n 1)
+terminal send-keys -t console -l "rule p"
+wait_for "devhost> rule p"
+python3 - "$url" <<'PY' || fail "the page did not run /tavrin"
+import json, sys, urllib.request
+request = urllib.request.Request(sys.argv[1] + "/api/players/Steve/run", data=json.dumps({"line": "/tavrin"}).encode(),
+                                 headers={"Content-Type": "application/json"}, method="POST")
+urllib.request.urlopen(request, timeout=10)
+PY
+tries=0
+until terminal capture-pane -p -t console -S -200 >"$screen_file" &&
+    [ "$(grep -n 'Steve sees the form' "$screen_file" | tail -n 1 | cut -d: -f1)" -lt \
+        "$(grep -n 'devhost> rule p$' "$screen_file" | tail -n 1 | cut -d: -f1)" ] 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 300 ] || fail "the line being typed was not drawn again below the page's events"
+    sleep 0.1
+done
+type_line "vp"
+wait_for "pvp = true"
 
 type_line "quit"
 wait_for "[Tavrin] Tavrin by Varnok Disabled!"

@@ -26,7 +26,7 @@ TEST_P(ScriptRunnerTest, StopsAtTheFirstFailingLineNamingItAndWhatWasSeen)
     HostSession host(TAVRIN_PLUGIN_LIBRARY);
     ConsoleSession session(host, out, TextStyle(false));
     std::istringstream script(GetParam().script);
-    LineReader lines(script, out, false);
+    LineReader lines(script, session.output(), false);
     const bool passed = ScriptRunner(session, failures).run(lines, "test.devhost");
     EXPECT_EQ(passed, GetParam().failure.empty());
     EXPECT_EQ(failures.str(), GetParam().failure);
@@ -58,10 +58,38 @@ INSTANTIATE_TEST_SUITE_P(
                    "test.devhost:1: the console carried out \"rules\" without an error\n"},
         ScriptCase{"# a comment\n\nbogus\nrule after", "test.devhost:3: unknown command 'bogus' (help lists them)\n"},
         ScriptCase{"expect-rule nosuchrule 1\nrule after", "test.devhost:1: the game has no rule called nosuchrule\n"},
-        // Everything holds; quit ends the script early.
+        // Everything holds; quit ends the script, with only comments and blanks after it.
         ScriptCase{"console difficulty 3\nexpect-commands 1\nexpect-commands 0\nexpect-error set Steve 1 1\n"
                    "expect-difficulty hard\nexpect-no-form Steve\nexpect-message console Set game difficulty to hard\n"
-                   "quit\nrule after",
-                   ""}));
+                   "quit\n# the end\n\n",
+                   ""},
+        // A quit with lines after it would skip them, expectations and all.
+        ScriptCase{"rules\nquit\n\nexpect-rule after true",
+                   "test.devhost:2: quit ends the script, but line 4 follows it and would not run\n"},
+        // Malformed expect- lines are usage errors, not expectations that failed.
+        ScriptCase{"expect-commands x\nrule after", "test.devhost:1: N must be a whole number, not 'x'\n"},
+        ScriptCase{"expect-commands 0 1\nrule after", "test.devhost:1: unexpected '1'\n"},
+        ScriptCase{"expect-difficulty 7\nrule after",
+                   "test.devhost:1: VALUE must be a difficulty, 0 to 3 or peaceful, easy, normal or hard, not '7'\n"},
+        ScriptCase{"expect-rule keepinventory yes\nrule after",
+                   "test.devhost:1: rule keepinventory holds true or false, not 'yes'\n"},
+        ScriptCase{"expect-rule spawnradius ten\nrule after",
+                   "test.devhost:1: rule spawnradius holds a whole number, not 'ten'\n"},
+        ScriptCase{"expect-message\nrule after", "test.devhost:1: missing NAME\n"},
+        // A byte-order mark is no part of the first line; what is not text is named by its bytes.
+        ScriptCase{"\xef\xbb\xbfrules\nexpect-difficulty easy\n", ""},
+        ScriptCase{"rules\n\x7f\x45LF\x02\x01\nrule after",
+                   "test.devhost:2: the line holds the control character \\x7f at column 1; the console takes "
+                   "printable text\n"},
+        ScriptCase{"rules\nru\xa7les\nrule after",
+                   "test.devhost:2: the line is not UTF-8 text: byte \\xa7 at column 3\n"},
+        ScriptCase{"expect-message Steve a\x1b[31mred\nrule after",
+                   "test.devhost:1: the line holds the control character \\x1b at column 23; the console takes "
+                   "printable text\n"},
+        ScriptCase{"rules\n" + std::string(LineReader::kLongestLine + 1, 'x') + "\nrule after",
+                   "test.devhost:2: the line is longer than 65536 bytes\n"},
+        ScriptCase{std::string("rules\n\0rules\nrule after", 18),
+                   "test.devhost:2: the line holds the control character \\x00 at column 1; the console takes "
+                   "printable text\n"}));
 
 }  // namespace

@@ -33,6 +33,19 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"§c表单已取消§r", "\x1b[91m表单已取消\x1b[0m", "表单已取消"},
         StyleCase{"no codes", "no codes", "no codes"},
         // Codes a terminal cannot show, and a code sign with nothing after it, vanish.
-        StyleCase{"§kx§zy§", "xy", "xy"}, StyleCase{"§o§8a§f§nb", "\x1b[3m\x1b[90ma\x1b[97m\x1b[4mb\x1b[0m", "ab"}));
+        StyleCase{"§kx§zy§", "xy", "xy"}, StyleCase{"§o§8a§f§nb", "\x1b[3m\x1b[90ma\x1b[97m\x1b[4mb\x1b[0m", "ab"},
+        // A code is "§" and one character, however many bytes it takes.
+        StyleCase{"§中x", "x", "x"}, StyleCase{"§§x", "x", "x"}, StyleCase{"§😀§cx", "\x1b[91mx\x1b[0m", "x"},
+        StyleCase{"a§", "a", "a"}, StyleCase{"§\xa7x", "x", "x"},
+        // Control characters show as escapes; a game text keeps its lines.
+        StyleCase{"§cx\x1b[2J\ny", "\x1b[91mx\\x1b[2J\ny\x1b[0m", "x\\x1b[2J\ny"},
+        StyleCase{"\xc2\x9b\x7f\xff", "\\u009b\\x7f\\xff", "\\u009b\\x7f\\xff"}));
+
+TEST(ShownTextTest, TypedPartsShowAsTypedInTheColourAroundThem)
+{
+    const ShownText line = "§7" + typed("§cRed\n\x1b") + " joined§r";
+    EXPECT_EQ(TextStyle(true).render(line), "\x1b[37m§cRed\\x0a\\x1b joined\x1b[0m");
+    EXPECT_EQ(TextStyle(false).render(line), "§cRed\\x0a\\x1b joined");
+}
 
 }  // namespace

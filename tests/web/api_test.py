@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.parse
 
 from devhost_process import DevHost, player, strip_codes
 
@@ -49,8 +50,14 @@ BAD_REQUESTS = [
     ("a text for operator", "POST", "/api/players/Alex/operator", {"operator": "yes"}, {}, 400,
      '"operator" must be true or false, not string'),
     ("a name already here", "POST", "/api/players", {"name": "Steve"}, {}, 409, "Steve is already here"),
-    ("a name of two words", "POST", "/api/players", {"name": "Steve op"}, {}, 400,
-     "a player's name is one word, not 'Steve op'"),
+    ("a name only the case tells apart", "POST", "/api/players", {"name": "steve"}, {}, 409,
+     "Steve is already here, and names ignore case"),
+    ("a name with a slash", "POST", "/api/players", {"name": "<img/src=x/onerror=alert(1)>"}, {}, 400,
+     "a player's name holds letters, digits and spaces, not '<'"),
+    ("a name with a blank at its end", "POST", "/api/players", {"name": "Steve "}, {}, 400,
+     "a player's name has single spaces between words, none at either end: 'Steve '"),
+    ("a name longer than a gamertag", "POST", "/api/players", {"name": "史" * 17}, {}, 400,
+     "a player's name is 1 to 16 characters, not 17"),
     ("malformed JSON", "POST", "/api/players/Steve/run", b'{"line": "/tavrin"', {}, 400, "the body is not JSON"),
     ("JSON that is no object", "POST", "/api/players/Steve/run", b'["/tavrin"]', {}, 400,
      "the body must be a JSON object, not array"),
@@ -138,6 +145,17 @@ class WebApiTest(unittest.TestCase):
         self.host.wait_for_output(r"^\s+Alex, operator$")
         self.host.post("/api/reload")
         self.host.wait_for_output(r"Tavrin by Varnok Enabled!")
+
+    def test_names_the_game_allows_join_and_are_reached_by_their_path(self):
+        for name in ["Two Words", "史蒂夫", "§cRed"]:
+            with self.subTest(name):
+                self.host.post("/api/players", {"name": name, "operator": True})
+                path = "/api/players/" + urllib.parse.quote(name, safe="")
+                self.host.post(path + "/run", {"line": "/tavrin"})
+                self.host.post(path + "/form/close")
+                self.assertEqual(player(self.host.state(), name)["chat"][-1]["text"], "§c表单已取消")
+        self.host.console('as "Two Words" /tavrin')
+        self.host.wait_for_output(r"Two Words sees the form")
 
     def test_served_form_holds_the_texts_the_console_shows_for_every_control(self):
         form = player(self.host.state(), "Steve")["form"]

@@ -1,0 +1,74 @@
+#include "console/console_output.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+ConsoleOutput::ConsoleOutput(std::ostream &out) : out_(out)
+{
+#ifndef _WIN32
+    if (pipe(wake_) == 0) {
+        // A full pipe already wakes the editor; a writer must never wait on it while holding the lock.
+        fcntl(wake_[0], F_SETFL, O_NONBLOCK);
+        fcntl(wake_[1], F_SETFL, O_NONBLOCK);
+    }
+    else {
+        wake_[0] = wake_[1] = -1;
+    }
+#endif
+}
+
+ConsoleOutput::~ConsoleOutput()
+{
+#ifndef _WIN32
+    for (const int end : wake_) {
+        if (end >= 0) {
+            close(end);
+        }
+    }
+#endif
+}
+
+void ConsoleOutput::write(const std::string &text)
+{
+    const std::lock_guard<std::mutex> held(mutex_);
+    if (!holding_) {
+        out_ << text << std::flush;
+        return;
+    }
+    held_ += text;
+#ifndef _WIN32
+    const char wake = 1;
+    [[maybe_unused]] const auto written = ::write(wake_[1], &wake, 1);
+#endif
+}
+
+void ConsoleOutput::startHolding()
+{
+    const std::lock_guard<std::mutex> held(mutex_);
+    holding_ = wake_[0] >= 0;
+}
+
+void ConsoleOutput::stopHolding()
+{
+    const std::lock_guard<std::mutex> held(mutex_);
+    drainWakes();
+    out_ << held_ << std::flush;
+    held_.clear();
+    holding_ = false;
+}
+
+int ConsoleOutput::wakeDescriptor() const
+{
+    return wake_[0];
+}
+
+void ConsoleOutput::drainWakes()
+{
+#ifndef _WIN32
+    char wakes[64];
+    while (wake_[0] >= 0 && read(wake_[0], wakes, sizeof wakes) > 0) {
+    }
+#endif
+}

@@ -1,0 +1,41 @@
+#include "console/visible_text.h"
+
+#include <cstdio>
+
+#include "server/utf8_text.h"
+
+namespace {
+
+std::string hexEscape(const char *format, unsigned value)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+}  // namespace
+
+std::string visibleText(std::string_view text, bool keepNewlines)
+{
+    std::string out;
+    while (!text.empty()) {
+        const auto character = firstUtf8Char(text);
+        if (character.bytes == 0) {
+            out += hexEscape("\\x%02x", static_cast<unsigned char>(text.front()));
+            text.remove_prefix(1);
+            continue;
+        }
+        const auto code = character.code;
+        if (code == '\n' && keepNewlines) {
+            out += '\n';
+        }
+        else if (isControl(code)) {
+            out += hexEscape(code < 0x80 ? "\\x%02x" : "\\u%04x", static_cast<unsigned>(code));
+        }
+        else {
+            out += text.substr(0, character.bytes);
+        }
+        text.remove_prefix(character.bytes);
+    }
+    return out;
+}
