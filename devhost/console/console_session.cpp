@@ -235,8 +235,9 @@ void ConsoleSession::players(const std::string &arguments)
     }
     for (const auto *present : here) {
         const auto name = present->getName();
-        show("  " + name + (present->isOp() ? ", operator" : "") + (present->openForm() ? ", form open" : "") +
-             (name == currentPlayer_ ? ", current" : ""));
+        const auto held = present->heldForms();
+        const auto forms = held == 0 ? "" : held == 1 ? ", form open" : ", " + std::to_string(held) + " forms open";
+        show("  " + name + (present->isOp() ? ", operator" : "") + forms + (name == currentPlayer_ ? ", current" : ""));
     }
 }
 

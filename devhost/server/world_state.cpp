@@ -196,13 +196,14 @@ WorldState::WorldState() : rules_(defaultRules()), difficulty_(1) {}
 bool WorldState::runs(std::string_view commandName)
 {
     const auto words = splitWords(commandName);
-    return !words.empty() && (words[0].text == "gamerule" || words[0].text == "difficulty");
+    return !words.empty() && (lowercase(words[0].text) == "gamerule" || lowercase(words[0].text) == "difficulty");
 }
 
 CommandOutcome WorldState::execute(std::string_view commandLine)
 {
     const auto words = splitWords(commandLine);
-    const std::string_view name = wordAt(words, 0, commandLine).text;
+    // The command map matches a command's name whatever its case.
+    const std::string name = lowercase(wordAt(words, 0, commandLine).text);
     if (name == "gamerule") {
         return runGamerule(commandLine, words, rules_);
     }

@@ -73,7 +73,12 @@ const endstone::ModalForm &HostSession::openModalForm(const std::string &name)
 FormAnswer &HostSession::answer(const std::string &name)
 {
     const auto &form = openModalForm(name);
-    return answers_.try_emplace(name, form).first->second;
+    const auto formId = *player(name).openFormId();
+    const auto found = answers_.find(name);
+    if (found != answers_.end() && found->second.formId == formId) {
+        return found->second.answer;
+    }
+    return answers_.insert_or_assign(name, PreparedAnswer{formId, FormAnswer(form)}).first->second.answer;
 }
 
 HostPlayer &HostSession::join(const std::string &name, bool op)
@@ -180,9 +185,6 @@ const std::optional<AnswerEffect> &HostSession::lastAnswer() const
 
 void HostSession::onEvent(const HostEvent &event)
 {
-    if (event.kind == HostEvent::Kind::FormOpened || event.kind == HostEvent::Kind::FormClosed) {
-        answers_.erase(event.subject);
-    }
     events_.push_back(event);
     listeners_.tell(event);
 }

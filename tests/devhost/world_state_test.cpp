@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"gamerule KeepInventory", true, "keepinventory = false"},
         CommandCase{"gamerule keepinventory true", true, "Game rule keepinventory has been updated to true"},
         CommandCase{"gamerule PVP false", true, "Game rule pvp has been updated to false"},
+        CommandCase{"GAMERULE pvp false", true, "Game rule pvp has been updated to false"},
         CommandCase{"gamerule pvp true", true, "Game rule pvp has been updated to true"},
         CommandCase{"  gamerule   spawnradius\t10 ", true, "Game rule spawnradius has been updated to 10"},
         CommandCase{"gamerule randomtickspeed -2147483648", true,
