@@ -31,7 +31,7 @@ for api in 0.10 0.11; do
     echo "50-server: ${library}: $(stat -c %s "${library}") bytes, imports ${imports}"
 
     shopt -s nullglob
-    for script in examples/*.devhost tests/*/*.devhost; do
+    for script in examples/*.devhost tests/*/*.devhost tests/e2e/by_api/*_"${api}".devhost; do
         "build/server-${api}/devhost/devhost" "${library}" --script "${script}" --color=never >/dev/null ||
             fail "${script} fails against the API ${api} library"
     done

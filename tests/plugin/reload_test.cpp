@@ -114,15 +114,20 @@ TEST(Reload, EachPlayerWithTheFormHasItClosed)
 }
 
 #ifdef __linux__
-/// How many libraries whose file name ends in the plugin's file name this process has mapped.
+/// How many libraries whose file name ends in the plugin's file name this process has mapped. The copies are
+/// removed once open, so the system marks their mappings "(deleted)".
 int mappedCopiesOfThePlugin()
 {
     const auto name = std::filesystem::path(TAVRIN_PLUGIN_PATH).filename().string();
+    const std::string removed = " (deleted)";
     std::ifstream maps("/proc/self/maps");
     std::string line;
     std::string lastPath;
     int copies = 0;
     while (std::getline(maps, line)) {
+        if (line.ends_with(removed)) {
+            line.resize(line.size() - removed.size());
+        }
         const auto path = line.substr(line.find_last_of(' ') + 1);
         if (path != lastPath && path.size() > name.size() && path.ends_with("-" + name)) {
             ++copies;
