@@ -129,7 +129,7 @@ void HostPlayer::revoke(const std::string &permission)
     overrides_[permission] = false;
 }
 
-const std::vector<ChatLine> &HostPlayer::chat() const
+const BoundedRecord<ChatLine> &HostPlayer::chat() const
 {
     return chat_;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "server/bounded_record.h"
 #include "server/chat_line.h"
 
 class HostServer;
@@ -43,7 +44,8 @@ public:
     void grant(const std::string &permission);
     void revoke(const std::string &permission);
 
-    [[nodiscard]] const std::vector<ChatLine> &chat() const;
+    /// The latest messages the player received.
+    [[nodiscard]] const BoundedRecord<ChatLine> &chat() const;
     /// The form the client shows, or null when none is held.
     [[nodiscard]] const FormVariant *openForm() const;
     /// The id of the form the client shows, or nothing.
@@ -66,7 +68,7 @@ private:
     endstone::UUID id_;
     bool op_;
     std::map<std::string, bool> overrides_;
-    mutable std::vector<ChatLine> chat_;
+    mutable BoundedRecord<ChatLine> chat_;
     /// Ids grow, so the oldest form held comes first.
     std::map<std::uint32_t, FormVariant> forms_;
     std::uint32_t nextFormId_ = 1;

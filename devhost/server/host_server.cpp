@@ -191,7 +191,7 @@ std::optional<endstone::PermissionDefault> HostServer::permissionDefault(const s
     return found->second.getDefault();
 }
 
-const std::vector<DispatchedCommand> &HostServer::dispatched() const
+const BoundedRecord<DispatchedCommand> &HostServer::dispatched() const
 {
     return dispatched_;
 }
@@ -201,7 +201,7 @@ const EventSink &HostServer::events() const
     return sink_;
 }
 
-void HostServer::deliver(const std::string &recipient, std::vector<ChatLine> &inbox, const endstone::Message &message,
+void HostServer::deliver(const std::string &recipient, BoundedRecord<ChatLine> &inbox, const endstone::Message &message,
                          bool error) const
 {
     inbox.push_back(ChatLine{messageText(message), error});

@@ -46,7 +46,7 @@ const endstone::PluginDescription &HostSession::pluginDescription() const
     return host_.plugin().getDescription();
 }
 
-const std::vector<HostEvent> &HostSession::events() const
+const BoundedRecord<HostEvent> &HostSession::events() const
 {
     return events_;
 }

@@ -40,8 +40,8 @@ public:
 
     /// Tells the listener of every event from now on, as it happens, for as long as the subscription lives.
     [[nodiscard]] EventListeners::Subscription listen(EventSink listener);
-    /// Every event so far, in order.
-    [[nodiscard]] const std::vector<HostEvent> &events() const;
+    /// The latest events, in order, and how many came before them.
+    [[nodiscard]] const BoundedRecord<HostEvent> &events() const;
     /// The server as it is now, to look at; actions go through the session.
     [[nodiscard]] const HostServer &server() const;
     /// The loaded plugin's description; throws std::logic_error when none is loaded.
@@ -90,7 +90,7 @@ private:
     void onEvent(const HostEvent &event);
 
     EventListeners listeners_;
-    std::vector<HostEvent> events_;
+    BoundedRecord<HostEvent> events_;
     std::map<std::string, PreparedAnswer> answers_;
     std::optional<AnswerEffect> lastAnswer_;
     /// Last, so that the events of unloading the plugin still find the members above.

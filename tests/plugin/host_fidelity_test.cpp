@@ -16,7 +16,7 @@ struct FormsSession {
     {
         return alex.chat().empty() ? "" : alex.chat().back().text;
     }
-    [[nodiscard]] const std::vector<std::string> &serverLog() const
+    [[nodiscard]] const BoundedRecord<std::string> &serverLog() const
     {
         return dynamic_cast<const HostLogger &>(host.server().getLogger()).lines();
     }

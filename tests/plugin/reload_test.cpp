@@ -2,6 +2,8 @@
 // forms it sent; a form holding callbacks into a closed library crashes the server when it is answered or
 // destroyed. So the plugin closes its own forms when disabled, and only those.
 
+#include <unistd.h>
+
 #include <endstone/form/modal_form.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -111,6 +113,23 @@ TEST(Reload, EachPlayerWithTheFormHasItClosed)
 
     EXPECT_EQ(session.steve.openForm(), nullptr);
     EXPECT_EQ(alex.openForm(), nullptr);
+}
+
+TEST(Reload, TheLogPrefixFollowsThePluginLoaded)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("reload-prefix-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto library = folder / "endstone_swapped.so";
+    std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, library);
+    {
+        DevHost host(library.string());
+        EXPECT_EQ(host.pluginLog().getName(), "Tavrin");
+        std::filesystem::copy_file(FIXTURE_DIR "/fixture_forms.so", library,
+                                   std::filesystem::copy_options::overwrite_existing);
+        host.reload();
+        EXPECT_EQ(host.pluginLog().getName(), "Forms");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 #ifdef __linux__
