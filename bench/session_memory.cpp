@@ -53,12 +53,13 @@ std::size_t stringBytes(const std::string &text)
     return inline_ ? 0 : blockBytes(data);
 }
 
-template <class T> std::size_t bufferBytes(const std::vector<T> &records)
+template <class T> std::size_t bufferBytes(const BoundedRecord<T> &records)
 {
-    return records.capacity() == 0 ? 0 : blockBytes(records.data());
+    const auto &storage = records.storage();
+    return storage.capacity() == 0 ? 0 : blockBytes(storage.data());
 }
 
-std::size_t chatBytes(const std::vector<ChatLine> &chat)
+std::size_t chatBytes(const BoundedRecord<ChatLine> &chat)
 {
     std::size_t bytes = bufferBytes(chat);
     for (const auto &line : chat) {
@@ -67,7 +68,7 @@ std::size_t chatBytes(const std::vector<ChatLine> &chat)
     return bytes;
 }
 
-std::size_t logBytes(const std::vector<std::string> &lines)
+std::size_t logBytes(const BoundedRecord<std::string> &lines)
 {
     std::size_t bytes = bufferBytes(lines);
     for (const auto &line : lines) {
@@ -139,7 +140,7 @@ int main(int argc, char **argv)
             player.submitForm(*cycle[i % cycle.size()]);
         }
         end = {heapInUse(), recordBytes(host, player)};
-        commands = host.server().dispatched().size();
+        commands = host.server().dispatched().total();
     }
     const auto heapAfter = heapInUse();
 

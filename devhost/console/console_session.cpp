@@ -238,8 +238,10 @@ void ConsoleSession::players(const std::string &arguments)
     }
     for (const auto *present : here) {
         const auto name = present->getName();
+        const auto held = present->heldForms();
+        const auto forms = held == 0 ? "" : held == 1 ? ", form open" : ", " + std::to_string(held) + " forms open";
         // The name as it is typed, "§" codes and all, so that "§cRed" and "Red" tell apart.
-        show("  " + typed(name) + (present->isOp() ? ", operator" : "") + (present->openForm() ? ", form open" : "") +
+        show("  " + typed(name) + (present->isOp() ? ", operator" : "") + forms +
              (name == currentPlayer_ ? ", current" : ""));
     }
 }

@@ -245,12 +245,13 @@ void ScriptRunner::expectCommands(const std::string &arguments)
     const auto consoleName = session_.session().server().getCommandSender().getName();
     std::string ran;
     std::size_t count = 0;
-    for (auto i = commandsSeen_; i < dispatched.size(); ++i) {
-        if (dispatched[i].sender == consoleName) {
-            ran += (count++ == 0 ? " (" : ", ") + dispatched[i].commandLine;
+    // Counted over all commands ever run; the record keeps only the latest, which is all a script looks back on.
+    for (auto i = std::max(commandsSeen_, dispatched.dropped()); i < dispatched.total(); ++i) {
+        if (dispatched[i - dispatched.dropped()].sender == consoleName) {
+            ran += (count++ == 0 ? " (" : ", ") + dispatched[i - dispatched.dropped()].commandLine;
         }
     }
-    commandsSeen_ = dispatched.size();
+    commandsSeen_ = dispatched.total();
     if (count != expected) {
         throw ExpectationFailed("commands run as the console: expected " + std::to_string(expected) + ", saw " +
                                 std::to_string(count) + (count > 0 ? ran + ")" : ""));

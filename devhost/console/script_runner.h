@@ -46,6 +46,6 @@ private:
 
     ConsoleSession &session_;
     std::ostream &failures_;
-    /// How much of the server's command record the last expect-commands line has seen.
+    /// How many commands the server had run, ever, when the last expect-commands line looked.
     std::size_t commandsSeen_ = 0;
 };

@@ -69,6 +69,7 @@ void DevHost::reload()
 void DevHost::start()
 {
     auto &plugin = loaded_->plugin();
+    pluginLog_.rename(plugin.getDescription().getPrefix());
     endstone::core::EndstonePluginManager::attach(plugin, pluginLog_, server_);
     server_.registerPlugin(plugin);
     callHook("onLoad", [](endstone::Plugin &loaded) { loaded.onLoad(); });

@@ -8,22 +8,49 @@
 
 namespace {
 
+constexpr const char *kCopyPrefix = "devhost-";
+
 std::filesystem::path freshCopyPath(const std::filesystem::path &original)
 {
     std::random_device seed;
     std::mt19937_64 random(seed());
     return std::filesystem::temp_directory_path() /
-           ("devhost-" + std::to_string(random()) + "-" + original.filename().string());
+           (kCopyPrefix + std::to_string(random()) + "-" + original.filename().string());
 }
+
+#ifdef _WIN32
+/// Copies of this file that a killed dev host left; one still loaded by a running host cannot be removed and
+/// stays.
+void removeLeftCopies(const std::filesystem::path &original)
+{
+    const auto suffix = "-" + original.filename().string();
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error)) {
+        const auto name = entry.path().filename().string();
+        if (name.starts_with(kCopyPrefix) && name.ends_with(suffix)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+}
+#endif
 
 }  // namespace
 
 LibraryCopy::LibraryCopy(const std::string &original) : path_(original)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(original, error)) {
+    const auto status = std::filesystem::status(original, error);
+    if (!std::filesystem::exists(status)) {
         return;
     }
+    // A pipe or a device would block the loader or feed it something else than a file.
+    if (!std::filesystem::is_regular_file(status)) {
+        throw LoadError("cannot load " + original + ": it is not a regular file");
+    }
+#ifdef _WIN32
+    removeLeftCopies(original);
+#endif
     const auto copy = freshCopyPath(original);
     std::filesystem::copy_file(original, copy, error);
     if (error) {
@@ -35,13 +62,26 @@ LibraryCopy::LibraryCopy(const std::string &original) : path_(original)
 
 LibraryCopy::~LibraryCopy()
 {
-    if (copied_) {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
+    remove();
 }
 
 const std::string &LibraryCopy::path() const
 {
     return path_;
+}
+
+void LibraryCopy::opened()
+{
+#ifndef _WIN32
+    remove();
+#endif
+}
+
+void LibraryCopy::remove()
+{
+    if (copied_) {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+        copied_ = false;
+    }
 }

@@ -3,12 +3,14 @@
 #include <string>
 
 /// A fresh copy of a plugin file for one load, as the framework loads each plugin: the operating system's loader
-/// then cannot hand back the mapping of an earlier load, and the file can be rebuilt while a copy is loaded. The
-/// copy is removed when this is destroyed, after the library has been closed. A path that names no regular file
-/// is kept as it is, so that the loader itself says why it cannot be loaded.
+/// then cannot hand back the mapping of an earlier load, and the file can be rebuilt while a copy is loaded. No
+/// copy outlives its process: on Linux it is removed as soon as it is open, its mapping staying; on Windows, where
+/// an open library cannot be removed, it goes when this is destroyed, and copies left by a process that was killed
+/// are removed when the next copy is made. Only a regular file is copied; a path that names nothing is kept as it
+/// is, so that the loader itself says so.
 class LibraryCopy {
 public:
-    /// Throws LoadError when the file exists but cannot be copied.
+    /// Throws LoadError when the path names something other than a regular file, or the file cannot be copied.
     explicit LibraryCopy(const std::string &original);
     ~LibraryCopy();
     LibraryCopy(const LibraryCopy &) = delete;
@@ -16,8 +18,12 @@ public:
 
     /// The path to open.
     [[nodiscard]] const std::string &path() const;
+    /// Called once the copy is open: where the system allows it, the file goes now.
+    void opened();
 
 private:
+    void remove();
+
     std::string path_;
     bool copied_ = false;
 };

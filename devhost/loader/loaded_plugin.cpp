@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "loader/library_runtime.h"
 #include "loader/load_error.h"
 
 namespace {
@@ -21,12 +22,20 @@ void checkDescription(const endstone::PluginDescription &description)
     }
 }
 
+/// The copy to open, once it is known to use this host's C++ run-time: nothing in it may run before.
+const std::string &checkedPath(const LibraryCopy &copy, const std::string &shownAs)
+{
+    checkSameRuntime(copy.path(), shownAs);
+    return copy.path();
+}
+
 }  // namespace
 
 LoadedPlugin::LoadedPlugin(const std::string &path)
-    : copy_(path), library_(copy_.path(), path),
+    : copy_(path), library_(checkedPath(copy_, path), path),
       entry_(reinterpret_cast<Entry>(library_.symbol("init_endstone_plugin")))
 {
+    copy_.opened();
     if (entry_ == nullptr) {
         throw LoadError("No entry point: " + path + " does not export init_endstone_plugin");
     }

@@ -39,7 +39,7 @@ endstone::Player *HostConsole::asPlayer() const
     return nullptr;
 }
 
-const std::vector<ChatLine> &HostConsole::messages() const
+const BoundedRecord<ChatLine> &HostConsole::messages() const
 {
     return messages_;
 }

@@ -4,13 +4,12 @@
 
 #include <endstone/command/console_command_sender.h>
 
-#include <vector>
-
+#include "server/bounded_record.h"
 #include "server/chat_line.h"
 
 class HostServer;
 
-/// The server's console: holds every right and keeps what it is told.
+/// The server's console: holds every right and keeps the latest of what it is told.
 class HostConsole : public endstone::devhost::ConsoleSurface {
 public:
     explicit HostConsole(HostServer &server);
@@ -23,9 +22,9 @@ public:
     [[nodiscard]] endstone::ConsoleCommandSender *asConsole() const override;
     [[nodiscard]] endstone::Player *asPlayer() const override;
 
-    [[nodiscard]] const std::vector<ChatLine> &messages() const;
+    [[nodiscard]] const BoundedRecord<ChatLine> &messages() const;
 
 private:
     HostServer &server_;
-    mutable std::vector<ChatLine> messages_;
+    mutable BoundedRecord<ChatLine> messages_;
 };

@@ -2,6 +2,11 @@
 
 HostLogger::HostLogger(std::string name, const EventSink &sink) : name_(std::move(name)), sink_(sink) {}
 
+void HostLogger::rename(std::string name)
+{
+    name_ = std::move(name);
+}
+
 void HostLogger::setLevel(Level level)
 {
     level_ = level;
@@ -28,7 +33,7 @@ void HostLogger::log(Level level, std::string_view message) const
     }
 }
 
-const std::vector<std::string> &HostLogger::lines() const
+const BoundedRecord<std::string> &HostLogger::lines() const
 {
     return lines_;
 }

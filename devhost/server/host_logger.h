@@ -5,8 +5,8 @@
 #include <endstone/logger.h>
 
 #include <string>
-#include <vector>
 
+#include "server/bounded_record.h"
 #include "server/host_event.h"
 
 /// A logger that tags each line with its name, as the framework tags a plugin's lines with its prefix. Lines
@@ -15,17 +15,19 @@ class HostLogger : public endstone::devhost::LoggerSurface {
 public:
     HostLogger(std::string name, const EventSink &sink);
 
+    /// Tags the lines from now on with another name, as a plugin loaded again may bring another prefix.
+    void rename(std::string name);
     void setLevel(Level level) override;
     [[nodiscard]] bool isEnabledFor(Level level) const override;
     [[nodiscard]] std::string_view getName() const override;
     void log(Level level, std::string_view message) const override;
 
-    /// Every line logged so far, as shown: "[name] message".
-    [[nodiscard]] const std::vector<std::string> &lines() const;
+    /// The latest lines logged, as shown: "[name] message".
+    [[nodiscard]] const BoundedRecord<std::string> &lines() const;
 
 private:
     std::string name_;
     const EventSink &sink_;
     Level level_ = Level::Info;
-    mutable std::vector<std::string> lines_;
+    mutable BoundedRecord<std::string> lines_;
 };

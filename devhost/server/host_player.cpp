@@ -1,6 +1,8 @@
 #include "server/host_player.h"
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -99,19 +101,19 @@ endstone::UUID HostPlayer::getUniqueId() const
 
 void HostPlayer::sendForm(FormVariant form)
 {
-    form_ = std::move(form);
+    const auto title = std::visit([](const auto &shown) { return shown.getTitle(); }, form);
+    forms_.emplace(nextFormId_++, std::move(form));
     if (const auto &events = server_.events()) {
-        const auto title = std::visit([](const auto &shown) { return shown.getTitle(); }, *form_);
         events(HostEvent{HostEvent::Kind::FormOpened, name_, messageText(title)});
     }
 }
 
 void HostPlayer::closeForm()
 {
-    if (!form_) {
+    if (forms_.empty()) {
         return;
     }
-    form_.reset();
+    forms_.clear();
     if (const auto &events = server_.events()) {
         events(HostEvent{HostEvent::Kind::FormClosed, name_, ""});
     }
@@ -127,37 +129,67 @@ void HostPlayer::revoke(const std::string &permission)
     overrides_[permission] = false;
 }
 
-const std::vector<ChatLine> &HostPlayer::chat() const
+const BoundedRecord<ChatLine> &HostPlayer::chat() const
 {
     return chat_;
 }
 
 const HostPlayer::FormVariant *HostPlayer::openForm() const
 {
-    return form_ ? &*form_ : nullptr;
+    return forms_.empty() ? nullptr : &forms_.begin()->second;
+}
+
+std::optional<std::uint32_t> HostPlayer::openFormId() const
+{
+    if (forms_.empty()) {
+        return std::nullopt;
+    }
+    return forms_.begin()->first;
+}
+
+std::size_t HostPlayer::heldForms() const
+{
+    return forms_.size();
 }
 
 void HostPlayer::submitForm(const std::string &answer)
 {
-    const auto *modal = form_ ? std::get_if<endstone::ModalForm>(&*form_) : nullptr;
+    const auto shown = forms_.begin();
+    const auto *modal = shown != forms_.end() ? std::get_if<endstone::ModalForm>(&shown->second) : nullptr;
     if (modal == nullptr) {
         throw std::logic_error(name_ + " has no form open");
     }
     const auto onSubmit = modal->getOnSubmit();
-    form_.reset();
+    forms_.erase(shown);
     if (onSubmit) {
-        onSubmit(this, answer);
+        callBack("submit", [&] { onSubmit(this, answer); });
     }
 }
 
 void HostPlayer::dismissForm()
 {
-    if (!form_) {
+    const auto shown = forms_.begin();
+    if (shown == forms_.end()) {
         throw std::logic_error(name_ + " has no form open");
     }
-    const auto onClose = std::visit([](const auto &shown) { return shown.getOnClose(); }, *form_);
-    closeForm();
+    const auto onClose = std::visit([](const auto &form) { return form.getOnClose(); }, shown->second);
+    forms_.erase(shown);
+    if (const auto &events = server_.events()) {
+        events(HostEvent{HostEvent::Kind::FormClosed, name_, ""});
+    }
     if (onClose) {
-        onClose(this);
+        callBack("close", [&] { onClose(this); });
+    }
+}
+
+void HostPlayer::callBack(const char *which, const std::function<void()> &call)
+{
+    // The framework catches what a form's callback throws, logs it and goes on.
+    try {
+        call();
+    }
+    catch (const std::exception &error) {
+        server_.getLogger().log(endstone::Logger::Error, std::string("Error occurred when calling a on ") + which +
+                                                             " callback of a form: " + error.what());
     }
 }

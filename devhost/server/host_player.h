@@ -4,18 +4,23 @@
 
 #include <endstone/player.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "server/bounded_record.h"
 #include "server/chat_line.h"
 
 class HostServer;
 
-/// A joined player: an operator or not, with rights granted or revoked one by one, a chat, and at most one
-/// open form, kept as the host's own copy until the player answers or closes it or a plugin closes it. The id
-/// follows from the name, so a player who comes back is known again.
+/// A joined player: an operator or not, with rights granted or revoked one by one, a chat, and the forms a plugin
+/// has sent, each kept under its own id as the host's own copy until the player answers or closes it or a plugin
+/// closes them all. The client shows one form at a time, the oldest held; the next comes up when it is gone. The
+/// id follows from the name, so a player who comes back is known again.
 class HostPlayer : public endstone::devhost::PlayerSurface {
 public:
     HostPlayer(HostServer &server, std::string name, bool op);
@@ -31,29 +36,40 @@ public:
     [[nodiscard]] endstone::ConsoleCommandSender *asConsole() const override;
     [[nodiscard]] endstone::Player *asPlayer() const override;
     [[nodiscard]] endstone::UUID getUniqueId() const override;
-    /// Replaces any form already open.
+    /// Holds the form under a new id beside any already held.
     void sendForm(FormVariant form) override;
-    /// Takes the open form away, as a plugin asks: no callback runs.
+    /// Destroys every form held, as a plugin asks: no callback runs.
     void closeForm() override;
 
     void grant(const std::string &permission);
     void revoke(const std::string &permission);
 
-    [[nodiscard]] const std::vector<ChatLine> &chat() const;
+    /// The latest messages the player received.
+    [[nodiscard]] const BoundedRecord<ChatLine> &chat() const;
+    /// The form the client shows, or null when none is held.
     [[nodiscard]] const FormVariant *openForm() const;
-    /// The player submits the open modal form with this answer text; the form is removed before its submit
-    /// callback runs, so it is answered once. Throws std::logic_error when no modal form is open.
+    /// The id of the form the client shows, or nothing.
+    [[nodiscard]] std::optional<std::uint32_t> openFormId() const;
+    /// How many forms the player holds, the one shown included.
+    [[nodiscard]] std::size_t heldForms() const;
+    /// The player submits the shown modal form with this answer text; the form is removed before its submit
+    /// callback runs, so it is answered once. Throws std::logic_error when no modal form is shown.
     void submitForm(const std::string &answer);
-    /// The player closes the open form unanswered; it is removed, then its close callback runs. Throws
-    /// std::logic_error when no form is open.
+    /// The player closes the shown form unanswered; it is removed, then its close callback runs. Throws
+    /// std::logic_error when no form is shown.
     void dismissForm();
 
 private:
+    /// Runs a form's "submit" or "close" callback as the framework does.
+    void callBack(const char *which, const std::function<void()> &call);
+
     HostServer &server_;
     std::string name_;
     endstone::UUID id_;
     bool op_;
     std::map<std::string, bool> overrides_;
-    mutable std::vector<ChatLine> chat_;
-    std::optional<FormVariant> form_;
+    mutable BoundedRecord<ChatLine> chat_;
+    /// Ids grow, so the oldest form held comes first.
+    std::map<std::uint32_t, FormVariant> forms_;
+    std::uint32_t nextFormId_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "server/host_server.h"
 
+#include <algorithm>
 #include <exception>
 #include <iterator>
 #include <stdexcept>
@@ -72,11 +73,13 @@ bool HostServer::dispatchCommand(endstone::CommandSender &sender, std::string co
 bool HostServer::runPluginCommand(endstone::CommandSender &sender, const endstone::Command &command,
                                   const std::vector<std::string> &args) const
 {
-    for (const auto &permission : command.getPermissions()) {
-        if (!sender.hasPermission(permission)) {
-            sender.sendErrorMessage(endstone::Message{unknownCommand(command.getName())});
-            return false;
-        }
+    // Any one of the command's rights lets the sender in; a command that names none is open to all.
+    const auto &permissions = command.getPermissions();
+    const bool allowed = permissions.empty() || std::any_of(permissions.begin(), permissions.end(),
+                                                            [&](const auto &p) { return sender.hasPermission(p); });
+    if (!allowed) {
+        sender.sendErrorMessage(endstone::Message{unknownCommand(command.getName())});
+        return false;
     }
     try {
         return plugin_->onCommand(sender, command, args);
@@ -188,7 +191,7 @@ std::optional<endstone::PermissionDefault> HostServer::permissionDefault(const s
     return found->second.getDefault();
 }
 
-const std::vector<DispatchedCommand> &HostServer::dispatched() const
+const BoundedRecord<DispatchedCommand> &HostServer::dispatched() const
 {
     return dispatched_;
 }
@@ -198,7 +201,7 @@ const EventSink &HostServer::events() const
     return sink_;
 }
 
-void HostServer::deliver(const std::string &recipient, std::vector<ChatLine> &inbox, const endstone::Message &message,
+void HostServer::deliver(const std::string &recipient, BoundedRecord<ChatLine> &inbox, const endstone::Message &message,
                          bool error) const
 {
     inbox.push_back(ChatLine{messageText(message), error});

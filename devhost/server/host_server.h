@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "server/bounded_record.h"
 #include "server/chat_line.h"
 #include "server/host_console.h"
 #include "server/host_event.h"
@@ -60,12 +61,12 @@ public:
     [[nodiscard]] WorldState &world();
     [[nodiscard]] const WorldState &world() const;
     [[nodiscard]] std::optional<endstone::PermissionDefault> permissionDefault(const std::string &name) const;
-    /// Every command line run so far, in order.
-    [[nodiscard]] const std::vector<DispatchedCommand> &dispatched() const;
+    /// The latest command lines run, in order.
+    [[nodiscard]] const BoundedRecord<DispatchedCommand> &dispatched() const;
     [[nodiscard]] const EventSink &events() const;
 
     /// Records a message for its recipient and shows it.
-    void deliver(const std::string &recipient, std::vector<ChatLine> &inbox, const endstone::Message &message,
+    void deliver(const std::string &recipient, BoundedRecord<ChatLine> &inbox, const endstone::Message &message,
                  bool error) const;
 
 private:
@@ -80,5 +81,5 @@ private:
     endstone::Plugin *plugin_ = nullptr;
     std::map<std::string, endstone::Command> commands_;
     std::map<std::string, endstone::Permission> permissions_;
-    mutable std::vector<DispatchedCommand> dispatched_;
+    mutable BoundedRecord<DispatchedCommand> dispatched_;
 };

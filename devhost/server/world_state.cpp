@@ -1,5 +1,7 @@
 #include "server/world_state.h"
 
+#include <endstone/plugin/plugin_description.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -16,10 +18,13 @@ using Rules = std::map<std::string, RuleValue>;
 /// Indexed by the difficulty's number; each name's first letter is its short form.
 constexpr std::array<std::string_view, 4> difficultyNames{"peaceful", "easy", "normal", "hard"};
 
-/// The game's rule set for releases 1.21.80 to 1.26.20, each at its default.
-Rules defaultRules()
+/// The words a choice rule takes.
+constexpr std::array<std::string_view, 2> waypointChoices{"everyone", "off"};
+
+/// The game's rule set for the releases, each at its default.
+Rules defaultRules(RuleSet release)
 {
-    return {
+    Rules rules{
         {"commandblockoutput", true},
         {"commandblocksenabled", true},
         {"dodaylightcycle", true},
@@ -59,6 +64,17 @@ Rules defaultRules()
         {"spawnradius", 5},
         {"playerssleepingpercentage", 100},
     };
+    if (release == RuleSet::From1_26_30) {
+        rules.erase("locatorbar");
+        rules.emplace("playerwaypoints", std::string(waypointChoices.front()));
+    }
+    return rules;
+}
+
+bool isChoice(std::string_view word, const Rules &rules)
+{
+    return rules.contains("playerwaypoints") &&
+           std::find(waypointChoices.begin(), waypointChoices.end(), word) != waypointChoices.end();
 }
 
 /// The word at the index, or the empty word at the end of the line where an argument is missing.
@@ -87,7 +103,8 @@ std::optional<std::int32_t> parseInteger(std::string_view text)
     return number;
 }
 
-std::optional<RuleValue> parseRuleValue(std::string_view text)
+/// A switch, a number, or a choice word of a rule the world has.
+std::optional<RuleValue> parseRuleValue(std::string_view text, const Rules &rules)
 {
     if (text == "true") {
         return true;
@@ -97,6 +114,9 @@ std::optional<RuleValue> parseRuleValue(std::string_view text)
     }
     if (const auto number = parseInteger(text)) {
         return *number;
+    }
+    if (isChoice(text, rules)) {
+        return std::string(text);
     }
     return std::nullopt;
 }
@@ -161,7 +181,7 @@ CommandOutcome runGamerule(std::string_view line, const std::vector<Word> &words
         }
         return {true, found->first + " = " + WorldState::format(found->second)};
     }
-    const auto value = parseRuleValue(words[2].text);
+    const auto value = parseRuleValue(words[2].text, rules);
     if (!value) {
         return syntaxError(line, words[2]);
     }
@@ -191,18 +211,24 @@ CommandOutcome runDifficulty(std::string_view line, const std::vector<Word> &wor
 
 }  // namespace
 
-WorldState::WorldState() : rules_(defaultRules()), difficulty_(1) {}
+RuleSet servedRuleSet()
+{
+    return std::string_view(ENDSTONE_API_VERSION) == "0.10" ? RuleSet::UpTo1_26_20 : RuleSet::From1_26_30;
+}
+
+WorldState::WorldState(RuleSet release) : rules_(defaultRules(release)), difficulty_(1) {}
 
 bool WorldState::runs(std::string_view commandName)
 {
     const auto words = splitWords(commandName);
-    return !words.empty() && (words[0].text == "gamerule" || words[0].text == "difficulty");
+    return !words.empty() && (lowercase(words[0].text) == "gamerule" || lowercase(words[0].text) == "difficulty");
 }
 
 CommandOutcome WorldState::execute(std::string_view commandLine)
 {
     const auto words = splitWords(commandLine);
-    const std::string_view name = wordAt(words, 0, commandLine).text;
+    // The command map matches a command's name whatever its case.
+    const std::string name = lowercase(wordAt(words, 0, commandLine).text);
     if (name == "gamerule") {
         return runGamerule(commandLine, words, rules_);
     }
@@ -232,6 +258,9 @@ std::string WorldState::format(const RuleValue &value)
 {
     if (const bool *on = std::get_if<bool>(&value)) {
         return *on ? "true" : "false";
+    }
+    if (const auto *choice = std::get_if<std::string>(&value)) {
+        return *choice;
     }
     return std::to_string(std::get<std::int32_t>(value));
 }

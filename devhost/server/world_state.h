@@ -13,14 +13,27 @@ struct CommandOutcome {
     std::string message;
 };
 
+/// The game releases whose rule sets differ.
+enum class RuleSet {
+    /// Releases 1.21.80 to 1.26.20, which the 0.10 API's servers run: "locatorbar" is a switch.
+    UpTo1_26_20,
+    /// Releases from 1.26.30, which the 0.11 API's servers run: "locatorbar" is gone, "playerwaypoints" takes
+    /// "everyone" or "off".
+    From1_26_30,
+};
+
+/// The rule set of the game releases that servers of the framework API this dev host is built on run.
+[[nodiscard]] RuleSet servedRuleSet();
+
 /// The simulated world: the game's settable rules with their types and values, and the difficulty. Commands
 /// succeed or fail as the game's own "gamerule" and "difficulty" do; a failed command changes nothing.
 class WorldState {
 public:
-    using RuleValue = std::variant<bool, std::int32_t>;
+    /// A switch, a number, or one of a rule's named choices.
+    using RuleValue = std::variant<bool, std::int32_t, std::string>;
 
-    /// Every rule at the game's default; difficulty easy.
-    WorldState();
+    /// Every rule of the release's set at the game's default; difficulty easy.
+    explicit WorldState(RuleSet release = servedRuleSet());
 
     /// Whether this is a command the world runs ("gamerule", "difficulty"), by its first word.
     [[nodiscard]] static bool runs(std::string_view commandName);
@@ -35,7 +48,7 @@ public:
     /// 0 peaceful, 1 easy, 2 normal, 3 hard.
     [[nodiscard]] int difficulty() const;
 
-    /// "true", "false" or the number in decimal.
+    /// "true", "false", the number in decimal, or the choice's name.
     [[nodiscard]] static std::string format(const RuleValue &value);
     /// "peaceful", "easy", "normal" or "hard".
     [[nodiscard]] static std::string difficultyName(int difficulty);

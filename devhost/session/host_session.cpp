@@ -47,7 +47,7 @@ const endstone::PluginDescription &HostSession::pluginDescription() const
     return host_.plugin().getDescription();
 }
 
-const std::vector<HostEvent> &HostSession::events() const
+const BoundedRecord<HostEvent> &HostSession::events() const
 {
     return events_;
 }
@@ -74,7 +74,12 @@ const endstone::ModalForm &HostSession::openModalForm(const std::string &name)
 FormAnswer &HostSession::answer(const std::string &name)
 {
     const auto &form = openModalForm(name);
-    return answers_.try_emplace(name, form).first->second;
+    const auto formId = *player(name).openFormId();
+    const auto found = answers_.find(name);
+    if (found != answers_.end() && found->second.formId == formId) {
+        return found->second.answer;
+    }
+    return answers_.insert_or_assign(name, PreparedAnswer{formId, FormAnswer(form)}).first->second.answer;
 }
 
 HostPlayer &HostSession::join(const std::string &name, bool op)
@@ -178,9 +183,6 @@ const std::optional<AnswerEffect> &HostSession::lastAnswer() const
 
 void HostSession::onEvent(const HostEvent &event)
 {
-    if (event.kind == HostEvent::Kind::FormOpened || event.kind == HostEvent::Kind::FormClosed) {
-        answers_.erase(event.subject);
-    }
     events_.push_back(event);
     listeners_.tell(event);
 }

@@ -3,6 +3,7 @@
 #include <endstone/form/modal_form.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,8 +40,8 @@ public:
 
     /// Tells the listener of every event from now on, as it happens, for as long as the subscription lives.
     [[nodiscard]] EventListeners::Subscription listen(EventSink listener);
-    /// Every event so far, in order.
-    [[nodiscard]] const std::vector<HostEvent> &events() const;
+    /// The latest events, in order, and how many came before them.
+    [[nodiscard]] const BoundedRecord<HostEvent> &events() const;
     /// The server as it is now, to look at; actions go through the session.
     [[nodiscard]] const HostServer &server() const;
     /// The loaded plugin's description; throws std::logic_error when none is loaded.
@@ -48,9 +49,10 @@ public:
 
     /// The player, or ActionError; also a check that the player is here.
     HostPlayer &player(const std::string &name);
-    /// The open modal form, or ActionError; also a check that one is open.
+    /// The modal form the player's client shows, or ActionError; also a check that one is shown.
     const endstone::ModalForm &openModalForm(const std::string &name);
-    /// The answer the player is preparing for the open modal form; it starts on the form's defaults.
+    /// The answer the player is preparing for the shown modal form; it starts on the form's defaults, and again
+    /// for each new form shown.
     [[nodiscard]] FormAnswer &answer(const std::string &name);
 
     HostPlayer &join(const std::string &name, bool op);
@@ -79,11 +81,17 @@ public:
     [[nodiscard]] const std::optional<AnswerEffect> &lastAnswer() const;
 
 private:
+    /// An answer being prepared, for the form of this id.
+    struct PreparedAnswer {
+        std::uint32_t formId;
+        FormAnswer answer;
+    };
+
     void onEvent(const HostEvent &event);
 
     EventListeners listeners_;
-    std::vector<HostEvent> events_;
-    std::map<std::string, FormAnswer> answers_;
+    BoundedRecord<HostEvent> events_;
+    std::map<std::string, PreparedAnswer> answers_;
     std::optional<AnswerEffect> lastAnswer_;
     /// Last, so that the events of unloading the plugin still find the members above.
     DevHost host_;

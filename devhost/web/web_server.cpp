@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -78,16 +79,23 @@ template <class Handler> httplib::Server::Handler guarded(Handler handler)
     };
 }
 
+/// The whole number given as the query's parameter `name`, or nothing when it is not given.
+std::optional<std::uint64_t> numberParam(const httplib::Request &request, const std::string &name,
+                                         const std::string &what)
+{
+    if (!request.has_param(name)) {
+        return std::nullopt;
+    }
+    const auto text = request.get_param_value(name);
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) {
+        throw RequestError(400, name + " must be " + what + ", not '" + text + "'");
+    }
+    return std::stoull(text);
+}
+
 std::uint64_t seenVersion(const httplib::Request &request)
 {
-    if (!request.has_param("since")) {
-        return 0;
-    }
-    const auto since = request.get_param_value("since");
-    if (since.empty() || since.size() > 19 || since.find_first_not_of("0123456789") != std::string::npos) {
-        throw RequestError(400, "since must be a version number, not '" + since + "'");
-    }
-    return std::stoull(since);
+    return numberParam(request, "since", "a version number").value_or(0);
 }
 
 /// A page elsewhere in the same browser may post to this one; only a JSON body, which such a page cannot send
@@ -191,9 +199,11 @@ void HttpPage::serveState()
 {
     route("GET", "/api/state");
     server_.Get("/api/state", guarded([this](const httplib::Request &request, httplib::Response &response) {
-                    const auto state = turns_.watch(seenVersion(request), kWatchLimit, [this](std::uint64_t version) {
-                        return webState(session_, version);
-                    });
+                    const auto eventsSeen = numberParam(request, "events", "a number of events");
+                    const auto state =
+                        turns_.watch(seenVersion(request), kWatchLimit, [this, &eventsSeen](std::uint64_t version) {
+                            return webState(session_, version, eventsSeen);
+                        });
                     answer(response, 200, state);
                 }));
 }

@@ -1,7 +1,6 @@
 #include "web/web_state.h"
 
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <variant>
@@ -15,14 +14,40 @@
 
 namespace {
 
-/// The page shows the console's latest lines only; the console itself keeps them all.
+/// The page shows the console's latest lines only.
 constexpr std::size_t kLogLines = 300;
 
-nlohmann::json chatJson(const HostPlayer &player)
+nlohmann::json lineJson(const std::string &text, bool error)
+{
+    return {{"text", text}, {"error", error}};
+}
+
+/// The events after the first `seen` ever told, or nothing when those are not all kept (or the page counts
+/// another session's).
+std::optional<std::size_t> firstUnseen(const BoundedRecord<HostEvent> &events, std::optional<std::size_t> seen)
+{
+    if (!seen || *seen < events.dropped() || *seen > events.total()) {
+        return std::nullopt;
+    }
+    return *seen - events.dropped();
+}
+
+/// The player's messages: all kept, or those among the events from `from` on.
+nlohmann::json chatJson(const HostPlayer &player, const BoundedRecord<HostEvent> &events,
+                        std::optional<std::size_t> from)
 {
     auto chat = nlohmann::json::array();
-    for (const auto &line : player.chat()) {
-        chat.push_back({{"text", line.text}, {"error", line.error}});
+    if (!from) {
+        for (const auto &line : player.chat()) {
+            chat.push_back(lineJson(line.text, line.error));
+        }
+        return chat;
+    }
+    for (auto index = *from; index < events.size(); ++index) {
+        const auto &event = events[index];
+        if (event.kind == HostEvent::Kind::Message && event.subject == player.getName()) {
+            chat.push_back(lineJson(event.text, event.error));
+        }
     }
     return chat;
 }
@@ -41,24 +66,25 @@ nlohmann::json openFormJson(HostSession &session, const HostPlayer &player)
     return formJson(session.openModalForm(name), session.answer(name));
 }
 
-nlohmann::json playersJson(HostSession &session)
+nlohmann::json playersJson(HostSession &session, std::optional<std::size_t> from)
 {
     auto players = nlohmann::json::array();
     for (const auto *player : session.server().players()) {
         players.push_back({{"name", player->getName()},
                            {"operator", player->isOp()},
-                           {"chat", chatJson(*player)},
+                           {"chat", chatJson(*player, session.events(), from)},
                            {"form", openFormJson(session, *player)}});
     }
     return players;
 }
 
-nlohmann::json logJson(const std::vector<HostEvent> &events)
+/// The console's latest lines, or its lines among the events from `from` on.
+nlohmann::json logJson(const BoundedRecord<HostEvent> &events, std::optional<std::size_t> from)
 {
     auto log = nlohmann::json::array();
-    const auto shown = std::min(events.size(), kLogLines);
-    for (auto event = std::prev(events.end(), static_cast<std::ptrdiff_t>(shown)); event != events.end(); ++event) {
-        log.push_back({{"text", eventView(*event)}, {"error", event->error}});
+    const auto first = std::max(from.value_or(0), events.size() - std::min(events.size(), kLogLines));
+    for (auto index = first; index < events.size(); ++index) {
+        log.push_back(lineJson(eventView(events[index]), events[index].error));
     }
     return log;
 }
@@ -87,12 +113,16 @@ nlohmann::json worldJson(const WorldState &world, const std::optional<AnswerEffe
 
 }  // namespace
 
-nlohmann::json webState(HostSession &session, std::uint64_t version)
+nlohmann::json webState(HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen)
 {
     const auto &last = session.lastAnswer();
+    const auto &events = session.events();
+    const auto from = firstUnseen(events, eventsSeen);
     return {{"version", version},
-            {"players", playersJson(session)},
-            {"log", logJson(session.events())},
+            {"events", events.total()},
+            {"append", from.has_value()},
+            {"players", playersJson(session, from)},
+            {"log", logJson(events, from)},
             {"world", worldJson(session.server().world(), last)},
             {"lastAnswer", last ? nlohmann::json{{"player", last->player}, {"text", last->text}} : nlohmann::json()}};
 }

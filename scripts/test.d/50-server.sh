@@ -3,7 +3,8 @@
 # framework's SDK from the local copies in TAVRIN_THIRD_PARTY (default: ../shared/third_party beside the
 # repository), then checked: the sum, the one export, the C library's imports only, and every dev host script
 # played by a dev host built with the same toolchain on the same SDK. Each API's host refuses the other's library,
-# and no stand-in header includes more than its real counterpart.
+# and no stand-in header includes more than its real counterpart; a dev host built with libstdc++ (GCC, and Clang
+# under ASan) and a server's dev host each refuse the other's library by its C++ run-time, before running any of it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 third_party=${TAVRIN_THIRD_PARTY:-../shared/third_party}
@@ -37,7 +38,7 @@ for api in 0.10 0.11; do
     [ "$(realpath -m ${json_headers})" = "$(realpath "$(copy "${api}" json)")/include/nlohmann/json.hpp" ] ||
         fail "the API ${api} build took nlohmann json from ${json_headers:-nowhere}, not from $(copy "${api}" json)"
 
-    bash scripts/play-devhost-scripts.sh "build/server-${api}/devhost/devhost" "${library}"
+    bash scripts/play-devhost-scripts.sh "build/server-${api}/devhost/devhost" "${library}" "${api}"
 
     # What the dev host does not simulate fails loudly, naming the operation.
     said=$("build/server-${api}/devhost/devhost" "build/server-${api}/tests/server/endstone_asks_for_the_level.so" \
@@ -62,3 +63,24 @@ for pair in "0.10 0.11" "0.11 0.10"; do
         fail "the API ${host} dev host with the API ${other} library: status ${status}, said: ${message}"
 done
 echo "50-server: each API's dev host refuses the other API's library"
+
+# A library built with the other C++ run-time is refused before anything in it runs, naming the dev host to use.
+for preset in debug asan; do
+    cmake --preset "${preset}" >/dev/null
+    cmake --build --preset "${preset}" --target devhost tavrin
+done
+expect_refusal() {
+    local host=$1 library=$2 said=$3 status=0 message
+    message=$("${host}" "${library}" --script - </dev/null 2>&1 >/dev/null) || status=$?
+    [ "${status}" -eq 2 ] && grep -qF "${said}" <<<"${message}" ||
+        fail "${host} given ${library}: status ${status}, said: ${message}"
+}
+for preset in debug asan; do
+    for api in 0.10 0.11; do
+        expect_refusal "build/${preset}/devhost/devhost" "build/server-${api}/endstone-api-${api}/endstone_tavrin.so" \
+            "built with libc++ (LLVM's C++ run-time, as a server build links it in), this dev host with libstdc++ (GCC's C++ run-time), and the two cannot share a string; load it with build/server-${api}/devhost/devhost"
+        expect_refusal "build/server-${api}/devhost/devhost" "build/${preset}/src/endstone_tavrin.so" \
+            "built with libstdc++ (GCC's C++ run-time), this dev host with libc++"
+    done
+done
+echo "50-server: the libstdc++ dev hosts and the server dev hosts refuse each other's libraries"

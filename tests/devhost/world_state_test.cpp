@@ -32,20 +32,49 @@ void PrintTo(const CommandCase &command, std::ostream *out)
     *out << '"' << command.line << '"';
 }
 
-class WorldCommand : public testing::TestWithParam<CommandCase> {};
-
-TEST_P(WorldCommand, AnswersAsTheGameAndChangesNothingWhenItFails)
+void expectAnswer(RuleSet release, const CommandCase &command)
 {
-    WorldState world;
-    const CommandOutcome outcome = world.execute(GetParam().line);
-    EXPECT_EQ(outcome.success, GetParam().success);
-    EXPECT_EQ(outcome.message, GetParam().message);
+    WorldState world(release);
+    const CommandOutcome outcome = world.execute(command.line);
+    EXPECT_EQ(outcome.success, command.success);
+    EXPECT_EQ(outcome.message, command.message);
     if (!outcome.success) {
-        const WorldState fresh;
+        const WorldState fresh(release);
         EXPECT_EQ(world.rules(), fresh.rules());
         EXPECT_EQ(world.difficulty(), fresh.difficulty());
     }
 }
+
+/// Releases 1.21.80 to 1.26.20.
+class WorldCommand : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(WorldCommand, AnswersAsTheGameAndChangesNothingWhenItFails)
+{
+    expectAnswer(RuleSet::UpTo1_26_20, GetParam());
+}
+
+/// Releases from 1.26.30, where player waypoints replace the locator bar.
+class WaypointWorldCommand : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(WaypointWorldCommand, AnswersAsTheGameAndChangesNothingWhenItFails)
+{
+    expectAnswer(RuleSet::From1_26_30, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gamerule, WaypointWorldCommand,
+    testing::Values(
+        CommandCase{"gamerule locatorbar true", false, "No game rule called 'locatorbar' is available"},
+        CommandCase{"gamerule locatorbar", false, "No game rule called 'locatorbar' is available"},
+        CommandCase{"gamerule playerwaypoints", true, "playerwaypoints = everyone"},
+        CommandCase{"gamerule playerwaypoints off", true, "Game rule playerwaypoints has been updated to off"},
+        CommandCase{"gamerule PlayerWaypoints everyone", true,
+                    "Game rule playerwaypoints has been updated to everyone"},
+        CommandCase{"gamerule playerwaypoints false", false, "Invalid type used for game rule 'playerwaypoints'"},
+        CommandCase{"gamerule pvp off", false, "Invalid type used for game rule 'pvp'"},
+        CommandCase{"gamerule playerwaypoints nobody", false,
+                    "Syntax error: Unexpected \"nobody\": at \"gamerule playerwaypoints >>nobody<<\""},
+        CommandCase{"gamerule pvp false", true, "Game rule pvp has been updated to false"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Gamerule, WorldCommand,
@@ -54,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"gamerule KeepInventory", true, "keepinventory = false"},
         CommandCase{"gamerule keepinventory true", true, "Game rule keepinventory has been updated to true"},
         CommandCase{"gamerule PVP false", true, "Game rule pvp has been updated to false"},
+        CommandCase{"GAMERULE pvp false", true, "Game rule pvp has been updated to false"},
         CommandCase{"gamerule pvp true", true, "Game rule pvp has been updated to true"},
         CommandCase{"  gamerule   spawnradius\t10 ", true, "Game rule spawnradius has been updated to 10"},
         CommandCase{"gamerule randomtickspeed -2147483648", true,
@@ -103,6 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"/gamerule pvp false", false,
                                 "Unknown command: /gamerule. Please check that the command exists and that you "
                                 "have permission to use it."}));
+
+TEST(WorldState, TheStandInServesTheReleasesOfTheLocatorBar)
+{
+    EXPECT_EQ(servedRuleSet(), RuleSet::UpTo1_26_20);
+    EXPECT_NE(WorldState().rule("locatorbar"), nullptr);
+    EXPECT_EQ(WorldState(RuleSet::From1_26_30).rule("locatorbar"), nullptr);
+}
 
 TEST(WorldState, StartsAtEasy)
 {
@@ -166,6 +203,7 @@ TEST(WorldState, FormatsValuesAndDifficultiesAsTheGameWritesThem)
     EXPECT_EQ(WorldState::format(true), "true");
     EXPECT_EQ(WorldState::format(false), "false");
     EXPECT_EQ(WorldState::format(std::int32_t{-42}), "-42");
+    EXPECT_EQ(WorldState::format(std::string("off")), "off");
     EXPECT_EQ(WorldState::difficultyName(0), "peaceful");
     EXPECT_EQ(WorldState::difficultyName(3), "hard");
     EXPECT_THROW((void)WorldState::difficultyName(4), std::out_of_range);

@@ -1,5 +1,9 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "control_summary.h"
@@ -42,6 +46,19 @@ TEST(Loader, RefusesWhatTheFrameworkRefuses)
     for (const auto &c : cases) {
         EXPECT_NE(loadError(c.path).find(c.reason), std::string::npos) << c.path << ": " << loadError(c.path);
     }
+}
+
+TEST(Loader, RefusesByNameWhatIsNotARegularFile)
+{
+    // A pipe opened for reading would wait for a writer for ever; it must be refused without being opened.
+    std::string folder = (std::filesystem::temp_directory_path() / "loader-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string pipe = folder + "/endstone_pipe.so";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto &path : {pipe, folder}) {
+        EXPECT_EQ(loadError(path), "cannot load " + path + ": it is not a regular file");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Loader, EachCallOfTheEntryMakesAnIndependentPlugin)

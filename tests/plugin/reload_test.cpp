@@ -2,6 +2,8 @@
 // forms it sent; a form holding callbacks into a closed library crashes the server when it is answered or
 // destroyed. So the plugin closes its own forms when disabled, and only those.
 
+#include <unistd.h>
+
 #include <endstone/form/modal_form.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -113,16 +115,38 @@ TEST(Reload, EachPlayerWithTheFormHasItClosed)
     EXPECT_EQ(alex.openForm(), nullptr);
 }
 
+TEST(Reload, TheLogPrefixFollowsThePluginLoaded)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("reload-prefix-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto library = folder / "endstone_swapped.so";
+    std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, library);
+    {
+        DevHost host(library.string());
+        EXPECT_EQ(host.pluginLog().getName(), "Tavrin");
+        std::filesystem::copy_file(FIXTURE_DIR "/fixture_forms.so", library,
+                                   std::filesystem::copy_options::overwrite_existing);
+        host.reload();
+        EXPECT_EQ(host.pluginLog().getName(), "Forms");
+    }
+    std::filesystem::remove_all(folder);
+}
+
 #ifdef __linux__
-/// How many libraries whose file name ends in the plugin's file name this process has mapped.
+/// How many libraries whose file name ends in the plugin's file name this process has mapped. The copies are
+/// removed once open, so the system marks their mappings "(deleted)".
 int mappedCopiesOfThePlugin()
 {
     const auto name = std::filesystem::path(TAVRIN_PLUGIN_PATH).filename().string();
+    const std::string removed = " (deleted)";
     std::ifstream maps("/proc/self/maps");
     std::string line;
     std::string lastPath;
     int copies = 0;
     while (std::getline(maps, line)) {
+        if (line.ends_with(removed)) {
+            line.resize(line.size() - removed.size());
+        }
         const auto path = line.substr(line.find_last_of(' ') + 1);
         if (path != lastPath && path.size() > name.size() && path.ends_with("-" + name)) {
             ++copies;

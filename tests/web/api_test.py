@@ -76,6 +76,8 @@ BAD_REQUESTS = [
     ("a made-up method", "BREW", "/api/reload", None, {}, 400, "this server cannot read the request"),
     ("a bad version to wait for", "GET", "/api/state?since=soon", None, {}, 400,
      "since must be a version number, not 'soon'"),
+    ("a bad count of events seen", "GET", "/api/state?events=many", None, {}, 400,
+     "events must be a number of events, not 'many'"),
     ("another site's name for the page", "GET", "/", None, {"Host": "rebound.example:80"}, 403,
      "this page answers only at http://127.0.0.1:"),
 ]
@@ -111,6 +113,24 @@ class WebApiTest(unittest.TestCase):
         self.assertEqual(player(state, "Steve")["chat"][-1]["text"],
                          "§l§6━━━ 本次变更内容 ━━━\n§e死亡不掉落§r: §3→ §a开启\n§a✓ 1 项设置已成功应用！")
         self.assertEqual(self.host.quit(), 0)
+
+    def test_a_poll_that_counts_the_events_seen_gets_only_the_lines_added_since(self):
+        whole = self.host.state()
+        self.assertFalse(whole["append"])
+        self.host.post("/api/players/Steve/form/submit")
+        _, added, _ = self.host.request("GET", f"/api/state?since={whole['version']}&events={whole['events']}")
+        self.assertTrue(added["append"])
+        self.assertEqual([line["text"] for line in player(added, "Steve")["chat"]],
+                         ["§l§6━━━ 本次变更内容 ━━━\n§e死亡不掉落§r: §3→ §a开启\n§a✓ 1 项设置已成功应用！"])
+        self.assertEqual(player(added, "Alex")["chat"], [])
+        self.assertEqual(len(added["log"]), added["events"] - whole["events"])
+        # Without the count, or with one the host never reached, the page gets all that is kept.
+        for query in ["", f"&events={added['events'] + 1}"]:
+            with self.subTest(query=query):
+                _, again, _ = self.host.request("GET", f"/api/state?since=0{query}")
+                self.assertFalse(again["append"])
+                self.assertEqual(player(again, "Steve")["chat"][-1], player(added, "Steve")["chat"][-1])
+                self.assertGreater(len(player(again, "Steve")["chat"]), 1)
 
     def test_wrong_method_names_the_one_the_path_takes(self):
         _, _, headers = self.host.request("GET", "/api/players/Steve/run")

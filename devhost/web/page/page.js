@@ -165,23 +165,46 @@ function show(state) {
     document.body.dataset.version = state.version;
 }
 
+// As many lines as the dev host keeps of a chat, and as it sends of the console's.
+const KEPT_CHAT_LINES = 1000;
+const KEPT_LOG_LINES = 300;
+
+// A state that only appends (it answers a poll that said how many events the page has seen) gets the chat and
+// console lines the page already shows in front of its own.
+function withHistory(previous, state) {
+    if (!state.append || previous === null) {
+        return state;
+    }
+    const chats = new Map(previous.players.map((player) => [player.name, player.chat]));
+    for (const player of state.players) {
+        player.chat = (chats.get(player.name) ?? []).concat(player.chat).slice(-KEPT_CHAT_LINES);
+    }
+    state.log = previous.log.concat(state.log).slice(-KEPT_LOG_LINES);
+    return state;
+}
+
 // Asks for the state again as soon as a newer version is there; the dev host holds the question until then.
 async function follow() {
     let version = 0;
+    let events = null;
     for (;;) {
         try {
-            const response = await fetch(`/api/state?since=${version}`, { cache: "no-store" });
+            const seen = events === null ? "" : `&events=${events}`;
+            const response = await fetch(`/api/state?since=${version}${seen}`, { cache: "no-store" });
             if (!response.ok) {
                 throw new Error(`HTTP status ${response.status}`);
             }
             const state = await response.json();
             if (state.version !== version) {
                 version = state.version;
-                show(state);
+                events = state.events;
+                show(withHistory(page.state, state));
             }
             byId("connection").textContent = "live";
             byId("connection").classList.remove("error");
         } catch (error) {
+            // A dev host started again counts its events anew.
+            events = null;
             byId("connection").textContent = "not connected: the dev host has stopped or cannot be reached";
             byId("connection").classList.add("error");
             await new Promise((resolve) => setTimeout(resolve, 1000));
