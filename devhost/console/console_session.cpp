@@ -88,7 +88,6 @@ ConsoleSession::ConsoleSession(HostSession &session, std::ostream &out, TextStyl
     for (const auto &event : session_.events()) {
         onEvent(event);
     }
-    show(std::string("§7") + HostSession::kFirstPlayer + " joined as an operator§r");
 }
 
 ConsoleSession::~ConsoleSession() = default;
@@ -178,7 +177,17 @@ void ConsoleSession::show(const ShownText &text)
 
 void ConsoleSession::onEvent(const HostEvent &event)
 {
-    show(eventView(event));
+    // Names and answers as they were typed, "§" codes and all; everything else as the game shows it.
+    switch (event.kind) {
+    case HostEvent::Kind::PlayerChanged:
+        show("§7" + typed(event.subject) + " " + event.text + "§r");
+        return;
+    case HostEvent::Kind::AnswerSent:
+        show("§7" + typed(event.subject) + " submits " + typed(event.text) + "§r");
+        return;
+    default:
+        show(eventView(event));
+    }
 }
 
 void ConsoleSession::join(const std::string &arguments)
@@ -194,7 +203,6 @@ void ConsoleSession::join(const std::string &arguments)
     if (currentPlayer_.empty()) {
         currentPlayer_ = name;
     }
-    show("§7" + typed(name) + " joined" + (op ? " as an operator" : "") + "§r");
 }
 
 void ConsoleSession::leave(const std::string &arguments)
@@ -207,7 +215,6 @@ void ConsoleSession::leave(const std::string &arguments)
         const auto here = session_.server().players();
         currentPlayer_ = here.empty() ? "" : here.front()->getName();
     }
-    show("§7" + typed(name) + " left§r");
 }
 
 void ConsoleSession::setOperator(const std::string &arguments, bool op)
@@ -216,7 +223,6 @@ void ConsoleSession::setOperator(const std::string &arguments, bool op)
     const auto name = args.word("NAME");
     args.end();
     session_.setOperator(name, op);
-    show("§7" + typed(name) + (op ? " is an operator now§r" : " is no operator now§r"));
 }
 
 void ConsoleSession::setPermission(const std::string &arguments, bool held)
@@ -226,7 +232,6 @@ void ConsoleSession::setPermission(const std::string &arguments, bool held)
     const auto permission = args.word("PERMISSION");
     args.end();
     session_.setPermission(name, permission, held);
-    show("§7" + typed(name) + (held ? " holds " : " lacks ") + typed(permission) + " now§r");
 }
 
 void ConsoleSession::players(const std::string &arguments)
@@ -313,9 +318,7 @@ void ConsoleSession::submit(const std::string &arguments)
     Arguments args(arguments);
     const auto name = args.word("NAME");
     args.end();
-    const auto text = session_.answer(name).text();
-    show("§7" + typed(name) + " submits " + typed(text) + "§r");
-    session_.send(name, text);
+    session_.send(name, session_.answer(name).text());
 }
 
 void ConsoleSession::close(const std::string &arguments)
@@ -331,8 +334,6 @@ void ConsoleSession::sendAnswer(const std::string &arguments)
     Arguments args(arguments);
     const auto name = args.word("NAME");
     const auto text = args.rest("JSON");
-    session_.openModalForm(name);
-    show("§7" + typed(name) + " submits " + typed(text) + "§r");
     session_.send(name, text);
 }
 
@@ -382,7 +383,6 @@ void ConsoleSession::reload(const std::string &arguments)
     catch (const LoadError &error) {
         throw ConsoleError(error.what());
     }
-    show("§7reloaded: the plugin was disabled and its library closed, then loaded again from the file§r");
 }
 
 void ConsoleSession::showHelp(const std::string &arguments)

@@ -3,7 +3,8 @@
 #include <functional>
 #include <string>
 
-/// Something the simulated server shows: a log line, a message to a player or the console, a form.
+/// Something the simulated server shows: a log line, a message to a player or the console, a form; or a change
+/// that a person made from one of the dev host's front ends, which every front end shows.
 struct HostEvent {
     enum class Kind {
         Log,
@@ -11,9 +12,16 @@ struct HostEvent {
         FormOpened,
         FormClosed,
         Command,
+        /// A player joined or left, or their operator status or a permission changed; the text says which,
+        /// worded to follow the player's name ("joined as an operator").
+        PlayerChanged,
+        /// A player's client sent an answer to a form; the text is the answer.
+        AnswerSent,
+        /// The plugin was reloaded; the text says what that did.
+        Reloaded,
     };
     Kind kind;
-    /// The logger's name, the recipient or the sender.
+    /// The logger's name, the recipient, the sender or the player.
     std::string subject;
     std::string text;
     /// An error message, a warning or worse log line, or a command that failed.

@@ -71,6 +71,12 @@ std::string eventView(const HostEvent &event)
         return "§7" + event.subject + " closed the form§r";
     case HostEvent::Kind::Command:
         return "§8" + event.subject + " ran \"" + event.text + "\": " + (event.error ? "§cfailed" : "§2ok") + "§r";
+    case HostEvent::Kind::PlayerChanged:
+        return "§7" + event.subject + " " + event.text + "§r";
+    case HostEvent::Kind::AnswerSent:
+        return "§7" + event.subject + " submits " + event.text + "§r";
+    case HostEvent::Kind::Reloaded:
+        return "§7" + event.text + "§r";
     }
     return event.text;
 }

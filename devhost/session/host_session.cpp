@@ -29,7 +29,7 @@ AnswerEffect effect(const std::string &player, const std::string &text, const Wo
 HostSession::HostSession(const std::string &libraryPath)
     : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); })
 {
-    host_.server().join(kFirstPlayer, true);
+    join(kFirstPlayer, true);
 }
 
 EventListeners::Subscription HostSession::listen(EventSink listener)
@@ -90,7 +90,9 @@ HostPlayer &HostSession::join(const std::string &name, bool op)
         throw ActionError(ActionError::Problem::AlreadyHere,
                           here == name ? here + " is already here" : here + " is already here, and names ignore case");
     }
-    return host_.server().join(name, op);
+    auto &joined = host_.server().join(name, op);
+    onEvent({HostEvent::Kind::PlayerChanged, name, op ? "joined as an operator" : "joined"});
+    return joined;
 }
 
 void HostSession::leave(const std::string &name)
@@ -98,11 +100,13 @@ void HostSession::leave(const std::string &name)
     player(name);
     host_.server().leave(name);
     answers_.erase(name);
+    onEvent({HostEvent::Kind::PlayerChanged, name, "left"});
 }
 
 void HostSession::setOperator(const std::string &name, bool op)
 {
     player(name).setOp(op);
+    onEvent({HostEvent::Kind::PlayerChanged, name, op ? "is an operator now" : "is no operator now"});
 }
 
 void HostSession::setPermission(const std::string &name, const std::string &permission, bool held)
@@ -114,6 +118,7 @@ void HostSession::setPermission(const std::string &name, const std::string &perm
     else {
         target.revoke(permission);
     }
+    onEvent({HostEvent::Kind::PlayerChanged, name, (held ? "holds " : "lacks ") + permission + " now"});
 }
 
 bool HostSession::runAsConsole(const std::string &line)
@@ -148,6 +153,7 @@ void HostSession::send(const std::string &name, const std::string &text)
     openModalForm(name);
     answers_.erase(name);
     const auto before = host_.server().world();
+    onEvent({HostEvent::Kind::AnswerSent, name, text});
     sender.submitForm(text);
     lastAnswer_ = effect(name, text, before, host_.server().world());
 }
@@ -169,6 +175,9 @@ void HostSession::reload()
     catch (const LoadError &error) {
         throw LoadError(std::string("the plugin could not be loaded again, so none is loaded now: ") + error.what());
     }
+    onEvent({HostEvent::Kind::Reloaded,
+             {},
+             "reloaded: the plugin was disabled and its library closed, then loaded again from the file"});
 }
 
 void HostSession::shutDown()

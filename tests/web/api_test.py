@@ -166,6 +166,17 @@ class WebApiTest(unittest.TestCase):
         self.host.post("/api/reload")
         self.host.wait_for_output(r"Tavrin by Varnok Enabled!")
 
+    def test_what_the_page_does_the_console_shows(self):
+        self.host.post("/api/players", {"name": "Mallory", "operator": True})
+        self.host.wait_for_output(r"^Mallory joined as an operator$")
+        self.host.post("/api/players/Alex/operator", {"operator": True})
+        self.host.wait_for_output(r"^Alex is an operator now$")
+        answer = self.host.post("/api/players/Steve/form/submit")["answer"]
+        self.host.wait_for_output("^Steve submits " + re.escape(answer) + "$")
+        self.host.post("/api/reload")
+        self.host.wait_for_output(r"^reloaded: the plugin was disabled")
+        self.assertEqual(self.host.quit(), 0)
+
     def test_names_the_game_allows_join_and_are_reached_by_their_path(self):
         for name in ["Two Words", "史蒂夫", "§cRed"]:
             with self.subTest(name):
