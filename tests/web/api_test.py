@@ -48,8 +48,9 @@ BAD_REQUESTS = [
      '"line" must be a text, not number'),
     ("a text for operator", "POST", "/api/players/Alex/operator", {"operator": "yes"}, {}, 400,
      '"operator" must be true or false, not string'),
-    ("a name already here", "POST", "/api/players", {"name": "Steve"}, {}, 409, "Steve is already here"),
-    ("a name of two words", "POST", "/api/players", {"name": "Steve op"}, {}, 400,
+    ("a name already here", "POST", "/api/players", {"name": "Steve", "operator": False}, {}, 409,
+     "Steve is already here"),
+    ("a name of two words", "POST", "/api/players", {"name": "Steve op", "operator": False}, {}, 400,
      "a player's name is one word, not 'Steve op'"),
     ("malformed JSON", "POST", "/api/players/Steve/run", b'{"line": "/tavrin"', {}, 400, "the body is not JSON"),
     ("JSON that is no object", "POST", "/api/players/Steve/run", b'["/tavrin"]', {}, 400,
@@ -85,7 +86,7 @@ class WebApiTest(unittest.TestCase):
     def setUp(self):
         self.host = DevHost(DEVHOST, LIBRARY)
         self.addCleanup(self.host.kill)
-        self.host.post("/api/players", {"name": "Alex"})
+        self.host.post("/api/players", {"name": "Alex", "operator": False})
         self.host.post("/api/players/Steve/run", {"line": "/tavrin"})
         self.host.post("/api/players/Steve/form/controls/19", {"value": 2})
 
