@@ -3,19 +3,28 @@
 API serves is the form the console shows."""
 
 import os
+import queue
 import re
 import shutil
 import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 
-from devhost_process import DevHost, player, strip_codes
+from devhost_process import DEADLINE_SECONDS, DevHost, player, strip_codes
 
 DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 
 TOO_LARGE = b'{"line": "' + b"x" * 70000 + b'"}'
+
+# The dev host's HTTP workers (kWorkers in devhost/web/web_server.cpp) and how many polls may wait for a change.
+WORKERS = 32
+WAITING_POLLS = 8
+
+# Names another site can give this machine (DNS rebinding): they begin like its own.
+REBOUND_NAMES = ["127.0.0.1.nip.io", "127.attacker.example", "localhost.attacker.example", "rebound.example"]
 
 # (what, method, path, body, extra headers, status, words the message holds)
 BAD_REQUESTS = [
@@ -59,6 +68,25 @@ BAD_REQUESTS = [
      "an action's body must be JSON"),
     ("an oversized body", "POST", "/api/players/Steve/run", TOO_LARGE, {}, 413,
      "the body is larger than 65536 bytes"),
+    ("operator without its field", "POST", "/api/players/Alex/operator", {}, {}, 400,
+     'the body has no "operator"'),
+    ("operator with a misspelt field", "POST", "/api/players/Alex/operator", {"operater": False}, {}, 400,
+     'the body has "operater", which this action does not take; it takes "operator"'),
+    ("a join that does not say operator or not", "POST", "/api/players", {"name": "Bob"}, {}, 400,
+     'the body has no "operator"'),
+    ("a field for an action that takes none", "POST", "/api/reload", {"force": True}, {}, 400,
+     'the body has "force", which this action does not take; it takes none'),
+    ("not a number for a slider", "POST", "/api/players/Steve/form/controls/40", {"value": "nan"}, {}, 400,
+     "control 40 does not take 'nan': 'nan' is not a number"),
+    ("infinity for a slider", "POST", "/api/players/Steve/form/controls/40", {"value": "inf"}, {}, 400,
+     "control 40 does not take 'inf': 'inf' is not a number"),
+    ("another site's script", "POST", "/api/reload", None, {"Origin": "http://evil.example"}, 403,
+     "this page answers only at http://127.0.0.1:"),
+    ("a script from nowhere", "GET", "/api/state", None, {"Origin": "null"}, 403,
+     "this page answers only at http://127.0.0.1:"),
+    ("a put without a body", "PUT", "/api/reload", None, {}, 405, "/api/reload takes POST, not PUT"),
+    ("a patch without a body", "PATCH", "/api/players/Steve/run", None, {}, 405,
+     "/api/players/Steve/run takes POST, not PATCH"),
     ("an unknown path", "GET", "/etc/passwd", None, {}, 404, "this server has no /etc/passwd"),
     ("an unknown API path", "POST", "/api/players/Steve/leave", {}, {}, 404,
      "this server has no /api/players/Steve/leave"),
@@ -73,6 +101,7 @@ BAD_REQUESTS = [
     ("another site's name for the page", "GET", "/", None, {"Host": "rebound.example:80"}, 403,
      "this page answers only at http://127.0.0.1:"),
 ]
+
 
 
 def without_version(state):
@@ -172,6 +201,90 @@ class WebApiTest(unittest.TestCase):
         self.assertIsNone(player(host.state(), "Steve")["form"])
         self.assertEqual(host.quit(), 0)
 
+    def test_only_this_machines_names_for_the_page_are_answered(self):
+        port = self.host.host_header.rsplit(":", 1)[1]
+        for name in REBOUND_NAMES + ["127.0.0.1:1"]:
+            host = name if ":" in name else f"{name}:{port}"
+            for method, path, body in [("GET", "/api/state", None),
+                                       ("POST", "/api/players", {"name": "Mallory", "operator": True})]:
+                with self.subTest(host=host, path=path):
+                    status, answer, _ = self.host.request(method, path, body, {"Host": host})
+                    self.assertEqual(status, 403, answer)
+        for host in ["localhost", "LocalHost", "127.0.0.1", "[::1]"]:
+            with self.subTest(host=host):
+                status, answer, _ = self.host.request("GET", "/api/state", None, {"Host": f"{host}:{port}"})
+                self.assertEqual(status, 200, answer)
+        own = {"Origin": "http://" + self.host.host_header}
+        status, answer, _ = self.host.request("POST", "/api/players", {"name": "Bob", "operator": False}, own)
+        self.assertEqual(status, 200, answer)
+        self.assertEqual(sorted(p["name"] for p in self.host.state()["players"]), ["Alex", "Bob", "Steve"])
+
+    def test_what_counts_as_this_machine_is_where_the_address_leads_not_how_it_is_spelt(self):
+        for address, warned in [("0.0.0.0:0", True), ("localhost:0", False), ("[::1]:0", False)]:
+            with self.subTest(address):
+                host = DevHost(DEVHOST, LIBRARY, "--web", address)
+                self.addCleanup(host.kill)
+                host.wait_for_output(r"Steve, an operator, is here")
+                self.assertEqual(any(line.startswith("warning: the web page listens on") for line in host.output),
+                                 warned, host.output)
+                port = host.host_header.rsplit(":", 1)[1]
+                for name in REBOUND_NAMES:
+                    status, _, _ = host.request("GET", "/api/state", None, {"Host": f"{name}:{port}"})
+                    self.assertEqual(status, 403)
+                status, answer, _ = host.request("GET", "/api/state", None, {"Host": f"127.0.0.1:{port}"})
+                self.assertEqual(status, 200, answer)
+                self.assertEqual(host.quit(), 0)
+
+    def test_an_action_that_takes_nothing_needs_no_body(self):
+        # Neither a length nor chunks: a server that waited for a body would give up on the request.
+        for path in ["/api/players/Steve/form/close", "/api/reload"]:
+            with self.subTest(path):
+                status, answer, _ = self.host.request("POST", path)
+                self.assertEqual(status, 200, answer)
+        self.assertIsNone(player(self.host.state(), "Steve")["form"])
+
+    def test_a_chunked_body_is_cut_off_at_the_limit_and_not_carried_out(self):
+        head = (f"POST /api/players HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
+                "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n").encode()
+        # Valid JSON, two MiB of it spaces: read in full, it would let Mallory join as an operator.
+        parts = [b'{"name": "Mallory", "operator": true'] + [b" " * 65536] * 32 + [b"}"]
+        chunks = b"".join(b"%x\r\n%s\r\n" % (len(part), part) for part in parts) + b"0\r\n\r\n"
+
+        def send_chunks(connection):
+            try:
+                connection.sendall(chunks)
+            except OSError:
+                pass  # the dev host stopped reading at the limit and closed the connection
+
+        status, answer = self.host.raw(head, send_chunks)
+        self.assertEqual(status, 413, answer)
+        self.assertIn("the body is larger than 65536 bytes", answer["error"])
+        self.assertNotIn("Mallory", [p["name"] for p in self.host.state()["players"]])
+
+    def test_an_action_is_answered_while_twice_as_many_polls_wait_as_there_are_workers(self):
+        version = self.host.state()["version"]
+        seen = queue.Queue()
+        polls = [threading.Thread(target=lambda: seen.put(self.host.state(since=version)["version"]), daemon=True)
+                 for _ in range(2 * WORKERS)]
+        for poll in polls:
+            poll.start()
+        # All but the few that may wait are answered at once, with the version they already had.
+        for _ in range(2 * WORKERS - WAITING_POLLS):
+            self.assertEqual(seen.get(timeout=DEADLINE_SECONDS), version)
+        self.host.post("/api/players", {"name": "Bob", "operator": False})
+        # The waiting ones are woken by the join, not by the end of their wait.
+        for _ in range(WAITING_POLLS):
+            self.assertGreater(seen.get(timeout=DEADLINE_SECONDS), version)
+
+    def test_a_second_dev_host_on_a_port_in_use_is_refused(self):
+        address = self.host.host_header
+        run = subprocess.run([DEVHOST, LIBRARY, "--web", address], input="", capture_output=True, text=True,
+                             timeout=DEADLINE_SECONDS)
+        self.assertEqual(run.returncode, 2, run.stdout)
+        self.assertIn(f"cannot listen on http://{address}/: the port is in use, perhaps by another dev host",
+                      run.stderr)
+        self.assertEqual(self.host.post("/api/players/Steve/run", {"line": "/tavrin"})["success"], True)
+
     def test_bad_address_or_a_port_in_use_ends_the_dev_host_with_the_reason(self):
         with socket.socket() as taken:
             taken.bind(("127.0.0.1", 0))
@@ -179,6 +292,7 @@ class WebApiTest(unittest.TestCase):
             in_use = str(taken.getsockname()[1])
             for address, message in [("70000", "the port must be a number from 0 to 65535, not '70000'"),
                                      (":80", "the address before the port is missing"),
+                                     ("127.foo.example:0", "cannot listen on http://127.foo.example:0/"),
                                      (in_use, f"cannot listen on http://127.0.0.1:{in_use}/")]:
                 with self.subTest(address):
                     run = subprocess.run([DEVHOST, LIBRARY, "--web", address], input="", capture_output=True,
