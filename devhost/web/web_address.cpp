@@ -133,3 +133,8 @@ std::set<std::string> pageHosts(const WebAddress &given, const BoundAddress &bou
     }
     return hosts;
 }
+
+bool namesPage(const std::set<std::string> &hosts, const std::string &host)
+{
+    return hosts.count(lowerCase(host)) > 0;
+}

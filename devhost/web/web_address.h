@@ -36,3 +36,6 @@ struct BoundAddress {
 /// given, the bound one, and every address of this machine's when it listens on all of them. Any other name is
 /// another site's name for this machine (DNS rebinding), whatever it resolves to.
 std::set<std::string> pageHosts(const WebAddress &given, const BoundAddress &bound, int port);
+
+/// Whether a Host header is one of `hosts`, which pageHosts made; names are the same in any case.
+bool namesPage(const std::set<std::string> &hosts, const std::string &host);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -147,13 +146,6 @@ std::string readBody(const httplib::Request &request, const httplib::Response &r
         throw RequestError(400, "the body could not be read in full");
     }
     return body;
-}
-
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 /// The server socket's own address, which only a subclass can reach.
@@ -314,7 +306,7 @@ bool HttpPage::loopback() const
 /// elsewhere in the browser says where it is from.
 bool HttpPage::fromThisPage(const httplib::Request &request) const
 {
-    const bool named = hosts_.count(lowerCase(request.get_header_value("Host"))) > 0;
+    const bool named = namesPage(hosts_, request.get_header_value("Host"));
     return named && (!request.has_header("Origin") || origins_.count(request.get_header_value("Origin")) > 0);
 }
 
