@@ -23,7 +23,11 @@ float parseSliderValue(const std::string &value, const endstone::Slider &slider)
 {
     std::size_t used = 0;
     const float number = std::stof(value, &used);
-    if (used != value.size() || number < slider.getMin() || number > slider.getMax()) {
+    // std::stof takes "nan", which no comparison with the range refuses.
+    if (used != value.size() || !std::isfinite(number)) {
+        throw std::invalid_argument("'" + value + "' is not a number");
+    }
+    if (number < slider.getMin() || number > slider.getMax()) {
         throw std::invalid_argument("choose a number from " + nlohmann::json(slider.getMin()).dump() + " to " +
                                     nlohmann::json(slider.getMax()).dump());
     }

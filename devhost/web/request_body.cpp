@@ -1,14 +1,38 @@
 #include "web/request_body.h"
 
+#include <algorithm>
+
 #include "web/request_error.h"
 
 namespace {
 
 constexpr int kBadRequest = 400;
 
+std::string inQuotes(std::string_view name)
+{
+    return "\"" + std::string(name) + "\"";
+}
+
+RequestError missing(std::string_view name)
+{
+    return RequestError(kBadRequest, "the body has no " + inQuotes(name));
+}
+
+std::string listed(const std::vector<std::string_view> &fields)
+{
+    if (fields.empty()) {
+        return "none";
+    }
+    std::string list;
+    for (const auto field : fields) {
+        list += (list.empty() ? "" : ", ") + inQuotes(field);
+    }
+    return list;
+}
+
 }  // namespace
 
-RequestBody::RequestBody(const std::string &text)
+RequestBody::RequestBody(const std::string &text, const std::vector<std::string_view> &fields)
 {
     try {
         body_ = text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text);
@@ -19,13 +43,24 @@ RequestBody::RequestBody(const std::string &text)
     if (!body_.is_object()) {
         throw RequestError(kBadRequest, "the body must be a JSON object, not " + std::string(body_.type_name()));
     }
+    for (const auto &[name, value] : body_.items()) {
+        if (std::find(fields.begin(), fields.end(), name) == fields.end()) {
+            throw RequestError(kBadRequest, "the body has " + inQuotes(name) +
+                                                ", which this action does not take; it takes " + listed(fields));
+        }
+    }
+    for (const auto name : fields) {
+        if (!body_.contains(name)) {
+            throw missing(name);
+        }
+    }
 }
 
 const nlohmann::json &RequestBody::field(std::string_view name) const
 {
     const auto found = body_.find(name);
     if (found == body_.end()) {
-        throw RequestError(kBadRequest, "the body has no \"" + std::string(name) + "\"");
+        throw missing(name);
     }
     return *found;
 }
@@ -34,20 +69,16 @@ std::string RequestBody::text(std::string_view name) const
 {
     const auto &value = field(name);
     if (!value.is_string()) {
-        throw RequestError(kBadRequest, "\"" + std::string(name) + "\" must be a text, not " + value.type_name());
+        throw RequestError(kBadRequest, inQuotes(name) + " must be a text, not " + value.type_name());
     }
     return value.get<std::string>();
 }
 
-bool RequestBody::flag(std::string_view name, bool absent) const
+bool RequestBody::flag(std::string_view name) const
 {
-    if (!body_.contains(name)) {
-        return absent;
-    }
     const auto &value = field(name);
     if (!value.is_boolean()) {
-        throw RequestError(kBadRequest,
-                           "\"" + std::string(name) + "\" must be true or false, not " + value.type_name());
+        throw RequestError(kBadRequest, inQuotes(name) + " must be true or false, not " + value.type_name());
     }
     return value.get<bool>();
 }
@@ -61,6 +92,6 @@ std::string RequestBody::controlValue(std::string_view name) const
     if (value.is_number() || value.is_boolean()) {
         return value.dump();
     }
-    throw RequestError(kBadRequest, "\"" + std::string(name) + "\" must be a number, a text or true/false, not " +
-                                        value.type_name());
+    throw RequestError(kBadRequest,
+                       inQuotes(name) + " must be a number, a text or true/false, not " + value.type_name());
 }

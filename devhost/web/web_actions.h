@@ -15,6 +15,8 @@ class HostSession;
 /// same session code. The pattern's groups are the player's name and, for a control, its index.
 struct WebAction {
     std::string_view pattern;
+    /// The body's fields, every one required; an action that takes none needs no body.
+    std::vector<std::string_view> fields;
     std::function<nlohmann::json(HostSession &, const std::smatch &path, const RequestBody &body)> carryOut;
 };
 

@@ -1,12 +1,21 @@
 #include "web/web_address.h"
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <stdexcept>
 
 namespace {
 
 constexpr std::string_view kLoopback = "127.0.0.1";
 constexpr int kLastPort = 65535;
+/// The port a browser leaves out of the Host it sends.
+constexpr int kDefaultHttpPort = 80;
 
 int parsePort(std::string_view text)
 {
@@ -17,6 +26,55 @@ int parsePort(std::string_view text)
         throw std::invalid_argument("the port must be a number from 0 to 65535, not '" + std::string(text) + "'");
     }
     return port;
+}
+
+/// An IPv6 address in brackets, as in a URL or a Host header.
+std::string bracketed(const std::string &host)
+{
+    return host.find(':') != std::string::npos ? "[" + host + "]" : host;
+}
+
+/// The numeric form of an IPv4 or IPv6 socket address; empty for any other kind.
+std::string numericAddress(const sockaddr &address)
+{
+    std::array<char, INET6_ADDRSTRLEN> text{};
+    const void *bytes = nullptr;
+    if (address.sa_family == AF_INET) {
+        bytes = &reinterpret_cast<const sockaddr_in &>(address).sin_addr;
+    }
+    else if (address.sa_family == AF_INET6) {
+        bytes = &reinterpret_cast<const sockaddr_in6 &>(address).sin6_addr;
+    }
+    if (bytes == nullptr || inet_ntop(address.sa_family, bytes, text.data(), text.size()) == nullptr) {
+        return {};
+    }
+    return text.data();
+}
+
+/// Every address of this machine's network interfaces.
+std::set<std::string> interfaceAddresses()
+{
+    std::set<std::string> found;
+    ifaddrs *interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) {
+        return found;
+    }
+    for (const auto *interface = interfaces; interface != nullptr; interface = interface->ifa_next) {
+        if (interface->ifa_addr != nullptr) {
+            if (auto address = numericAddress(*interface->ifa_addr); !address.empty()) {
+                found.insert(std::move(address));
+            }
+        }
+    }
+    freeifaddrs(interfaces);
+    return found;
+}
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 }  // namespace
@@ -38,13 +96,45 @@ WebAddress WebAddress::parse(std::string_view text)
     return WebAddress{std::string(host), parsePort(text.substr(colon + 1))};
 }
 
-bool WebAddress::loopback() const
-{
-    return host.rfind("127.", 0) == 0 || host == "localhost" || host == "::1";
-}
-
 std::string WebAddress::url(int boundPort) const
 {
-    const bool ipv6 = host.find(':') != std::string::npos;
-    return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(boundPort) + "/";
+    return "http://" + bracketed(host) + ":" + std::to_string(boundPort) + "/";
+}
+
+BoundAddress BoundAddress::of(const sockaddr &address)
+{
+    BoundAddress bound{numericAddress(address)};
+    if (address.sa_family == AF_INET) {
+        const auto ip = ntohl(reinterpret_cast<const sockaddr_in &>(address).sin_addr.s_addr);
+        bound.loopback = (ip >> 24U) == 127U;
+        bound.anyInterface = ip == INADDR_ANY;
+    }
+    else if (address.sa_family == AF_INET6) {
+        const auto &ip = reinterpret_cast<const sockaddr_in6 &>(address).sin6_addr;
+        const bool mappedLoopback = IN6_IS_ADDR_V4MAPPED(&ip) && ip.s6_addr[12] == 127U;
+        bound.loopback = IN6_IS_ADDR_LOOPBACK(&ip) || mappedLoopback;
+        bound.anyInterface = IN6_IS_ADDR_UNSPECIFIED(&ip);
+    }
+    return bound;
+}
+
+std::set<std::string> pageHosts(const WebAddress &given, const BoundAddress &bound, int port)
+{
+    std::set<std::string> names{"localhost", "127.0.0.1", "::1", lowerCase(given.host), bound.numeric};
+    if (bound.anyInterface) {
+        names.merge(interfaceAddresses());
+    }
+    std::set<std::string> hosts;
+    for (const auto &name : names) {
+        hosts.insert(bracketed(name) + ":" + std::to_string(port));
+        if (port == kDefaultHttpPort) {
+            hosts.insert(bracketed(name));
+        }
+    }
+    return hosts;
+}
+
+bool namesPage(const std::set<std::string> &hosts, const std::string &host)
+{
+    return hosts.count(lowerCase(host)) > 0;
 }

@@ -1,12 +1,18 @@
 #include <httplib.h>
+#include <strings.h>
+#include <sys/socket.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -30,6 +36,12 @@ namespace {
 constexpr std::size_t kMaxBody = 64 * 1024;
 /// How long a watching page waits for a change before it asks again.
 constexpr std::chrono::seconds kWatchLimit{20};
+/// Each connection holds a worker, so there are enough for a few pages, their waiting polls and some slow clients.
+constexpr std::size_t kWorkers = 32;
+/// Polls that may wait for a change at once; the rest are answered at once, so that actions always find a worker.
+constexpr int kWaitingPolls = 8;
+/// How long a client may leave the page waiting for the next bytes of a request, or for it to take an answer.
+constexpr int kStallSeconds = 2;
 constexpr const char *kJson = "application/json";
 
 int statusFor(ActionError::Problem problem)
@@ -61,11 +73,11 @@ void refuse(httplib::Response &response, int status, const std::string &message)
 
 /// Runs a handler and turns what it refuses into a 4xx answer, and a plugin file that cannot be loaded again into a
 /// 500 answer that says why.
-template <class Handler> httplib::Server::Handler guarded(Handler handler)
+template <class Handler> auto guarded(Handler handler)
 {
-    return [handler](const httplib::Request &request, httplib::Response &response) {
+    return [handler](const httplib::Request &request, httplib::Response &response, const auto &...reader) {
         try {
-            handler(request, response);
+            handler(request, response, reader...);
         }
         catch (const RequestError &error) {
             refuse(response, error.status(), error.what());
@@ -98,8 +110,8 @@ std::uint64_t seenVersion(const httplib::Request &request)
     return numberParam(request, "since", "a version number").value_or(0);
 }
 
-/// A page elsewhere in the same browser may post to this one; only a JSON body, which such a page cannot send
-/// without asking first, is taken.
+/// A page elsewhere in the same browser may post to this one; a body is taken only as JSON, which such a page
+/// cannot send without asking first.
 void requireJson(const httplib::Request &request)
 {
     const auto type = request.get_header_value("Content-Type");
@@ -108,13 +120,81 @@ void requireJson(const httplib::Request &request)
     }
 }
 
-/// The Host a browser names; on the loopback address anything else is another site's name for it.
-bool namesThisMachine(const std::string &host)
+/// Without a length or chunks a request has no body; httplib would wait for the connection to end instead.
+bool hasBody(const httplib::Request &request)
 {
-    const auto name =
-        host.substr(0, host.rfind(':') == std::string::npos || host.back() == ']' ? host.size() : host.rfind(':'));
-    return name == "localhost" || name == "[::1]" || name.rfind("127.", 0) == 0;
+    return request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
 }
+
+/// The request's body, read only as far as the limit. httplib refuses a longer Content-Length by itself (with 413
+/// in the answer's status) and does not look at the length of chunked bodies.
+std::string readBody(const httplib::Request &request, const httplib::Response &response,
+                     const httplib::ContentReader &reader)
+{
+    if (!hasBody(request)) {
+        return {};
+    }
+    const auto encoding = request.get_header_value("Transfer-Encoding");
+    if (!encoding.empty() && strcasecmp(encoding.c_str(), "chunked") != 0) {
+        throw RequestError(501, "this server reads bodies sent whole or chunked, not '" + encoding + "'");
+    }
+    std::string body;
+    bool tooLarge = false;
+    const bool read = reader([&](const char *data, std::size_t length) {
+        tooLarge = body.size() + length > kMaxBody;
+        if (!tooLarge) {
+            body.append(data, length);
+        }
+        return !tooLarge;
+    });
+    if (tooLarge || response.status == 413) {
+        throw RequestError(413, "the body is larger than " + std::to_string(kMaxBody) + " bytes");
+    }
+    if (!read) {
+        throw RequestError(400, "the body could not be read in full");
+    }
+    return body;
+}
+
+/// The server socket's own address, which only a subclass can reach.
+class PageServer : public httplib::Server {
+public:
+    [[nodiscard]] BoundAddress bound() const
+    {
+        sockaddr_storage address{};
+        socklen_t length = sizeof(address);
+        getsockname(svr_sock_, reinterpret_cast<sockaddr *>(&address), &length);
+        return BoundAddress::of(reinterpret_cast<const sockaddr &>(address));
+    }
+};
+
+/// One of the few places where a poll may wait for a change, taken for as long as it lives, if one is free.
+class WaitingPoll {
+public:
+    explicit WaitingPoll(std::atomic<int> &waiting) : waiting_(waiting), taken_(++waiting_ <= kWaitingPolls)
+    {
+        if (!taken_) {
+            --waiting_;
+        }
+    }
+    ~WaitingPoll()
+    {
+        if (taken_) {
+            --waiting_;
+        }
+    }
+    WaitingPoll(const WaitingPoll &) = delete;
+    WaitingPoll &operator=(const WaitingPoll &) = delete;
+
+    [[nodiscard]] std::chrono::milliseconds limit() const
+    {
+        return taken_ ? kWatchLimit : std::chrono::milliseconds(0);
+    }
+
+private:
+    std::atomic<int> &waiting_;
+    bool taken_;
+};
 
 class HttpPage : public WebPage {
 public:
@@ -124,54 +204,100 @@ public:
     HttpPage &operator=(const HttpPage &) = delete;
 
     [[nodiscard]] std::string url() const override;
+    /// Whether only this machine can reach the page.
+    [[nodiscard]] bool loopback() const;
 
 private:
-    void route(const std::string &method, const std::string &pattern);
+    /// A path served, with its method, and the action it carries out when it is one.
+    struct Route {
+        std::string method;
+        std::regex pattern;
+        const WebAction *action = nullptr;
+    };
+
+    void listen();
+    [[nodiscard]] bool fromThisPage(const httplib::Request &request) const;
     void servePage();
     void serveState();
-    void serveActions();
+    void serveRequestsWithBodies();
+    void carryOut(const httplib::Request &request, httplib::Response &response, const httplib::ContentReader &reader);
+    [[nodiscard]] std::string methodFor(const std::string &path) const;
+    void refuseMethodOrPath(const httplib::Request &request, httplib::Response &response) const;
     void answerErrors(const httplib::Request &request, httplib::Response &response) const;
 
     HostSession &session_;
     HostTurns &turns_;
     WebAddress address_;
-    httplib::Server server_;
-    /// Every path served, with its method, to tell a wrong method from an unknown path.
-    std::vector<std::pair<std::string, std::regex>> routes_;
+    PageServer server_;
+    std::vector<Route> routes_;
     int port_ = -1;
+    BoundAddress bound_;
+    /// The Host headers a browser sends for this page, and the Origin headers of its scripts' requests.
+    std::set<std::string> hosts_;
+    std::set<std::string> origins_;
+    std::atomic<int> waitingPolls_{0};
+    std::atomic<bool> listenEnded_{false};
     std::thread thread_;
 };
 
 HttpPage::HttpPage(HostSession &session, HostTurns &turns, WebAddress address)
     : session_(session), turns_(turns), address_(std::move(address))
 {
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server_.set_read_timeout(kStallSeconds);
+    server_.set_write_timeout(kStallSeconds);
+    server_.set_keep_alive_timeout(kStallSeconds);
     server_.set_payload_max_length(kMaxBody);
     server_.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
-        if (address_.loopback() && !namesThisMachine(request.get_header_value("Host"))) {
-            refuse(response, 403, "this page answers only at " + url());
+        if (!fromThisPage(request)) {
+            refuse(response, 403, "this page answers only at " + url() + " and to its own scripts");
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     servePage();
     serveState();
-    serveActions();
+    serveRequestsWithBodies();
     server_.set_error_handler(
         [this](const httplib::Request &request, httplib::Response &response) { answerErrors(request, response); });
-
-    port_ = address_.port == 0 ? server_.bind_to_any_port(address_.host)
-                               : (server_.bind_to_port(address_.host, address_.port) ? address_.port : -1);
-    if (port_ < 0) {
-        throw WebError("cannot listen on " + address_.url(address_.port));
-    }
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    listen();
+    thread_ = std::thread([this] {
+        server_.listen_after_bind();
+        listenEnded_ = true;
+    });
 }
 
 HttpPage::~HttpPage()
 {
     turns_.stopWatching();
+    // stop() does nothing until the listening thread has marked the server running, which a short session can
+    // end before.
+    while (!server_.is_running() && !listenEnded_) {
+        std::this_thread::yield();
+    }
     server_.stop();
     thread_.join();
+}
+
+void HttpPage::listen()
+{
+    // httplib's own socket options add SO_REUSEPORT, with which a second dev host would share the port.
+    server_.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    errno = 0;
+    port_ = address_.port == 0 ? server_.bind_to_any_port(address_.host)
+                               : (server_.bind_to_port(address_.host, address_.port) ? address_.port : -1);
+    if (port_ < 0) {
+        const auto why = errno == EADDRINUSE ? ": the port is in use, perhaps by another dev host" : "";
+        throw WebError("cannot listen on " + address_.url(address_.port) + why);
+    }
+    bound_ = server_.bound();
+    hosts_ = pageHosts(address_, bound_, port_);
+    for (const auto &host : hosts_) {
+        origins_.insert("http://" + host);
+    }
 }
 
 std::string HttpPage::url() const
@@ -179,16 +305,24 @@ std::string HttpPage::url() const
     return address_.url(port_);
 }
 
-void HttpPage::route(const std::string &method, const std::string &pattern)
+bool HttpPage::loopback() const
 {
-    routes_.emplace_back(method, std::regex(pattern));
+    return bound_.loopback;
+}
+
+/// The page's own name for the server, and no other site's script: another name is DNS rebinding, and a page
+/// elsewhere in the browser says where it is from.
+bool HttpPage::fromThisPage(const httplib::Request &request) const
+{
+    const bool named = namesPage(hosts_, request.get_header_value("Host"));
+    return named && (!request.has_header("Origin") || origins_.count(request.get_header_value("Origin")) > 0);
 }
 
 void HttpPage::servePage()
 {
     for (const auto &file : pageFiles()) {
         const std::string path(file.path);
-        route("GET", path);
+        routes_.push_back({"GET", std::regex(path)});
         server_.Get(path, [&file](const httplib::Request &, httplib::Response &response) {
             response.set_content(file.content.data(), file.content.size(), std::string(file.contentType).c_str());
         });
@@ -197,28 +331,72 @@ void HttpPage::servePage()
 
 void HttpPage::serveState()
 {
-    route("GET", "/api/state");
+    routes_.push_back({"GET", std::regex("/api/state")});
     server_.Get("/api/state", guarded([this](const httplib::Request &request, httplib::Response &response) {
+                    const auto seen = seenVersion(request);
                     const auto eventsSeen = numberParam(request, "events", "a number of events");
-                    const auto state =
-                        turns_.watch(seenVersion(request), kWatchLimit, [this, &eventsSeen](std::uint64_t version) {
-                            return webState(session_, version, eventsSeen);
-                        });
+                    const WaitingPoll poll(waitingPolls_);
+                    const auto state = turns_.watch(seen, poll.limit(), [this, &eventsSeen](std::uint64_t version) {
+                        return webState(session_, version, eventsSeen);
+                    });
                     answer(response, 200, state);
                 }));
 }
 
-void HttpPage::serveActions()
+/// Every method that may carry a body is read here, by the page's own limit, so that httplib never waits for a
+/// body that was not sent.
+void HttpPage::serveRequestsWithBodies()
 {
     for (const auto &action : webActions()) {
-        const std::string pattern(action.pattern);
-        route("POST", pattern);
-        server_.Post(pattern, guarded([this, &action](const httplib::Request &request, httplib::Response &response) {
-                         requireJson(request);
-                         const RequestBody body(request.body);
-                         const std::lock_guard<HostTurns> turn(turns_);
-                         answer(response, 200, action.carryOut(session_, request.matches, body));
-                     }));
+        routes_.push_back({"POST", std::regex(std::string(action.pattern)), &action});
+    }
+    const httplib::Server::HandlerWithContentReader handler =
+        guarded([this](const httplib::Request &request, httplib::Response &response,
+                       const httplib::ContentReader &reader) { carryOut(request, response, reader); });
+    server_.Post(".*", handler);
+    server_.Put(".*", handler);
+    server_.Patch(".*", handler);
+    server_.Delete(".*", handler);
+}
+
+void HttpPage::carryOut(const httplib::Request &request, httplib::Response &response,
+                        const httplib::ContentReader &reader)
+{
+    const auto text = readBody(request, response, reader);
+    std::smatch path;
+    const auto route = std::find_if(routes_.begin(), routes_.end(), [&](const Route &candidate) {
+        return candidate.action != nullptr && request.method == "POST" &&
+               std::regex_match(request.path, path, candidate.pattern);
+    });
+    if (route == routes_.end()) {
+        refuseMethodOrPath(request, response);
+        return;
+    }
+    if (!text.empty()) {
+        requireJson(request);
+    }
+    const RequestBody body(text, route->action->fields);
+    const std::lock_guard<HostTurns> turn(turns_);
+    answer(response, 200, route->action->carryOut(session_, path, body));
+}
+
+std::string HttpPage::methodFor(const std::string &path) const
+{
+    const auto route = std::find_if(routes_.begin(), routes_.end(),
+                                    [&](const Route &candidate) { return std::regex_match(path, candidate.pattern); });
+    return route == routes_.end() ? std::string() : route->method;
+}
+
+void HttpPage::refuseMethodOrPath(const httplib::Request &request, httplib::Response &response) const
+{
+    const auto allowed = methodFor(request.path);
+    if (!allowed.empty() && allowed != request.method) {
+        response.set_header("Allow", allowed);
+        refuse(response, 405, request.path + " takes " + allowed + ", not " + request.method);
+    }
+    else {
+        refuse(response, 404,
+               "this server has no " + request.path + ": it serves its page at / and its API under /api");
     }
 }
 
@@ -227,22 +405,9 @@ void HttpPage::answerErrors(const httplib::Request &request, httplib::Response &
     if (!response.body.empty()) {
         return;
     }
-    std::string allowed;
-    for (const auto &[method, pattern] : routes_) {
-        if (std::regex_match(request.path, pattern)) {
-            allowed = method;
-        }
-    }
-    if (!allowed.empty() && allowed != request.method) {
-        response.set_header("Allow", allowed);
-        refuse(response, 405, request.path + " takes " + allowed + ", not " + request.method);
-    }
-    else if (response.status == 404) {
-        refuse(response, 404,
-               "this server has no " + request.path + ": it serves its page at / and its API under /api");
-    }
-    else if (response.status == 413) {
-        refuse(response, 413, "the body is larger than " + std::to_string(kMaxBody) + " bytes");
+    const auto allowed = methodFor(request.path);
+    if ((!allowed.empty() && allowed != request.method) || response.status == 404) {
+        refuseMethodOrPath(request, response);
     }
     else {
         const auto method = request.method.empty() ? std::string() : " (method " + request.method + ")";
@@ -264,7 +429,7 @@ std::unique_ptr<WebPage> serveWebPage(HostSession &session, HostTurns &turns, co
     }
     auto page = std::make_unique<HttpPage>(session, turns, where);
     out << "web page: " << page->url() << " (open it in a browser; it follows this session live)\n";
-    if (!where.loopback()) {
+    if (!page->loopback()) {
         out << "warning: the web page listens on " << where.host
             << ", not only on this machine: anyone who can reach that address can drive this simulated server, "
                "run commands as its players, answer their forms and reload the plugin\n";

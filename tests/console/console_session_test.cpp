@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"set Steve 19 3", "control 19 does not take '3': choose 0 to 2"},
         BadLine{"set Steve 1 on", "control 1 does not take 'on': 'on' is not a number"},
         BadLine{"set Steve 40 129", "control 40 does not take '129': choose a number from 0.0 to 128.0"},
+        BadLine{"set Steve 40 nan", "control 40 does not take 'nan': 'nan' is not a number"},
+        BadLine{"set Steve 40 -inf", "control 40 does not take '-inf': '-inf' is not a number"},
         BadLine{"set Steve 0 1", "control 0 does not take '1': this control takes no value"},
         BadLine{"rule nosuchrule", "the game has no rule called nosuchrule"},
         // One grammar for every command: extra words are an error, quotes group blanks.

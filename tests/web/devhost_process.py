@@ -3,10 +3,12 @@
 import json
 import queue
 import re
+import socket
 import subprocess
 import threading
 import time
 import urllib.error
+import urllib.parse
 import urllib.request
 
 # Generous: the tests wait for the dev host, they never measure it.
@@ -66,6 +68,23 @@ class DevHost:
         except urllib.error.HTTPError as refused:
             return refused.code, json.loads(refused.read() or b"null"), refused.headers
 
+    @property
+    def host_header(self):
+        """The Host a browser sends for the page's address."""
+        return urllib.parse.urlsplit(self.url).netloc
+
+    def raw(self, head, send_rest):
+        """(status, decoded JSON answer) of a request written by hand: `head` first, then `send_rest(connection)`
+        on a thread of its own, while the answer is read."""
+        address = urllib.parse.urlsplit(self.url)
+        with socket.create_connection((address.hostname, address.port), timeout=DEADLINE_SECONDS) as connection:
+            connection.sendall(head)
+            sender = threading.Thread(target=send_rest, args=(connection,), daemon=True)
+            sender.start()
+            answer = read_answer(connection.makefile("rb"))
+            sender.join(DEADLINE_SECONDS)
+            return answer
+
     def post(self, path, body=None):
         status, answer, _ = self.request("POST", path, {} if body is None else body)
         if status != 200:
@@ -112,6 +131,19 @@ class DevHost:
         self._reader.join()
         self.process.stdin.close()
         self.process.stdout.close()
+
+
+def read_answer(stream):
+    """(status, decoded JSON body) of one HTTP answer read from a binary stream."""
+    status_line = stream.readline()
+    if not status_line:
+        raise AssertionError("the dev host closed the connection instead of answering")
+    headers = {}
+    for line in iter(stream.readline, b"\r\n"):
+        name, _, value = line.decode("latin-1").partition(":")
+        headers[name.strip().lower()] = value.strip()
+    body = stream.read(int(headers.get("content-length", "0")))
+    return int(status_line.split()[1]), json.loads(body or b"null")
 
 
 def player(state, name):

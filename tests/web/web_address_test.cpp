@@ -1,5 +1,9 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -11,32 +15,28 @@ struct Address {
     std::string text;
     std::string host;
     int port;
-    bool loopback;
     std::string url;
 };
 
 class WebAddressParse : public testing::TestWithParam<Address> {};
 
-TEST_P(WebAddressParse, GivesHostPortAndWhoCanReachIt)
+TEST_P(WebAddressParse, GivesHostAndPort)
 {
     const auto address = WebAddress::parse(GetParam().text);
     EXPECT_EQ(address.host, GetParam().host);
     EXPECT_EQ(address.port, GetParam().port);
-    EXPECT_EQ(address.loopback(), GetParam().loopback);
     EXPECT_EQ(address.url(address.port), GetParam().url);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, WebAddressParse,
-    testing::Values(Address{"8080", "127.0.0.1", 8080, true, "http://127.0.0.1:8080/"},
-                    Address{"0", "127.0.0.1", 0, true, "http://127.0.0.1:0/"},
-                    Address{"127.0.0.5:65535", "127.0.0.5", 65535, true, "http://127.0.0.5:65535/"},
-                    Address{"localhost:80", "localhost", 80, true, "http://localhost:80/"},
-                    Address{"[::1]:8080", "::1", 8080, true, "http://[::1]:8080/"},
-                    Address{"0.0.0.0:8080", "0.0.0.0", 8080, false, "http://0.0.0.0:8080/"},
-                    Address{"[::]:8080", "::", 8080, false, "http://[::]:8080/"},
-                    Address{"192.168.1.20:8080", "192.168.1.20", 8080, false, "http://192.168.1.20:8080/"},
-                    Address{"devbox.lan:8080", "devbox.lan", 8080, false, "http://devbox.lan:8080/"}));
+INSTANTIATE_TEST_SUITE_P(Addresses, WebAddressParse,
+                         testing::Values(Address{"8080", "127.0.0.1", 8080, "http://127.0.0.1:8080/"},
+                                         Address{"0", "127.0.0.1", 0, "http://127.0.0.1:0/"},
+                                         Address{"127.0.0.5:65535", "127.0.0.5", 65535, "http://127.0.0.5:65535/"},
+                                         Address{"localhost:80", "localhost", 80, "http://localhost:80/"},
+                                         Address{"[::1]:8080", "::1", 8080, "http://[::1]:8080/"},
+                                         Address{"0.0.0.0:8080", "0.0.0.0", 8080, "http://0.0.0.0:8080/"},
+                                         Address{"[::]:8080", "::", 8080, "http://[::]:8080/"},
+                                         Address{"devbox.lan:8080", "devbox.lan", 8080, "http://devbox.lan:8080/"}));
 
 class WebAddressRefused : public testing::TestWithParam<std::string> {};
 
@@ -48,5 +48,58 @@ TEST_P(WebAddressRefused, NamesWhatIsWrong)
 INSTANTIATE_TEST_SUITE_P(Addresses, WebAddressRefused,
                          testing::Values("", "65536", "-1", "80x", "localhost:", ":8080", "::1:8080", "[]:80",
                                          "localhost:123456"));
+
+/// A socket address from its numeric form, IPv6 when it holds a colon.
+BoundAddress bound(const std::string &numeric)
+{
+    if (numeric.find(':') != std::string::npos) {
+        sockaddr_in6 address{};
+        address.sin6_family = AF_INET6;
+        EXPECT_EQ(inet_pton(AF_INET6, numeric.c_str(), &address.sin6_addr), 1);
+        return BoundAddress::of(reinterpret_cast<const sockaddr &>(address));
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    EXPECT_EQ(inet_pton(AF_INET, numeric.c_str(), &address.sin_addr), 1);
+    return BoundAddress::of(reinterpret_cast<const sockaddr &>(address));
+}
+
+struct Bound {
+    std::string numeric;
+    bool loopback;
+    bool anyInterface;
+};
+
+class BoundAddresses : public testing::TestWithParam<Bound> {};
+
+TEST_P(BoundAddresses, SayWhoCanReachThem)
+{
+    const auto address = bound(GetParam().numeric);
+    EXPECT_EQ(address.numeric, GetParam().numeric);
+    EXPECT_EQ(address.loopback, GetParam().loopback);
+    EXPECT_EQ(address.anyInterface, GetParam().anyInterface);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, BoundAddresses,
+                         testing::Values(Bound{"127.0.0.1", true, false}, Bound{"127.45.6.7", true, false},
+                                         Bound{"::1", true, false}, Bound{"::ffff:127.0.0.1", true, false},
+                                         Bound{"0.0.0.0", false, true}, Bound{"::", false, true},
+                                         Bound{"192.168.1.20", false, false}, Bound{"128.0.0.1", false, false},
+                                         Bound{"::ffff:192.168.1.20", false, false}));
+
+TEST(PageHosts, AreTheLoopbackNamesTheGivenAndTheBoundAddressWithThePort)
+{
+    const std::set<std::string> expected{"localhost:8080", "127.0.0.1:8080", "[::1]:8080", "devbox.lan:8080",
+                                         "192.168.1.20:8080"};
+    EXPECT_EQ(pageHosts(WebAddress::parse("DevBox.lan:8080"), bound("192.168.1.20"), 8080), expected);
+}
+
+TEST(PageHosts, LeaveThePortOutOnlyForPort80)
+{
+    const auto hosts = pageHosts(WebAddress::parse("80"), bound("127.0.0.1"), 80);
+    EXPECT_EQ(hosts.count("localhost"), 1U);
+    EXPECT_EQ(hosts.count("[::1]:80"), 1U);
+    EXPECT_EQ(pageHosts(WebAddress::parse("8080"), bound("127.0.0.1"), 8080).count("localhost"), 0U);
+}
 
 }  // namespace
