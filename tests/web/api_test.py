@@ -1,124 +1,120 @@
-""
-    "The web front end's API, spoken to over HTTP on a running dev host: every kind of bad request is refused with a
-    4xx answer that names the problem and changes nothing;
-the console and the API act on one session;
-the form the API serves is the form the console shows
-    .""
-     "
+"""The web front end's API, spoken to over HTTP on a running dev host: every kind of bad request is refused with a
+4xx answer that names the problem and changes nothing; the console and the API act on one session; the form the
+API serves is the form the console shows."""
 
-    import os import queue import re import shutil import socket import subprocess import sys import tempfile import
-        threading import unittest import urllib.parse
+import os
+import queue
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+import urllib.parse
 
-            from devhost_process import DEADLINE_SECONDS,
-    DevHost, player,
-    strip_codes
+from devhost_process import DEADLINE_SECONDS, DevHost, player, strip_codes
 
-        DEVHOST,
-    LIBRARY = sys.argv[1],
-    sys.argv[2]
+DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 
-    TOO_LARGE = b '{"line": "' + b "x" * 70000 +
-                b '"}'
+TOO_LARGE = b'{"line": "' + b"x" * 70000 + b'"}'
 
-#The dev host's HTTP workers (kWorkers in devhost/web/web_server.cpp) and how many polls may wait for a change.
-                WORKERS = 32 WAITING_POLLS = 8
+# The dev host's HTTP workers (kWorkers in devhost/web/web_server.cpp) and how many polls may wait for a change.
+WORKERS = 32
+WAITING_POLLS = 8
 
-#Names another site can give this machine(DNS rebinding) : they begin like its own.
-    REBOUND_NAMES = [ "127.0.0.1.nip.io", "127.attacker.example", "localhost.attacker.example", "rebound.example" ]
+# Names another site can give this machine (DNS rebinding): they begin like its own.
+REBOUND_NAMES = ["127.0.0.1.nip.io", "127.attacker.example", "localhost.attacker.example", "rebound.example"]
 
-#(what, method, path, body, extra headers, status, words the message holds)
-    BAD_REQUESTS =
-        [
-            ("unknown player", "POST", "/api/players/Herobrine/run", {"line" : "/tavrin"}, {}, 404,
-             "no player called Herobrine is here"),
-            ("unknown player's control", "POST", "/api/players/Herobrine/form/controls/1", {"value" : 3}, {}, 404,
-             "no player called Herobrine is here"),
-            ("unknown player made operator", "POST", "/api/players/Herobrine/operator", {"operator" : True}, {}, 404,
-             "no player called Herobrine is here"),
-            ("no open form: submit", "POST", "/api/players/Alex/form/submit", {}, {}, 409, "Alex has no form open"),
-            ("no open form: close", "POST", "/api/players/Alex/form/close", {}, {}, 409, "Alex has no form open"),
-            ("no open form: control", "POST", "/api/players/Alex/form/controls/1", {"value" : 3}, {}, 409,
-             "Alex has no form open"),
-            ("control index past the form", "POST", "/api/players/Steve/form/controls/43", {"value" : 1}, {}, 400,
-             "control 43 does not exist; the form has 0 to 42"),
-            ("control index past any number", "POST", "/api/players/Steve/form/controls/99999999999999999999999",
-             {"value" : 1}, {}, 400, "control 99999999999999999999999 does not exist"),
-            ("a word for a drop-down", "POST", "/api/players/Steve/form/controls/1", {"value" : "on"}, {}, 400,
-             "control 1 does not take 'on': 'on' is not a number"),
-            ("a step the slider lacks", "POST", "/api/players/Steve/form/controls/19", {"value" : 3}, {}, 400,
-             "control 19 does not take '3': choose 0 to 2"),
-            ("a number past the slider", "POST", "/api/players/Steve/form/controls/40", {"value" : 129}, {}, 400,
-             "choose a number from 0.0 to 128.0"),
-            ("a value for a label", "POST", "/api/players/Steve/form/controls/0", {"value" : 1}, {}, 400,
-             "this control takes no value"),
-            ("an object for a value", "POST", "/api/players/Steve/form/controls/1", {"value" : {"index" : 3}}, {}, 400,
-             '"value" must be a number, a text or true/false, not object'),
-            ("no value", "POST", "/api/players/Steve/form/controls/1", {}, {}, 400, 'the body has no "value"'),
-            ("a number for a command line", "POST", "/api/players/Steve/run", {"line" : 5}, {}, 400,
-             '"line" must be a text, not number'),
-            ("a text for operator", "POST", "/api/players/Alex/operator", {"operator" : "yes"}, {}, 400,
-             '"operator" must be true or false, not string'),
-            ("a name already here", "POST", "/api/players", {"name" : "Steve", "operator" : False}, {}, 409,
-             "Steve is already here"),
-            ("a name only the case tells apart", "POST", "/api/players", {"name" : "steve", "operator" : False},
-             {}, 409, "Steve is already here, and names ignore case"),
-            ("a name with a slash", "POST", "/api/players",
-             {"name" : "<img/src=x/onerror=alert(1)>", "operator" : False}, {}, 400,
-             "a player's name holds letters, digits and spaces, not '<'"),
-            ("a name with a blank at its end", "POST", "/api/players", {"name" : "Steve ", "operator" : False}, {}, 400,
-             "a player's name has single spaces between words, none at either end: 'Steve '"),
-            ("a name longer than a gamertag", "POST", "/api/players", {"name" : "史" * 17, "operator" : False}, {}, 400,
-             "a player's name is 1 to 16 characters, not 17"),
-            ("malformed JSON", "POST", "/api/players/Steve/run", b '{"line": "/tavrin"', {}, 400,
-             "the body is not JSON"),
-            ("JSON that is no object", "POST", "/api/players/Steve/run", b '["/tavrin"]', {}, 400,
-             "the body must be a JSON object, not array"),
-            ("a body that is not JSON at all", "POST", "/api/reload", b "reload", {"Content-Type" : "text/plain"}, 415,
-             "an action's body must be JSON"),
-            ("an oversized body", "POST", "/api/players/Steve/run", TOO_LARGE, {}, 413,
-             "the body is larger than 65536 bytes"),
-            ("operator without its field", "POST", "/api/players/Alex/operator", {}, {}, 400,
-             'the body has no "operator"'),
-            ("operator with a misspelt field", "POST", "/api/players/Alex/operator", {"operater" : False}, {}, 400,
-             'the body has "operater", which this action does not take; it takes "operator"'),
-            ("a join that does not say operator or not", "POST", "/api/players", {"name" : "Bob"}, {}, 400,
-             'the body has no "operator"'),
-            ("a field for an action that takes none", "POST", "/api/reload", {"force" : True}, {}, 400,
-             'the body has "force", which this action does not take; it takes none'),
-            ("not a number for a slider", "POST", "/api/players/Steve/form/controls/40", {"value" : "nan"}, {}, 400,
-             "control 40 does not take 'nan': 'nan' is not a number"),
-            ("infinity for a slider", "POST", "/api/players/Steve/form/controls/40", {"value" : "inf"}, {}, 400,
-             "control 40 does not take 'inf': 'inf' is not a number"),
-            ("another site's script", "POST", "/api/reload", None, {"Origin" : "http://evil.example"}, 403,
-             "this page answers only at http://127.0.0.1:"),
-            ("a script from nowhere", "GET", "/api/state", None, {"Origin" : "null"}, 403,
-             "this page answers only at http://127.0.0.1:"),
-            ("a put without a body", "PUT", "/api/reload", None, {}, 405, "/api/reload takes POST, not PUT"),
-            ("a patch without a body", "PATCH", "/api/players/Steve/run", None, {}, 405,
-             "/api/players/Steve/run takes POST, not PATCH"),
-            ("an unknown path", "GET", "/etc/passwd", None, {}, 404, "this server has no /etc/passwd"),
-            ("an unknown API path", "POST", "/api/players/Steve/leave", {}, {}, 404,
-             "this server has no /api/players/Steve/leave"),
-            ("an action fetched", "GET", "/api/reload", None, {}, 405, "/api/reload takes POST, not GET"),
-            ("an action deleted", "DELETE", "/api/players/Steve/form/submit", None, {}, 405,
-             "/api/players/Steve/form/submit takes POST, not DELETE"),
-            ("the state posted", "POST", "/api/state", {}, {}, 405, "/api/state takes GET, not POST"),
-            ("the page posted", "POST", "/", {}, {}, 405, "/ takes GET, not POST"),
-            ("a made-up method", "BREW", "/api/reload", None, {}, 400, "this server cannot read the request"),
-            ("a bad version to wait for", "GET", "/api/state?since=soon", None, {}, 400,
-             "since must be a version number, not 'soon'"),
-            ("a bad count of events seen", "GET", "/api/state?events=many", None, {}, 400,
-             "events must be a number of events, not 'many'"),
-            ("another site's name for the page", "GET", "/", None, {"Host" : "rebound.example:80"}, 403,
-             "this page answers only at http://127.0.0.1:"),
-        ]
+# (what, method, path, body, extra headers, status, words the message holds)
+BAD_REQUESTS = [
+    ("unknown player", "POST", "/api/players/Herobrine/run", {"line": "/tavrin"}, {}, 404,
+     "no player called Herobrine is here"),
+    ("unknown player's control", "POST", "/api/players/Herobrine/form/controls/1", {"value": 3}, {}, 404,
+     "no player called Herobrine is here"),
+    ("unknown player made operator", "POST", "/api/players/Herobrine/operator", {"operator": True}, {}, 404,
+     "no player called Herobrine is here"),
+    ("no open form: submit", "POST", "/api/players/Alex/form/submit", {}, {}, 409, "Alex has no form open"),
+    ("no open form: close", "POST", "/api/players/Alex/form/close", {}, {}, 409, "Alex has no form open"),
+    ("no open form: control", "POST", "/api/players/Alex/form/controls/1", {"value": 3}, {}, 409,
+     "Alex has no form open"),
+    ("control index past the form", "POST", "/api/players/Steve/form/controls/43", {"value": 1}, {}, 400,
+     "control 43 does not exist; the form has 0 to 42"),
+    ("control index past any number", "POST", "/api/players/Steve/form/controls/99999999999999999999999",
+     {"value": 1}, {}, 400, "control 99999999999999999999999 does not exist"),
+    ("a word for a drop-down", "POST", "/api/players/Steve/form/controls/1", {"value": "on"}, {}, 400,
+     "control 1 does not take 'on': 'on' is not a number"),
+    ("a step the slider lacks", "POST", "/api/players/Steve/form/controls/19", {"value": 3}, {}, 400,
+     "control 19 does not take '3': choose 0 to 2"),
+    ("a number past the slider", "POST", "/api/players/Steve/form/controls/40", {"value": 129}, {}, 400,
+     "choose a number from 0.0 to 128.0"),
+    ("a value for a label", "POST", "/api/players/Steve/form/controls/0", {"value": 1}, {}, 400,
+     "this control takes no value"),
+    ("an object for a value", "POST", "/api/players/Steve/form/controls/1", {"value": {"index": 3}}, {}, 400,
+     '"value" must be a number, a text or true/false, not object'),
+    ("no value", "POST", "/api/players/Steve/form/controls/1", {}, {}, 400, 'the body has no "value"'),
+    ("a number for a command line", "POST", "/api/players/Steve/run", {"line": 5}, {}, 400,
+     '"line" must be a text, not number'),
+    ("a text for operator", "POST", "/api/players/Alex/operator", {"operator": "yes"}, {}, 400,
+     '"operator" must be true or false, not string'),
+    ("a name already here", "POST", "/api/players", {"name": "Steve", "operator": False}, {}, 409, "Steve is already here"),
+    ("a name only the case tells apart", "POST", "/api/players", {"name": "steve", "operator": False}, {}, 409,
+     "Steve is already here, and names ignore case"),
+    ("a name with a slash", "POST", "/api/players", {"name": "<img/src=x/onerror=alert(1)>", "operator": False}, {}, 400,
+     "a player's name holds letters, digits and spaces, not '<'"),
+    ("a name with a blank at its end", "POST", "/api/players", {"name": "Steve ", "operator": False}, {}, 400,
+     "a player's name has single spaces between words, none at either end: 'Steve '"),
+    ("a name longer than a gamertag", "POST", "/api/players", {"name": "史" * 17, "operator": False}, {}, 400,
+     "a player's name is 1 to 16 characters, not 17"),
+    ("malformed JSON", "POST", "/api/players/Steve/run", b'{"line": "/tavrin"', {}, 400, "the body is not JSON"),
+    ("JSON that is no object", "POST", "/api/players/Steve/run", b'["/tavrin"]', {}, 400,
+     "the body must be a JSON object, not array"),
+    ("a body that is not JSON at all", "POST", "/api/reload", b"reload", {"Content-Type": "text/plain"}, 415,
+     "an action's body must be JSON"),
+    ("an oversized body", "POST", "/api/players/Steve/run", TOO_LARGE, {}, 413,
+     "the body is larger than 65536 bytes"),
+    ("operator without its field", "POST", "/api/players/Alex/operator", {}, {}, 400,
+     'the body has no "operator"'),
+    ("operator with a misspelt field", "POST", "/api/players/Alex/operator", {"operater": False}, {}, 400,
+     'the body has "operater", which this action does not take; it takes "operator"'),
+    ("a join that does not say operator or not", "POST", "/api/players", {"name": "Bob"}, {}, 400,
+     'the body has no "operator"'),
+    ("a field for an action that takes none", "POST", "/api/reload", {"force": True}, {}, 400,
+     'the body has "force", which this action does not take; it takes none'),
+    ("not a number for a slider", "POST", "/api/players/Steve/form/controls/40", {"value": "nan"}, {}, 400,
+     "control 40 does not take 'nan': 'nan' is not a number"),
+    ("infinity for a slider", "POST", "/api/players/Steve/form/controls/40", {"value": "inf"}, {}, 400,
+     "control 40 does not take 'inf': 'inf' is not a number"),
+    ("another site's script", "POST", "/api/reload", None, {"Origin": "http://evil.example"}, 403,
+     "this page answers only at http://127.0.0.1:"),
+    ("a script from nowhere", "GET", "/api/state", None, {"Origin": "null"}, 403,
+     "this page answers only at http://127.0.0.1:"),
+    ("a put without a body", "PUT", "/api/reload", None, {}, 405, "/api/reload takes POST, not PUT"),
+    ("a patch without a body", "PATCH", "/api/players/Steve/run", None, {}, 405,
+     "/api/players/Steve/run takes POST, not PATCH"),
+    ("an unknown path", "GET", "/etc/passwd", None, {}, 404, "this server has no /etc/passwd"),
+    ("an unknown API path", "POST", "/api/players/Steve/leave", {}, {}, 404,
+     "this server has no /api/players/Steve/leave"),
+    ("an action fetched", "GET", "/api/reload", None, {}, 405, "/api/reload takes POST, not GET"),
+    ("an action deleted", "DELETE", "/api/players/Steve/form/submit", None, {}, 405,
+     "/api/players/Steve/form/submit takes POST, not DELETE"),
+    ("the state posted", "POST", "/api/state", {}, {}, 405, "/api/state takes GET, not POST"),
+    ("the page posted", "POST", "/", {}, {}, 405, "/ takes GET, not POST"),
+    ("a made-up method", "BREW", "/api/reload", None, {}, 400, "this server cannot read the request"),
+    ("a bad version to wait for", "GET", "/api/state?since=soon", None, {}, 400,
+     "since must be a version number, not 'soon'"),
+    ("a bad count of events seen", "GET", "/api/state?events=many", None, {}, 400,
+     "events must be a number of events, not 'many'"),
+    ("another site's name for the page", "GET", "/", None, {"Host": "rebound.example:80"}, 403,
+     "this page answers only at http://127.0.0.1:"),
+]
 
-    def
-    without_version(state)
-    : return
-{
-key: value for key, value in state.items() if key != "version"
-}
+
+
+def without_version(state):
+    return {key: value for key, value in state.items() if key != "version"}
+
 
 class WebApiTest(unittest.TestCase):
     """Steve, an operator, has the form open and has switched keepinventory on in his answer; Alex, no operator,
@@ -140,7 +136,7 @@ class WebApiTest(unittest.TestCase):
                 self.assertIn(message, answer["error"])
                 self.assertEqual(without_version(self.host.state()), before)
 
-#The dev host goes on with the answer Steve was preparing.
+        # The dev host goes on with the answer Steve was preparing.
         self.assertEqual(self.host.post("/api/players/Steve/form/submit")["answer"].count("2"), 1)
         state = self.host.state()
         self.assertEqual(player(state, "Steve")["chat"][-1]["text"],
@@ -157,7 +153,7 @@ class WebApiTest(unittest.TestCase):
                          ["§l§6━━━ 本次变更内容 ━━━\n§e死亡不掉落§r: §3→ §a开启\n§a✓ 1 项设置已成功应用！"])
         self.assertEqual(player(added, "Alex")["chat"], [])
         self.assertEqual(len(added["log"]), added["events"] - whole["events"])
-#Without the count, or with one the host never reached, the page gets all that is kept.
+        # Without the count, or with one the host never reached, the page gets all that is kept.
         for query in ["", f"&events={added['events'] + 1}"]:
             with self.subTest(query=query):
                 _, again, _ = self.host.request("GET", f"/api/state?since=0{query}")
@@ -187,7 +183,7 @@ class WebApiTest(unittest.TestCase):
         self.assertEqual(changed, {"keepinventory": True, "spawnradius": 10})
         self.assertIsNone(player(state, "Steve")["form"])
 
-#A change that no answer made is not marked as the answer's.
+        # A change that no answer made is not marked as the answer's.
         self.host.console("console gamerule pvp false")
         state = self.host.wait_for_state(
             lambda s: any(r["name"] == "pvp" and r["value"] is False for r in s["world"]["rules"]), "pvp off")
@@ -288,7 +284,7 @@ class WebApiTest(unittest.TestCase):
                 self.assertEqual(host.quit(), 0)
 
     def test_an_action_that_takes_nothing_needs_no_body(self):
-#Neither a length nor chunks : a server that waited for a body would give up on the request.
+        # Neither a length nor chunks: a server that waited for a body would give up on the request.
         for path in ["/api/players/Steve/form/close", "/api/reload"]:
             with self.subTest(path):
                 status, answer, _ = self.host.request("POST", path)
@@ -298,12 +294,13 @@ class WebApiTest(unittest.TestCase):
     def test_a_chunked_body_is_cut_off_at_the_limit_and_not_carried_out(self):
         head = (f"POST /api/players HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
                 "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n").encode()
-#Valid JSON, two MiB of it spaces : read in full, it would let Mallory join as an operator.
+        # Valid JSON, two MiB of it spaces: read in full, it would let Mallory join as an operator.
         parts = [b'{"name": "Mallory", "operator": true'] + [b" " * 65536] * 32 + [b"}"]
         chunks = b"".join(b"%x\r\n%s\r\n" % (len(part), part) for part in parts) + b"0\r\n\r\n"
 
         def send_chunks(connection):
-try : connection.sendall(chunks)
+            try:
+                connection.sendall(chunks)
             except OSError:
                 pass  # the dev host stopped reading at the limit and closed the connection
 
@@ -319,11 +316,11 @@ try : connection.sendall(chunks)
                  for _ in range(2 * WORKERS)]
         for poll in polls:
             poll.start()
-#All but the few that may wait are answered at once, with the version they already had.
+        # All but the few that may wait are answered at once, with the version they already had.
         for _ in range(2 * WORKERS - WAITING_POLLS):
             self.assertEqual(seen.get(timeout=DEADLINE_SECONDS), version)
         self.host.post("/api/players", {"name": "Bob", "operator": False})
-#The waiting ones are woken by the join, not by the end of their wait.
+        # The waiting ones are woken by the join, not by the end of their wait.
         for _ in range(WAITING_POLLS):
             self.assertGreater(seen.get(timeout=DEADLINE_SECONDS), version)
 
