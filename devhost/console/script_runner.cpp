@@ -48,6 +48,10 @@ bool fitsRule(const WorldState::RuleValue &value, const std::string &text)
     if (std::holds_alternative<bool>(value)) {
         return text == "true" || text == "false";
     }
+    // A rule of named choices takes any word; comparing it with the value tells whether it is the one held.
+    if (std::holds_alternative<std::string>(value)) {
+        return true;
+    }
     const auto digits = text.substr(!text.empty() && text.front() == '-' ? 1 : 0);
     return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
