@@ -13,6 +13,7 @@
 #include "console/script_file.h"
 #include "console/script_runner.h"
 #include "console/terminal.h"
+#include "console/visible_text.h"
 #include "loader/load_error.h"
 #include "session/host_session.h"
 #include "session/host_turns.h"
@@ -152,6 +153,9 @@ int main(int argc, char **argv)
                                                << ScriptRunner::help();
         return askedForHelp ? 0 : 2;
     }
+    if (!options->script && inputIsTerminal()) {
+        LineReader::useUtf8Characters();
+    }
     try {
         HostSession session(options->library);
         ConsoleSession console(session, std::cout, TextStyle(wantsColour(options->colour)));
@@ -168,12 +172,13 @@ int main(int argc, char **argv)
         }
         return runConsole(console, turns);
     }
+    // The reasons hold the path or the address as typed.
     catch (const LoadError &error) {
-        std::cerr << "devhost: " << error.what() << "\n";
+        std::cerr << "devhost: " << visibleText(error.what()) << "\n";
         return 2;
     }
     catch (const WebError &error) {
-        std::cerr << "devhost: " << error.what() << "\n";
+        std::cerr << "devhost: " << visibleText(error.what()) << "\n";
         return 2;
     }
 }

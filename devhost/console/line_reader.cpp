@@ -30,15 +30,6 @@ ConsoleError tooLong()
 }
 
 #ifdef DEVHOST_HAVE_LIBEDIT
-/// libedit reads and draws characters beyond ASCII only in a UTF-8 locale; the console's text is UTF-8 whatever
-/// the environment names.
-void useUtf8Characters()
-{
-    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
-}
-
 /// The line libedit's callback hands over; it calls a plain function, and one line is read at a time.
 struct EditedLine {
     bool done = false;
@@ -58,12 +49,20 @@ void takeEditedLine(char *text)
 
 }  // namespace
 
+void LineReader::useUtf8Characters()
+{
+#ifdef DEVHOST_HAVE_LIBEDIT
+    if (std::setlocale(LC_CTYPE, "") == nullptr || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+#endif
+}
+
 LineReader::LineReader(std::istream &input, ConsoleOutput &output, bool interactive, HostTurns *turns)
     : input_(input), output_(output), interactive_(interactive), turns_(turns)
 {
 #ifdef DEVHOST_HAVE_LIBEDIT
     if (interactive_) {
-        useUtf8Characters();
         rl_readline_name = "devhost";
         using_history();
     }

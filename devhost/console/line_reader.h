@@ -18,6 +18,11 @@ public:
     /// The longest line read, in bytes; a longer one is an error rather than memory without end.
     static constexpr std::size_t kLongestLine = 65536;
 
+    /// The line editor reads and draws characters beyond ASCII only in a UTF-8 locale, so this sets one for
+    /// character handling, whatever the environment names. The C library's locale is shared by every thread: call
+    /// it at start, before any other thread runs.
+    static void useUtf8Characters();
+
     LineReader(std::istream &input, ConsoleOutput &output, bool interactive, HostTurns *turns = nullptr);
     ~LineReader();
     LineReader(const LineReader &) = delete;

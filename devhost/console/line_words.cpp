@@ -1,5 +1,7 @@
 #include "console/line_words.h"
 
+#include "console/visible_text.h"
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -56,5 +58,7 @@ std::string escaped(std::string_view text)
             out += c;
         }
     }
-    return out;
+    // Any other control character is written out too, so that a text compared in a script never acts on the
+    // terminal it is reported to.
+    return visibleText(out);
 }

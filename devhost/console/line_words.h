@@ -14,5 +14,5 @@ SplitLine splitFirstWord(std::string_view line);
 std::string trimmed(std::string_view line);
 /// "\n" as a newline and "\\" as a backslash, so that a text of several lines fits on one line.
 std::string unescaped(std::string_view text);
-/// The reverse of unescaped.
+/// The reverse of unescaped; any other control character is written out as visibleText writes it.
 std::string escaped(std::string_view text);

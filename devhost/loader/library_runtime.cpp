@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,12 @@ public:
             const auto size = number(section + kSectionSize, 8);
             for (std::uint64_t entry = 0; stringsAt && offset && size && entry + kDynamicEntrySize <= *size;
                  entry += kDynamicEntrySize) {
-                if (number(*offset + entry, 8) == kNeededTag) {
+                const auto tag = number(*offset + entry, 8);
+                // A size past the file's end is the file's fault; read no further than it goes.
+                if (!tag) {
+                    break;
+                }
+                if (*tag == kNeededTag) {
                     if (const auto name = number(*offset + entry + 8, 8)) {
                         names.push_back(text(*stringsAt + *name));
                     }
@@ -142,10 +148,12 @@ CxxRuntime hostRuntime()
 
 CxxRuntime libraryRuntime(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<char> bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
-    in.seekg(0);
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes(error || !in ? 0 : size);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     const ElfFile file(std::move(bytes));
     if (!file.is64BitLittleEndian()) {
         return CxxRuntime::Unknown;

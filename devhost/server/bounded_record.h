@@ -55,16 +55,14 @@ public:
     using value_type = T;
     using iterator = const_iterator;
 
-    explicit BoundedRecord(std::size_t kept = kKept) : kept_(kept) {}
-
     void push_back(T item)
     {
-        if (items_.size() < kept_) {
+        if (items_.size() < kKept) {
             items_.push_back(std::move(item));
             return;
         }
         items_[oldest_] = std::move(item);
-        oldest_ = (oldest_ + 1) % kept_;
+        oldest_ = (oldest_ + 1) % kKept;
         ++dropped_;
     }
 
@@ -115,7 +113,6 @@ public:
     }
 
 private:
-    std::size_t kept_;
     std::vector<T> items_;
     std::size_t oldest_ = 0;
     std::size_t dropped_ = 0;

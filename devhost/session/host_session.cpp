@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "loader/load_error.h"
+#include "server/ascii_lowercase.h"
 #include "session/action_error.h"
 #include "session/player_name.h"
 
@@ -85,6 +86,12 @@ FormAnswer &HostSession::answer(const std::string &name)
 HostPlayer &HostSession::join(const std::string &name, bool op)
 {
     checkPlayerName(name);
+    // The console's messages and commands go by its name, so no player may take it.
+    if (const auto console = host_.server().getCommandSender().getName();
+        asciiLowercase(name) == asciiLowercase(console)) {
+        throw ActionError(ActionError::Problem::BadValue,
+                          "a player cannot be called " + console + ", the console's name");
+    }
     if (const auto *present = host_.server().getPlayer(name); present != nullptr) {
         const auto here = present->getName();
         throw ActionError(ActionError::Problem::AlreadyHere,

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "server/ascii_lowercase.h"
+
 namespace {
 
 constexpr std::string_view kLoopback = "127.0.0.1";
@@ -70,13 +72,6 @@ std::set<std::string> interfaceAddresses()
     return found;
 }
 
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 WebAddress WebAddress::parse(std::string_view text)
@@ -120,7 +115,7 @@ BoundAddress BoundAddress::of(const sockaddr &address)
 
 std::set<std::string> pageHosts(const WebAddress &given, const BoundAddress &bound, int port)
 {
-    std::set<std::string> names{"localhost", "127.0.0.1", "::1", lowerCase(given.host), bound.numeric};
+    std::set<std::string> names{"localhost", "127.0.0.1", "::1", asciiLowercase(given.host), bound.numeric};
     if (bound.anyInterface) {
         names.merge(interfaceAddresses());
     }
@@ -136,5 +131,5 @@ std::set<std::string> pageHosts(const WebAddress &given, const BoundAddress &bou
 
 bool namesPage(const std::set<std::string> &hosts, const std::string &host)
 {
-    return hosts.count(lowerCase(host)) > 0;
+    return hosts.count(asciiLowercase(host)) > 0;
 }

@@ -247,6 +247,9 @@ HttpPage::HttpPage(HostSession &session, HostTurns &turns, WebAddress address)
     server_.set_read_timeout(kStallSeconds);
     server_.set_write_timeout(kStallSeconds);
     server_.set_keep_alive_timeout(kStallSeconds);
+    // One request a connection: what is left of a body refused part way would be read as the next request, and
+    // httplib cannot be told to close just that connection.
+    server_.set_keep_alive_max_count(1);
     server_.set_payload_max_length(kMaxBody);
     server_.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
         if (!fromThisPage(request)) {

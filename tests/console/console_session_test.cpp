@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"join \xa7\xa7", "the line is not UTF-8 text: byte \\xa7 at column 6"},
         // Names as the game has them.
         BadLine{"join steve", "Steve is already here, and names ignore case"},
+        BadLine{"join server", "a player cannot be called Server, the console's name"},
         BadLine{"join a/b", "a player's name holds letters, digits and spaces, not '/'"},
         BadLine{"join \"\"", "a player's name cannot be empty"},
         BadLine{"join \" Steve\"", "a player's name has single spaces between words, none at either end: ' Steve'"},

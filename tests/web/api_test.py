@@ -2,6 +2,7 @@
 4xx answer that names the problem and changes nothing; the console and the API act on one session; the form the
 API serves is the form the console shows."""
 
+import json
 import os
 import queue
 import re
@@ -308,6 +309,27 @@ class WebApiTest(unittest.TestCase):
         self.assertEqual(status, 413, answer)
         self.assertIn("the body is larger than 65536 bytes", answer["error"])
         self.assertNotIn("Mallory", [p["name"] for p in self.host.state()["players"]])
+
+    def test_what_is_left_of_a_refused_body_is_never_read_as_a_request(self):
+        join = json.dumps({"name": "Eve", "operator": True}).encode()
+        smuggled = (f"POST /api/players HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
+                    f"Content-Type: application/json\r\nContent-Length: {len(join)}\r\n\r\n").encode() + join
+        parts = [b" " * 65536] * 2 + [smuggled]
+        head = (f"POST /api/players HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
+                "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n").encode()
+        chunks = b"".join(b"%x\r\n%s\r\n" % (len(part), part) for part in parts) + b"0\r\n\r\n"
+        address = urllib.parse.urlsplit(self.host.url)
+        with socket.create_connection((address.hostname, address.port), timeout=DEADLINE_SECONDS) as connection:
+            try:
+                connection.sendall(head + chunks)
+            except OSError:
+                pass  # the dev host stopped reading at the limit and closed the connection
+            answers = b""
+            while received := connection.recv(65536):
+                answers += received
+        self.assertEqual(answers.count(b"HTTP/1.1 "), 1, answers)
+        self.assertTrue(answers.startswith(b"HTTP/1.1 413 "), answers)
+        self.assertNotIn("Eve", [p["name"] for p in self.host.state()["players"]])
 
     def test_an_action_is_answered_while_twice_as_many_polls_wait_as_there_are_workers(self):
         version = self.host.state()["version"]
