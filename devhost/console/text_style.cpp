@@ -3,11 +3,9 @@
 #include <map>
 
 #include "console/visible_text.h"
-#include "server/utf8_text.h"
+#include "server/format_codes.h"
 
 namespace {
-
-constexpr std::string_view kSection = "§";
 
 /// The ANSI parameter for each code the terminal can show; other codes are dropped.
 const std::map<char32_t, std::string_view> &ansiCodes()
@@ -18,26 +16,6 @@ const std::map<char32_t, std::string_view> &ansiCodes()
         {'g', "33"}, {'l', "1"},  {'o', "3"},  {'n', "4"},  {'m', "9"},  {'r', "0"},
     };
     return codes;
-}
-
-/// Calls onText for each run of plain text and onCode for each code, in order. A code is "§" and the one
-/// character after it, whatever its length in bytes; a "§" at the very end has no character to apply and shows
-/// nothing, as on the page.
-template <class OnText, class OnCode> void scan(std::string_view text, OnText onText, OnCode onCode)
-{
-    while (!text.empty()) {
-        const auto code = text.find(kSection);
-        onText(text.substr(0, code));
-        if (code == std::string_view::npos) {
-            return;
-        }
-        text.remove_prefix(code + kSection.size());
-        if (!text.empty()) {
-            const auto character = firstUtf8Char(text);
-            onCode(character.bytes == 0 ? U'\0' : character.code);
-            text.remove_prefix(character.bytes == 0 ? 1 : character.bytes);
-        }
-    }
 }
 
 }  // namespace
@@ -53,7 +31,7 @@ std::string TextStyle::render(const ShownText &text) const
             out += visibleText(part.text);
             continue;
         }
-        scan(
+        scanFormatCodes(
             part.text, [&](std::string_view plain) { out += visibleText(plain, true); },
             [&](char32_t code) {
                 const auto found = ansiCodes().find(code);

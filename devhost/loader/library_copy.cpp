@@ -1,7 +1,15 @@
 #include "loader/library_copy.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <system_error>
 
 #include "loader/load_error.h"
@@ -10,30 +18,56 @@ namespace {
 
 constexpr const char *kCopyPrefix = "devhost-";
 
-std::filesystem::path freshCopyPath(const std::filesystem::path &original)
+#ifdef _WIN32
+unsigned long processId()
 {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    return std::filesystem::temp_directory_path() /
-           (kCopyPrefix + std::to_string(random()) + "-" + original.filename().string());
+    return GetCurrentProcessId();
 }
 
-#ifdef _WIN32
-/// Copies of this file that a killed dev host left; one still loaded by a running host cannot be removed and
-/// stays.
+bool processRuns(unsigned long id)
+{
+    const auto process = OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (process == nullptr) {
+        return false;
+    }
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+/// Copies of this file that a dev host left when it was killed: those of processes that no longer run. A running
+/// host's copy stays, whether it is loaded or about to be.
 void removeLeftCopies(const std::filesystem::path &original)
 {
     const auto suffix = "-" + original.filename().string();
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), error)) {
         const auto name = entry.path().filename().string();
-        if (name.starts_with(kCopyPrefix) && name.ends_with(suffix)) {
+        if (!name.starts_with(kCopyPrefix) || !name.ends_with(suffix)) {
+            continue;
+        }
+        // devhost-<process id>-<random>-<file name>
+        const auto owner = std::strtoul(name.c_str() + std::string_view(kCopyPrefix).size(), nullptr, 10);
+        if (!processRuns(owner)) {
             std::error_code ignored;
             std::filesystem::remove(entry.path(), ignored);
         }
     }
 }
+#else
+unsigned long processId()
+{
+    return static_cast<unsigned long>(getpid());
+}
 #endif
+
+std::filesystem::path freshCopyPath(const std::filesystem::path &original)
+{
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    return std::filesystem::temp_directory_path() / (kCopyPrefix + std::to_string(processId()) + "-" +
+                                                     std::to_string(random()) + "-" + original.filename().string());
+}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "server/format_codes.h"
 #include "server/utf8_text.h"
 
 namespace {
@@ -22,22 +23,19 @@ constexpr std::pair<char32_t, char32_t> kWide[] = {
 std::size_t columns(std::string_view text)
 {
     std::size_t width = 0;
-    bool code = false;
-    while (!text.empty()) {
-        const auto character = firstUtf8Char(text);
-        text.remove_prefix(std::max<std::size_t>(character.bytes, 1));
-        if (std::exchange(code, false)) {
-            continue;
-        }
-        if (character.code == U'§') {
-            code = true;
-            continue;
-        }
-        const auto wide = std::any_of(std::begin(kWide), std::end(kWide), [&](const auto &range) {
-            return character.code >= range.first && character.code <= range.second;
-        });
-        width += wide ? 2 : 1;
-    }
+    scanFormatCodes(
+        text,
+        [&](std::string_view plain) {
+            while (!plain.empty()) {
+                const auto character = firstUtf8Char(plain);
+                plain.remove_prefix(std::max<std::size_t>(character.bytes, 1));
+                const auto wide = std::any_of(std::begin(kWide), std::end(kWide), [&](const auto &range) {
+                    return character.code >= range.first && character.code <= range.second;
+                });
+                width += wide ? 2 : 1;
+            }
+        },
+        [](char32_t) {});
     return width;
 }
 

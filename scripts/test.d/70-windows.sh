@@ -74,4 +74,14 @@ expect_refusal() {
 expect_refusal build/windows/no-such-plugin.dll "(error 126)"
 expect_refusal examples/worked_example.devhost "(error 193)"
 
+# A copy that a killed dev host left (its process gone) is removed at the next load.
+temp=$("${wine}" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
+temp=$("${wine}" winepath -u "${temp}" 2>/dev/null)
+dll_name=$(basename "${dll}")
+left="${temp}/devhost-4000000000-1-${dll_name}"
+cp "${dll}" "${left}"
+run_windows --script - </dev/null >/dev/null || fail "devhost.exe did not run with a copy left in ${temp}"
+[ ! -e "${left}" ] || fail "the copy a killed dev host left is still in ${temp}"
+echo "70-windows: a copy left by a killed dev host is removed at the next load"
+
 echo "70-windows: passed in $((SECONDS - started)) s"

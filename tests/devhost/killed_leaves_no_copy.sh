@@ -17,9 +17,14 @@ for round in 1 2 3; do
     host_pid=${HOST_PID}
     echo players >&"${HOST[1]}"
     # The answer to "players" comes once the plugin is loaded.
+    loaded=no
     while IFS= read -r line <&"${HOST[0]}"; do
-        [[ ${line} == *Steve* ]] && break
+        [[ ${line} == *Steve* ]] && loaded=yes && break
     done
+    [ "${loaded}" = yes ] || {
+        echo "round ${round}: the dev host ended without loading the plugin"
+        exit 1
+    }
     [ "$(copies)" -eq 0 ] || {
         echo "round ${round}: a copy of the library is on disk while it is loaded: $(find "${temp}" -name 'devhost-*')"
         exit 1

@@ -342,7 +342,7 @@ class WebApiTest(unittest.TestCase):
         for _ in range(2 * WORKERS - WAITING_POLLS):
             self.assertEqual(seen.get(timeout=DEADLINE_SECONDS), version)
         self.host.post("/api/players", {"name": "Bob", "operator": False})
-        # The waiting ones are woken by the join, not by the end of their wait.
+        # The waiting ones come back with the join's version (the join wakes them; their own wait is 20 s).
         for _ in range(WAITING_POLLS):
             self.assertGreater(seen.get(timeout=DEADLINE_SECONDS), version)
 
