@@ -208,7 +208,7 @@ void ConsoleSession::join(const std::string &arguments)
 void ConsoleSession::leave(const std::string &arguments)
 {
     Arguments args(arguments);
-    const auto name = args.word("NAME");
+    const auto name = session_.player(args.word("NAME")).getName();
     args.end();
     session_.leave(name);
     if (currentPlayer_ == name) {

@@ -131,13 +131,7 @@ endstone::Player *HostServer::getPlayer(endstone::UUID id) const
 
 endstone::Player *HostServer::getPlayer(std::string name) const
 {
-    const auto wanted = asciiLowercase(std::move(name));
-    for (auto *present : players()) {
-        if (asciiLowercase(present->getName()) == wanted) {
-            return present;
-        }
-    }
-    return nullptr;
+    return findPlayer(name);
 }
 
 HostPlayer &HostServer::join(const std::string &name, bool op)
@@ -152,15 +146,22 @@ HostPlayer &HostServer::join(const std::string &name, bool op)
 
 void HostServer::leave(const std::string &name)
 {
-    if (players_.erase(name) == 0) {
+    const auto *leaving = findPlayer(name);
+    if (leaving == nullptr) {
         throw std::out_of_range("no player called " + name);
     }
+    players_.erase(leaving->getName());
 }
 
 HostPlayer *HostServer::findPlayer(const std::string &name) const
 {
-    const auto found = players_.find(name);
-    return found == players_.end() ? nullptr : found->second.get();
+    const auto wanted = asciiLowercase(name);
+    for (const auto &[present, player] : players_) {
+        if (asciiLowercase(present) == wanted) {
+            return player.get();
+        }
+    }
+    return nullptr;
 }
 
 std::vector<HostPlayer *> HostServer::players() const

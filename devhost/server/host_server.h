@@ -55,6 +55,7 @@ public:
     HostPlayer &join(const std::string &name, bool op);
     /// Throws std::out_of_range for a player who is not here.
     void leave(const std::string &name);
+    /// Ignores ASCII case, as the game does with player names.
     [[nodiscard]] HostPlayer *findPlayer(const std::string &name) const;
     [[nodiscard]] std::vector<HostPlayer *> players() const;
 

@@ -75,12 +75,14 @@ const endstone::ModalForm &HostSession::openModalForm(const std::string &name)
 FormAnswer &HostSession::answer(const std::string &name)
 {
     const auto &form = openModalForm(name);
-    const auto formId = *player(name).openFormId();
-    const auto found = answers_.find(name);
+    const auto &answering = player(name);
+    const auto formId = *answering.openFormId();
+    const auto found = answers_.find(answering.getName());
     if (found != answers_.end() && found->second.formId == formId) {
         return found->second.answer;
     }
-    return answers_.insert_or_assign(name, PreparedAnswer{formId, FormAnswer(form)}).first->second.answer;
+    return answers_.insert_or_assign(answering.getName(), PreparedAnswer{formId, FormAnswer(form)})
+        .first->second.answer;
 }
 
 HostPlayer &HostSession::join(const std::string &name, bool op)
@@ -104,16 +106,17 @@ HostPlayer &HostSession::join(const std::string &name, bool op)
 
 void HostSession::leave(const std::string &name)
 {
-    player(name);
-    host_.server().leave(name);
-    answers_.erase(name);
-    onEvent({HostEvent::Kind::PlayerChanged, name, "left"});
+    const auto leaving = player(name).getName();
+    host_.server().leave(leaving);
+    answers_.erase(leaving);
+    onEvent({HostEvent::Kind::PlayerChanged, leaving, "left"});
 }
 
 void HostSession::setOperator(const std::string &name, bool op)
 {
-    player(name).setOp(op);
-    onEvent({HostEvent::Kind::PlayerChanged, name, op ? "is an operator now" : "is no operator now"});
+    auto &target = player(name);
+    target.setOp(op);
+    onEvent({HostEvent::Kind::PlayerChanged, target.getName(), op ? "is an operator now" : "is no operator now"});
 }
 
 void HostSession::setPermission(const std::string &name, const std::string &permission, bool held)
@@ -125,7 +128,7 @@ void HostSession::setPermission(const std::string &name, const std::string &perm
     else {
         target.revoke(permission);
     }
-    onEvent({HostEvent::Kind::PlayerChanged, name, (held ? "holds " : "lacks ") + permission + " now"});
+    onEvent({HostEvent::Kind::PlayerChanged, target.getName(), (held ? "holds " : "lacks ") + permission + " now"});
 }
 
 bool HostSession::runAsConsole(const std::string &line)
@@ -158,11 +161,12 @@ void HostSession::send(const std::string &name, const std::string &text)
 {
     auto &sender = player(name);
     openModalForm(name);
-    answers_.erase(name);
+    const auto who = sender.getName();
+    answers_.erase(who);
     const auto before = host_.server().world();
-    onEvent({HostEvent::Kind::AnswerSent, name, text});
+    onEvent({HostEvent::Kind::AnswerSent, who, text});
     sender.submitForm(text);
-    lastAnswer_ = effect(name, text, before, host_.server().world());
+    lastAnswer_ = effect(who, text, before, host_.server().world());
 }
 
 void HostSession::close(const std::string &name)

@@ -206,6 +206,21 @@ TEST_F(ConsoleSessionTest, PlayersTellsACodedNameFromThePlainOneInColourToo)
     EXPECT_NE(coloured.str().find("\n  Steve, operator, current\n"), std::string::npos) << coloured.str();
 }
 
+TEST_F(ConsoleSessionTest, PlayersAreNamedWhateverTheCaseAsTheGameFindsThem)
+{
+    session.run("op alex");
+    EXPECT_TRUE(host.player("Alex").isOp());
+    session.run("as ALEX /tavrin");
+    session.run("set alex 19 2");
+    session.run("submit alex");
+    EXPECT_EQ(host.player("Alex").chat().back().text,
+              "§l§6━━━ 本次变更内容 ━━━\n§e死亡不掉落§r: §3→ §a开启\n§a✓ 1 项设置已成功应用！");
+    session.run("leave steve");
+    session.run("players");
+    EXPECT_NE(out.str().find("Steve left\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\n  Alex, operator, current\n"), std::string::npos) << out.str();
+}
+
 TEST_F(ConsoleSessionTest, RawAnswerThatIsNotJsonGetsThePluginsErrorMessageAndNoCommand)
 {
     const auto commandsBefore = server().dispatched().size();
