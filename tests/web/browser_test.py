@@ -176,6 +176,9 @@ class BrowserTest(unittest.TestCase):
         self.assert_drawn(".mc-value", 40, ": 10")
         self.host.console("join Alex")
         self.wait_for(lambda: self.find('.player[data-name="Alex"]'), "Alex, who joined at the console")
+        # A code is "§" and one character, also one beyond the basic plane: nothing of it is left drawn.
+        self.host.console("join §😀Red")
+        self.wait_for(lambda: "Red joined" in self.texts(".log-line"), "the join of §😀Red drawn without its code")
 
         # The page acts; the console shows it.
         self.find(".mc-dropdown-button", self.control(1)).click()

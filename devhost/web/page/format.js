@@ -48,12 +48,14 @@ const SectionCodes = (() => {
                 run = "";
             }
         };
-        for (let i = 0; i < text.length; ++i) {
-            const c = text[i];
+        // By character, not by UTF-16 unit: the code after a "§" may be one beyond the basic plane.
+        const characters = Array.from(text);
+        for (let i = 0; i < characters.length; ++i) {
+            const c = characters[i];
             if (c === "§") {
                 flush();
-                if (i + 1 < text.length) {
-                    style = apply(style, text[++i].toLowerCase());
+                if (i + 1 < characters.length) {
+                    style = apply(style, characters[++i].toLowerCase());
                 }
             } else if (c === "\n") {
                 flush();
@@ -77,7 +79,7 @@ const SectionCodes = (() => {
     }
 
     function strip(text) {
-        return text.replace(/§[\s\S]?/g, "");
+        return text.replace(/§[\s\S]?/gu, "");
     }
 
     return { render, element, strip };
