@@ -22,16 +22,27 @@ fail() {
     exit 1
 }
 
-# Waits, up to a generous deadline, until the screen shows the text; with -e it reads the colours too.
-wait_for() {
-    text=$1
+# Waits, up to a generous deadline, until the command after the failure's text succeeds.
+eventually() {
+    failure=$1
     shift
     tries=0
-    until terminal capture-pane -p -t console -S -200 "$@" >"$screen_file" && grep -qF -- "$text" "$screen_file"; do
+    until "$@"; do
         tries=$((tries + 1))
-        [ "$tries" -lt 300 ] || fail "never showed: $text"
+        [ "$tries" -lt 300 ] || fail "$failure"
         sleep 0.1
     done
+}
+
+# Whether the screen shows the text; with -e it reads the colours too.
+shows() {
+    text=$1
+    shift
+    terminal capture-pane -p -t console -S -200 "$@" >"$screen_file" && grep -qF -- "$text" "$screen_file"
+}
+
+wait_for() {
+    eventually "never showed: $1" shows "$@"
 }
 
 type_line() {
@@ -67,12 +78,10 @@ wait_for "spawnradius = 10"
 # Line editing: the arrow key brings the last line back.
 if ldd "$devhost" 2>/dev/null | grep -q libedit; then
     terminal send-keys -t console Up Enter
-    tries=0
-    until [ "$(terminal capture-pane -p -t console -S -200 | grep -c 'spawnradius = 10')" -eq 2 ]; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 300 ] || fail "the history did not bring back 'rule spawnradius'"
-        sleep 0.1
-    done
+    shown_twice() {
+        [ "$(terminal capture-pane -p -t console -S -200 | grep -c 'spawnradius = 10')" -eq 2 ]
+    }
+    eventually "the history did not bring back 'rule spawnradius'" shown_twice
 fi
 
 type_line "bogus"
@@ -103,25 +112,18 @@ request = urllib.request.Request(sys.argv[1] + "/api/players/Steve/run", data=js
                                  headers={"Content-Type": "application/json"}, method="POST")
 urllib.request.urlopen(request, timeout=10)
 PY
-tries=0
-until terminal capture-pane -p -t console -S -200 >"$screen_file" &&
-    [ "$(grep -n 'Steve sees the form' "$screen_file" | tail -n 1 | cut -d: -f1)" -lt \
-        "$(grep -n 'devhost> rule p$' "$screen_file" | tail -n 1 | cut -d: -f1)" ] 2>/dev/null; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 300 ] || fail "the line being typed was not drawn again below the page's events"
-    sleep 0.1
-done
+drawn_again_below() {
+    terminal capture-pane -p -t console -S -200 >"$screen_file" &&
+        [ "$(grep -n 'Steve sees the form' "$screen_file" | tail -n 1 | cut -d: -f1)" -lt \
+            "$(grep -n 'devhost> rule p$' "$screen_file" | tail -n 1 | cut -d: -f1)" ] 2>/dev/null
+}
+eventually "the line being typed was not drawn again below the page's events" drawn_again_below
 type_line "vp"
 wait_for "pvp = true"
 
 type_line "quit"
 wait_for "[Tavrin] Tavrin by Varnok Disabled!"
-tries=0
-until [ -s "$status_file" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 300 ] || fail "the dev host did not end after quit"
-    sleep 0.1
-done
+eventually "the dev host did not end after quit" [ -s "$status_file" ]
 status=$(cat "$status_file")
 [ "$status" = 0 ] || fail "the dev host ended with status $status"
 echo "interactive console: passed"
