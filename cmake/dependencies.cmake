@@ -46,8 +46,9 @@ endif()
 if(TAVRIN_BUILD_BENCH)
     find_package(benchmark REQUIRED)
 endif()
-# Line editing for the dev host's console; without it the console reads plain lines.
-if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING)
+# Line editing for the dev host's console; without it the console reads plain lines. Cross builds and builds
+# against a sysroot (which holds the C library only) leave it out.
+if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND NOT CMAKE_SYSROOT)
     find_package(PkgConfig)
     if(PkgConfig_FOUND)
         pkg_check_modules(LIBEDIT IMPORTED_TARGET libedit)
@@ -55,7 +56,7 @@ if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING)
 endif()
 # The dev host's web front end: Debian's cpp-httplib, a library built for GCC's standard library. Builds that cannot
 # link it (libc++, cross builds) leave the web front end out.
-if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND PkgConfig_FOUND)
+if(TAVRIN_BUILD_DEVHOST AND PkgConfig_FOUND)
     pkg_check_modules(CPP_HTTPLIB IMPORTED_TARGET cpp-httplib)
     if(CPP_HTTPLIB_FOUND)
         find_package(Threads REQUIRED)
