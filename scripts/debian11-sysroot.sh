@@ -4,7 +4,8 @@
 # (2.31, the oldest a framework release supports). The packages are fetched with apt from a sources list and apt
 # state of this script's own, beside the sysroot; the system's apt configuration is neither read nor changed.
 # Prints each package's version. A sysroot already in FOLDER (default build/sysroot-debian11) is kept as it is.
-# The mirror is TAVRIN_DEBIAN_MIRROR, default http://deb.debian.org/debian.
+# The mirror is TAVRIN_DEBIAN_MIRROR, default http://deb.debian.org/debian (once Debian has moved Debian 11 off
+# its mirrors, http://archive.debian.org/debian).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 release=bullseye
