@@ -56,7 +56,7 @@ if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND NOT CMAKE_SYSROOT)
 endif()
 # The dev host's web front end: Debian's cpp-httplib, a library built for GCC's standard library. Builds that cannot
 # link it (libc++, cross builds) leave the web front end out.
-if(TAVRIN_BUILD_DEVHOST AND PkgConfig_FOUND)
+if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND PkgConfig_FOUND)
     pkg_check_modules(CPP_HTTPLIB IMPORTED_TARGET cpp-httplib)
     if(CPP_HTTPLIB_FOUND)
         find_package(Threads REQUIRED)

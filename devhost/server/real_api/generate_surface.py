@@ -202,6 +202,7 @@ def render(surfaces):
 
 
 def generate(index, clang_args, scratch, header_name, options):
+    """The text of the surfaces' header, parsed as `header_name` in `scratch` to check that it compiles."""
     tu, _ = parse(index, clang_args, {os.path.join(scratch, 'surface_sdk.cpp'): f'#include <{UMBRELLA}>\n'})
     sdk = Sdk(tu)
     empty_answers = read_empty_answers(options.empty_answers)
