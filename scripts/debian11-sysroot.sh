@@ -15,7 +15,7 @@ mirror=${TAVRIN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 if [ -f "${sysroot}/.complete" ]; then
-    echo "debian11-sysroot: ${sysroot} is there already ($(tr '\n' ' ' <"${sysroot}/.complete"))"
+    echo "debian11-sysroot: ${sysroot} is there already ($(paste -sd' ' "${sysroot}/.complete"))"
     exit 0
 fi
 command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null || {

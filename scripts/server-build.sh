@@ -28,6 +28,8 @@ if [ $# -ge 2 ]; then
         offline+=("-DFETCHCONTENT_SOURCE_DIR_${name^^}=${copies}/${folder}")
     done <<<"${copies_list}"
 fi
+# The toolchain file would make it too, but unseen here: made first, it shows the versions of Debian's packages.
+bash scripts/debian11-sysroot.sh
 cmake --preset "server-${api}" "${offline[@]}" >/dev/null
 cmake --build --preset "server-${api}"
 echo "for Endstone ${api} servers: build/server-${api}/endstone-api-${api}/endstone_tavrin.so (and .sha256 beside it)"
