@@ -30,6 +30,7 @@ command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null || {
 # Made beside its place and moved in whole, so a failed run leaves no half sysroot behind.
 work="$(realpath -m "${sysroot}").partial"
 rm -rf "${work}"
+trap 'rm -rf "${work}"' EXIT
 mkdir -p "${work}/apt/lists/partial" "${work}/apt/archives/partial" "${work}/debs" "${work}/root"
 echo "deb [signed-by=${keyring}] ${mirror} ${release} main" >"${work}/apt/sources.list"
 touch "${work}/apt/status"
@@ -41,7 +42,7 @@ apt_options=(
     -o APT::Architecture=amd64 -o APT::Architectures=amd64 -o APT::Sandbox::User=root
     -o Acquire::Languages=none -qq
 )
-apt-get "${apt_options[@]}" update || {
+apt-get "${apt_options[@]}" update --error-on=any || {
     echo "debian11-sysroot: cannot read Debian ${release} from ${mirror}" >&2
     exit 1
 }
@@ -60,6 +61,5 @@ while read -r link; do
 done < <(find "${work}/root" -type l -lname '/*')
 rm -rf "${sysroot}"
 mv "${work}/root" "${sysroot}"
-rm -rf "${work}"
 echo "debian11-sysroot: ${sysroot} from Debian ${release} at ${mirror}:"
 sed 's/^/    /' "${sysroot}/.complete"
