@@ -13,7 +13,7 @@
 #include "console/script_file.h"
 #include "console/script_runner.h"
 #include "console/terminal.h"
-#include "console/visible_text.h"
+#include "server/visible_text.h"
 #include "loader/load_error.h"
 #include "session/host_session.h"
 #include "session/host_turns.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "console/visible_text.h"
+#include "server/visible_text.h"
 #include "server/format_codes.h"
 
 namespace {

@@ -17,7 +17,7 @@ cmake --build --preset debug --target devhost tavrin
 
 plain=build/web-absent
 cmake -S . -B "${plain}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DTAVRIN_BUILD_TESTS=OFF \
-    -DDEVHOST_HTTPLIB_LINKS=OFF >/dev/null
+    -DDEVHOST_WEB_BUILDS=OFF >/dev/null
 cmake --build "${plain}" --target devhost tavrin
 status=0
 message=$("${plain}/devhost/devhost" "${plain}/src/endstone_tavrin.so" --web 0 </dev/null 2>&1 >/dev/null) || status=$?
