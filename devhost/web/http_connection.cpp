@@ -26,6 +26,8 @@ constexpr std::chrono::seconds kBodyDeadline{10};
 /// For the client to take the answer, and then to close its end, before the page closes the connection.
 constexpr std::chrono::seconds kAnswerDeadline{10};
 constexpr std::chrono::seconds kLingerDeadline{2};
+/// What is read of a closing connection, at most: the rest of a body refused part way, not a stream without end.
+constexpr std::size_t kLingerBytes = 256 * 1024;
 
 bool endOfConnection(boost::beast::error_code error)
 {
@@ -234,8 +236,9 @@ void HttpConnection::linger()
 void HttpConnection::discard()
 {
     stream_.async_read_some(boost::asio::buffer(discarded_),
-                            [self = shared_from_this()](boost::beast::error_code error, std::size_t) {
-                                if (!error) {
+                            [self = shared_from_this()](boost::beast::error_code error, std::size_t read) {
+                                self->discardedBytes_ += read;
+                                if (!error && self->discardedBytes_ < kLingerBytes) {
                                     self->discard();
                                 }
                             });

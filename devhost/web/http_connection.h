@@ -60,6 +60,7 @@ private:
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
     boost::beast::http::response<boost::beast::http::string_body> response_;
     std::array<char, 4096> discarded_{};
+    std::size_t discardedBytes_ = 0;
     PageService &page_;
     OpenConnections &open_;
     OpenConnections::Entry entry_;
