@@ -28,6 +28,10 @@ WAITING_POLLS = 8
 # Names another site can give this machine (DNS rebinding): they begin like its own.
 REBOUND_NAMES = ["127.0.0.1.nip.io", "127.attacker.example", "localhost.attacker.example", "rebound.example"]
 
+# What a browser's script sends to open a WebSocket.
+WEBSOCKET = {"Upgrade": "websocket", "Connection": "Upgrade", "Sec-WebSocket-Key": "dGhlIHNhbXBsZSBub25jZQ==",
+             "Sec-WebSocket-Version": "13"}
+
 # (what, method, path, body, extra headers, status, words the message holds)
 BAD_REQUESTS = [
     ("unknown player", "POST", "/api/players/Herobrine/run", {"line": "/tavrin"}, {}, 404,
@@ -121,6 +125,10 @@ BAD_REQUESTS = [
      "no player called Steve\\x00x is here"),
     ("an escape in a name", "POST", "/api/players/Steve%1b%5b2J/run", {"line": "/tavrin"}, {}, 404,
      "no player called Steve\\x1b[2J is here"),
+    ("another site's script following the state", "GET", "/api/updates", None,
+     {**WEBSOCKET, "Origin": "http://evil.example"}, 403, "this page answers only at http://127.0.0.1:"),
+    ("the updates fetched without a WebSocket", "GET", "/api/updates", None, {}, 426,
+     "/api/updates is a WebSocket (Upgrade: websocket)"),
     ("a NUL in a field's name", "POST", "/api/players/Alex/operator", b'{"operator": true, "op\\u0000x": 1}', {},
      400, 'the body has "op\\x00x", which this action does not take'),
 ]
