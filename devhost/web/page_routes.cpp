@@ -69,6 +69,16 @@ void requireJson(const PageRequest &request)
     }
 }
 
+/// A pattern that matches the path alone: the page's file names have dots, which a pattern takes for any character.
+std::regex only(std::string_view path)
+{
+    std::string pattern;
+    for (const char character : path) {
+        pattern += character == '.' ? std::string("\\.") : std::string(1, character);
+    }
+    return std::regex(pattern);
+}
+
 }  // namespace
 
 HttpAnswer jsonAnswer(int status, const nlohmann::json &body)
@@ -88,10 +98,10 @@ PageRoutes::PageRoutes(std::set<std::string> hosts, std::string url) : hosts_(st
         origins_.insert("http://" + host);
     }
     for (const auto &file : pageFiles()) {
-        routes_.push_back({"GET", std::regex(std::string(file.path))});
+        routes_.push_back({"GET", only(file.path)});
     }
-    routes_.push_back({"GET", std::regex(kStatePath)});
-    routes_.push_back({"GET", std::regex(kUpdatesPath)});
+    routes_.push_back({"GET", only(kStatePath)});
+    routes_.push_back({"GET", only(kUpdatesPath)});
     for (const auto &action : webActions()) {
         routes_.push_back({"POST", std::regex(std::string(action.pattern)), &action});
     }

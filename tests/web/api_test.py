@@ -99,6 +99,8 @@ BAD_REQUESTS = [
     ("a patch without a body", "PATCH", "/api/players/Steve/run", None, {}, 405,
      "/api/players/Steve/run takes POST, not PATCH"),
     ("an unknown path", "GET", "/etc/passwd", None, {}, 404, "this server has no /etc/passwd"),
+    ("a page file's name with another character for its dot", "GET", "/page-js", None, {}, 404,
+     "this server has no /page-js"),
     ("an unknown API path", "POST", "/api/players/Steve/leave", {}, {}, 404,
      "this server has no /api/players/Steve/leave"),
     ("an action fetched", "GET", "/api/reload", None, {}, 405, "/api/reload takes POST, not GET"),
