@@ -63,7 +63,10 @@ class SlowClientsTest(unittest.TestCase):
             answers = queue.Queue()
             threading.Thread(target=lambda: answers.put(read_answer(connection.makefile("rb"))), daemon=True).start()
             try:
-                while answers.empty():
+                # 64 MiB at most: a server without a bound would take them all.
+                for _ in range(64 * 1024 * 1024 // len(line)):
+                    if not answers.empty():
+                        break
                     connection.sendall(line)
             except OSError:
                 pass  # the dev host answered and closed the connection
