@@ -1,6 +1,6 @@
 """Slow, idle and hostile clients of the page hold nothing of anyone else's: beside them a state request and an
-action are answered within a second, a head that never ends is cut off at its bound, and a dev host with few file
-descriptors gives up idle connections for new ones."""
+action are answered within a second, a head that never ends is cut off at its bound, pages that follow the state
+are bounded in number, and a dev host with few file descriptors gives up idle connections for new ones."""
 
 import queue
 import resource
@@ -16,6 +16,18 @@ DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 
 # What a person waits for, at most, with the page open.
 ANSWER_SECONDS = 1.0
+# Pages that may follow the state over a WebSocket at once (kFollowingPages in devhost/web/web_server.cpp).
+FOLLOWING_PAGES = 64
+
+
+def wait_for(holds):
+    """Whether `holds` came true before the deadline, asked again every tenth of a second."""
+    end = time.monotonic() + DEADLINE_SECONDS
+    while not holds():
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.1)
+    return True
 
 
 class SlowClientsTest(unittest.TestCase):
@@ -74,6 +86,22 @@ class SlowClientsTest(unittest.TestCase):
         self.assertEqual(status, 431, answer)
         self.assertIn("the request's head is larger than 16384 bytes", answer["error"])
         self.assertLess(self.host.resident_kib() - before, 64 * 1024)
+        self.assert_answered_in_time(self.host, 1)
+
+    def test_pages_that_follow_the_state_are_bounded_and_make_way_when_closed(self):
+        def follow():
+            connection = self.host.connect()
+            connection.sendall((f"GET /api/updates HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
+                                "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode())
+            self.addCleanup(connection.close)
+            return connection, connection.recv(12)
+
+        following = [follow() for _ in range(FOLLOWING_PAGES)]
+        self.assertEqual({status for _, status in following}, {b"HTTP/1.1 101"})
+        self.assertEqual(follow()[1], b"HTTP/1.1 503")
+        following[0][0].close()
+        self.assertEqual(wait_for(lambda: follow()[1] == b"HTTP/1.1 101"), True)
         self.assert_answered_in_time(self.host, 1)
 
     def test_with_few_file_descriptors_idle_connections_make_way_for_new_ones(self):
