@@ -54,21 +54,24 @@ if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND NOT CMAKE_SYSROOT)
         pkg_check_modules(LIBEDIT IMPORTED_TARGET libedit)
     endif()
 endif()
-# The dev host's web front end: Debian's cpp-httplib, a library built for GCC's standard library. Builds that cannot
-# link it (libc++, cross builds) leave the web front end out.
-if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND PkgConfig_FOUND)
-    pkg_check_modules(CPP_HTTPLIB IMPORTED_TARGET cpp-httplib)
-    if(CPP_HTTPLIB_FOUND)
+# The dev host's web front end: Boost.Beast on Boost.Asio, header-only, from Debian. Builds whose standard library
+# Boost 1.74 does not build with (libc++ 19 has no std::result_of), and cross builds, leave the web front end out.
+if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING)
+    find_package(Boost 1.74 CONFIG QUIET)
+    if(Boost_FOUND)
         find_package(Threads REQUIRED)
         include(CheckCXXSourceCompiles)
-        set(CMAKE_REQUIRED_LIBRARIES PkgConfig::CPP_HTTPLIB Threads::Threads)
-        # Linked only if the standard library's types match: the functions named take std::string and std::function.
-        check_cxx_source_compiles("#include <httplib.h>
+        set(CMAKE_REQUIRED_LIBRARIES Boost::headers Threads::Threads)
+        check_cxx_source_compiles("#include <boost/asio/io_context.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
 int main() {
-    httplib::Server server;
-    server.Get(\"/\", [](const httplib::Request &, httplib::Response &) {});
-    return server.bind_to_any_port(\"127.0.0.1\") < 0 ? 1 : 0;
-}" DEVHOST_HTTPLIB_LINKS)
+    boost::asio::io_context network;
+    boost::beast::websocket::stream<boost::beast::tcp_stream> socket(network);
+    boost::beast::http::request_parser<boost::beast::http::string_body> parser;
+    return network.run() == 0 ? 0 : 1;
+}" DEVHOST_WEB_BUILDS)
         unset(CMAKE_REQUIRED_LIBRARIES)
     endif()
 endif()

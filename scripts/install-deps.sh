@@ -8,7 +8,7 @@ packages=(
     nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev
     python3-clang-19 libclang-19-dev
     valgrind tmux python3
-    libcpp-httplib-dev chromium chromium-driver python3-selenium fonts-wqy-microhei
+    libboost-dev chromium chromium-driver python3-selenium fonts-wqy-microhei
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
     git nodejs debian-archive-keyring
 )

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "console/console_error.h"
-#include "console/visible_text.h"
+#include "server/visible_text.h"
 
 #ifdef DEVHOST_HAVE_LIBEDIT
 #include <langinfo.h>

@@ -1,6 +1,6 @@
 #include "console/line_words.h"
 
-#include "console/visible_text.h"
+#include "server/visible_text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "console/visible_text.h"
 #include "server/format_codes.h"
+#include "server/visible_text.h"
 
 namespace {
 

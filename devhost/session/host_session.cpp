@@ -8,6 +8,7 @@
 
 #include "loader/load_error.h"
 #include "server/ascii_lowercase.h"
+#include "server/visible_text.h"
 #include "session/action_error.h"
 #include "session/player_name.h"
 
@@ -57,7 +58,7 @@ HostPlayer &HostSession::player(const std::string &name)
 {
     auto *found = host_.server().findPlayer(name);
     if (found == nullptr) {
-        throw ActionError(ActionError::Problem::NoSuchPlayer, "no player called " + name + " is here");
+        throw ActionError(ActionError::Problem::NoSuchPlayer, "no player called " + visibleText(name) + " is here");
     }
     return *found;
 }

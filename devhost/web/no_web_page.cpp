@@ -2,6 +2,6 @@
 
 std::unique_ptr<WebPage> serveWebPage(HostSession &, HostTurns &, const std::string &, std::ostream &)
 {
-    throw WebError("this build of the dev host has no web front end: it needs cpp-httplib (libcpp-httplib-dev), "
-                   "which only native builds with GCC's standard library can link; use the debug or release preset");
+    throw WebError("this build of the dev host has no web front end: it needs Boost.Beast (libboost-dev), which "
+                   "Boost 1.74 builds only with GCC's standard library; use the debug or release preset");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "server/visible_text.h"
 #include "web/request_error.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr int kBadRequest = 400;
 
 std::string inQuotes(std::string_view name)
 {
-    return "\"" + std::string(name) + "\"";
+    return "\"" + visibleText(name) + "\"";
 }
 
 RequestError missing(std::string_view name)
@@ -34,11 +35,23 @@ std::string listed(const std::vector<std::string_view> &fields)
 
 RequestBody::RequestBody(const std::string &text, const std::vector<std::string_view> &fields)
 {
+    // The field being read, to name the one whose number is out of range.
+    std::string field;
+    const auto remember = [&field](int depth, nlohmann::json::parse_event_t event, const nlohmann::json &parsed) {
+        if (depth == 1 && event == nlohmann::json::parse_event_t::key) {
+            field = parsed.get<std::string>();
+        }
+        return true;
+    };
     try {
-        body_ = text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text);
+        body_ = text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text, remember);
     }
     catch (const nlohmann::json::parse_error &error) {
         throw RequestError(kBadRequest, std::string("the body is not JSON: ") + error.what());
+    }
+    catch (const nlohmann::json::out_of_range &) {
+        throw RequestError(kBadRequest, (field.empty() ? std::string("the body") : inQuotes(field)) +
+                                            " holds a number too large for any value");
     }
     if (!body_.is_object()) {
         throw RequestError(kBadRequest, "the body must be a JSON object, not " + std::string(body_.type_name()));

@@ -1,202 +1,71 @@
-#include <httplib.h>
-#include <strings.h>
-#include <sys/socket.h>
-
-#include <nlohmann/json.hpp>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
+#include <exception>
+#include <iterator>
+#include <list>
+#include <memory>
 #include <optional>
-#include <regex>
-#include <set>
 #include <string>
 #include <thread>
 #include <utility>
-#include <vector>
+#include <variant>
 
-#include "loader/load_error.h"
-#include "session/action_error.h"
+#include "server/visible_text.h"
 #include "session/host_session.h"
 #include "session/host_turns.h"
-#include "web/page_files.h"
-#include "web/request_body.h"
-#include "web/request_error.h"
-#include "web/web_actions.h"
+#include "web/http_connection.h"
+#include "web/page_routes.h"
+#include "web/page_service.h"
+#include "web/update_socket.h"
 #include "web/web_address.h"
 #include "web/web_page.h"
-#include "web/web_state.h"
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
 
 namespace {
 
-/// Far more than any answer text or command line a person sends.
-constexpr std::size_t kMaxBody = 64 * 1024;
 /// How long a watching page waits for a change before it asks again.
 constexpr std::chrono::seconds kWatchLimit{20};
-/// Each connection holds a worker, so there are enough for a few pages, their waiting polls and some slow clients.
-constexpr std::size_t kWorkers = 32;
-/// Polls that may wait for a change at once; the rest are answered at once, so that actions always find a worker.
+/// Polls that may wait for a change at once; the rest are answered at once.
 constexpr int kWaitingPolls = 8;
-/// How long a client may leave the page waiting for the next bytes of a request, or for it to take an answer.
-constexpr int kStallSeconds = 2;
-constexpr const char *kJson = "application/json";
+/// Pages that may follow the state over a WebSocket at once: one for each tab of a few browsers.
+constexpr std::size_t kFollowingPages = 64;
+/// File descriptors left for the plugin and the host when the page holds as many connections as it may.
+constexpr std::size_t kDescriptorsKept = 64 + kFollowingPages;
+constexpr std::size_t kMostConnections = 4096;
+/// How long the page stops taking connections when the system has no descriptor left for one.
+constexpr std::chrono::milliseconds kAcceptPause{100};
 
-int statusFor(ActionError::Problem problem)
+/// As many connections as the process's descriptors leave room for, beside those it keeps.
+std::size_t connectionLimit()
 {
-    switch (problem) {
-    case ActionError::Problem::NoSuchPlayer:
-        return 404;
-    case ActionError::Problem::NoFormOpen:
-    case ActionError::Problem::AlreadyHere:
-        return 409;
-    case ActionError::Problem::BadValue:
-        return 400;
-    }
-    return 400;
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const auto descriptors = static_cast<std::size_t>(limit.rlim_cur);
+    return std::clamp(descriptors > kDescriptorsKept ? descriptors - kDescriptorsKept : 0, std::size_t{16},
+                      kMostConnections);
 }
 
-void answer(httplib::Response &response, int status, const nlohmann::json &body)
-{
-    response.status = status;
-    // Names in a request's path can hold any bytes; they must not keep the answer from being written.
-    response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
-    response.set_header("Cache-Control", "no-store");
-}
-
-void refuse(httplib::Response &response, int status, const std::string &message)
-{
-    answer(response, status, {{"error", message}});
-}
-
-/// Runs a handler and turns what it refuses into a 4xx answer, and a plugin file that cannot be loaded again into a
-/// 500 answer that says why.
-template <class Handler> auto guarded(Handler handler)
-{
-    return [handler](const httplib::Request &request, httplib::Response &response, const auto &...reader) {
-        try {
-            handler(request, response, reader...);
-        }
-        catch (const RequestError &error) {
-            refuse(response, error.status(), error.what());
-        }
-        catch (const ActionError &error) {
-            refuse(response, statusFor(error.problem()), error.what());
-        }
-        catch (const LoadError &error) {
-            refuse(response, 500, error.what());
-        }
-    };
-}
-
-/// The whole number given as the query's parameter `name`, or nothing when it is not given.
-std::optional<std::uint64_t> numberParam(const httplib::Request &request, const std::string &name,
-                                         const std::string &what)
-{
-    if (!request.has_param(name)) {
-        return std::nullopt;
-    }
-    const auto text = request.get_param_value(name);
-    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) {
-        throw RequestError(400, name + " must be " + what + ", not '" + text + "'");
-    }
-    return std::stoull(text);
-}
-
-std::uint64_t seenVersion(const httplib::Request &request)
-{
-    return numberParam(request, "since", "a version number").value_or(0);
-}
-
-/// A page elsewhere in the same browser may post to this one; a body is taken only as JSON, which such a page
-/// cannot send without asking first.
-void requireJson(const httplib::Request &request)
-{
-    const auto type = request.get_header_value("Content-Type");
-    if (type.rfind(kJson, 0) != 0) {
-        throw RequestError(415, "an action's body must be JSON (Content-Type: application/json), not '" + type + "'");
-    }
-}
-
-/// Without a length or chunks a request has no body; httplib would wait for the connection to end instead.
-bool hasBody(const httplib::Request &request)
-{
-    return request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
-}
-
-/// The request's body, read only as far as the limit. httplib refuses a longer Content-Length by itself (with 413
-/// in the answer's status) and does not look at the length of chunked bodies.
-std::string readBody(const httplib::Request &request, const httplib::Response &response,
-                     const httplib::ContentReader &reader)
-{
-    if (!hasBody(request)) {
-        return {};
-    }
-    const auto encoding = request.get_header_value("Transfer-Encoding");
-    if (!encoding.empty() && strcasecmp(encoding.c_str(), "chunked") != 0) {
-        throw RequestError(501, "this server reads bodies sent whole or chunked, not '" + encoding + "'");
-    }
-    std::string body;
-    bool tooLarge = false;
-    const bool read = reader([&](const char *data, std::size_t length) {
-        tooLarge = body.size() + length > kMaxBody;
-        if (!tooLarge) {
-            body.append(data, length);
-        }
-        return !tooLarge;
-    });
-    if (tooLarge || response.status == 413) {
-        throw RequestError(413, "the body is larger than " + std::to_string(kMaxBody) + " bytes");
-    }
-    if (!read) {
-        throw RequestError(400, "the body could not be read in full");
-    }
-    return body;
-}
-
-/// The server socket's own address, which only a subclass can reach.
-class PageServer : public httplib::Server {
-public:
-    [[nodiscard]] BoundAddress bound() const
-    {
-        sockaddr_storage address{};
-        socklen_t length = sizeof(address);
-        getsockname(svr_sock_, reinterpret_cast<sockaddr *>(&address), &length);
-        return BoundAddress::of(reinterpret_cast<const sockaddr &>(address));
-    }
+/// A poll waiting for a version newer than the one it has seen, until kWatchLimit.
+struct WaitingPoll {
+    asio::steady_timer timer;
+    StatePoll poll;
+    PageService::Reply reply;
 };
 
-/// One of the few places where a poll may wait for a change, taken for as long as it lives, if one is free.
-class WaitingPoll {
-public:
-    explicit WaitingPoll(std::atomic<int> &waiting) : waiting_(waiting), taken_(++waiting_ <= kWaitingPolls)
-    {
-        if (!taken_) {
-            --waiting_;
-        }
-    }
-    ~WaitingPoll()
-    {
-        if (taken_) {
-            --waiting_;
-        }
-    }
-    WaitingPoll(const WaitingPoll &) = delete;
-    WaitingPoll &operator=(const WaitingPoll &) = delete;
-
-    [[nodiscard]] std::chrono::milliseconds limit() const
-    {
-        return taken_ ? kWatchLimit : std::chrono::milliseconds(0);
-    }
-
-private:
-    std::atomic<int> &waiting_;
-    bool taken_;
-};
-
-class HttpPage : public WebPage {
+/// The page's server: one network thread for every connection, whatever its clients do; one thread that carries
+/// out what takes the host's turn, one request at a time; one that waits for each new version of the host.
+class HttpPage : public WebPage, private PageService {
 public:
     HttpPage(HostSession &session, HostTurns &turns, WebAddress address);
     ~HttpPage() override;
@@ -208,99 +77,96 @@ public:
     [[nodiscard]] bool loopback() const;
 
 private:
-    /// A path served, with its method, and the action it carries out when it is one.
-    struct Route {
-        std::string method;
-        std::regex pattern;
-        const WebAction *action = nullptr;
-    };
+    [[nodiscard]] const PageRoutes &routes() const override;
+    void serve(const RoutedRequest &routed, Reply reply) override;
+    [[nodiscard]] bool mayFollow() const override;
+    void follow(boost::beast::tcp_stream stream, Request request) override;
+    [[nodiscard]] std::uint64_t version() const override;
+    void lookUp(StatePoll poll, std::function<void(nlohmann::json)> done) override;
 
     void listen();
-    [[nodiscard]] bool fromThisPage(const httplib::Request &request) const;
-    void servePage();
-    void serveState();
-    void serveRequestsWithBodies();
-    void carryOut(const httplib::Request &request, httplib::Response &response, const httplib::ContentReader &reader);
-    [[nodiscard]] std::string methodFor(const std::string &path) const;
-    void refuseMethodOrPath(const httplib::Request &request, httplib::Response &response) const;
-    void answerErrors(const httplib::Request &request, httplib::Response &response) const;
+    void accept();
+    void onAccepted(boost::beast::error_code error, tcp::socket socket);
+    void wait(StatePoll poll, Reply reply);
+    void versionMoved(std::uint64_t version);
+    /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread.
+    template <class Work, class Deliver> void inTurn(Work work, Deliver deliver);
 
     HostSession &session_;
     HostTurns &turns_;
     WebAddress address_;
-    PageServer server_;
-    std::vector<Route> routes_;
+    // The lists outlive the network's context, whose end destroys the connections and sockets left in it.
+    OpenConnections connections_;
+    std::list<std::weak_ptr<UpdateSocket>> following_;
+    asio::io_context network_;
+    tcp::acceptor acceptor_{network_};
+    asio::steady_timer acceptPause_{network_};
+    std::list<std::shared_ptr<WaitingPoll>> waiting_;
+    std::optional<PageRoutes> routes_;
+    asio::thread_pool turnThread_{1};
+    std::size_t connectionLimit_ = connectionLimit();
     int port_ = -1;
     BoundAddress bound_;
-    /// The Host headers a browser sends for this page, and the Origin headers of its scripts' requests.
-    std::set<std::string> hosts_;
-    std::set<std::string> origins_;
-    std::atomic<int> waitingPolls_{0};
-    std::atomic<bool> listenEnded_{false};
-    std::thread thread_;
+    std::uint64_t version_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread networkThread_;
+    std::thread versionThread_;
 };
 
 HttpPage::HttpPage(HostSession &session, HostTurns &turns, WebAddress address)
     : session_(session), turns_(turns), address_(std::move(address))
 {
-    server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    server_.set_read_timeout(kStallSeconds);
-    server_.set_write_timeout(kStallSeconds);
-    server_.set_keep_alive_timeout(kStallSeconds);
-    // One request a connection: what is left of a body refused part way would be read as the next request, and
-    // httplib cannot be told to close just that connection.
-    server_.set_keep_alive_max_count(1);
-    server_.set_payload_max_length(kMaxBody);
-    server_.set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
-        if (!fromThisPage(request)) {
-            refuse(response, 403, "this page answers only at " + url() + " and to its own scripts");
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    servePage();
-    serveState();
-    serveRequestsWithBodies();
-    server_.set_error_handler(
-        [this](const httplib::Request &request, httplib::Response &response) { answerErrors(request, response); });
     listen();
-    thread_ = std::thread([this] {
-        server_.listen_after_bind();
-        listenEnded_ = true;
+    accept();
+    networkThread_ = std::thread([this] { network_.run(); });
+    versionThread_ = std::thread([this] {
+        std::uint64_t seen = 0;
+        while (!stopping_) {
+            seen = turns_.watch(seen, kWatchLimit, [](std::uint64_t version) { return version; });
+            asio::post(network_, [this, seen] { versionMoved(seen); });
+        }
     });
 }
 
 HttpPage::~HttpPage()
 {
+    stopping_ = true;
     turns_.stopWatching();
-    // stop() does nothing until the listening thread has marked the server running, which a short session can
-    // end before.
-    while (!server_.is_running() && !listenEnded_) {
-        std::this_thread::yield();
-    }
-    server_.stop();
-    thread_.join();
+    versionThread_.join();
+    network_.stop();
+    networkThread_.join();
+    turnThread_.stop();
+    turnThread_.join();
 }
 
 void HttpPage::listen()
 {
-    // httplib's own socket options add SO_REUSEPORT, with which a second dev host would share the port.
-    server_.set_socket_options([](socket_t socket) {
-        const int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
-    errno = 0;
-    port_ = address_.port == 0 ? server_.bind_to_any_port(address_.host)
-                               : (server_.bind_to_port(address_.host, address_.port) ? address_.port : -1);
-    if (port_ < 0) {
-        const auto why = errno == EADDRINUSE ? ": the port is in use, perhaps by another dev host" : "";
+    boost::beast::error_code error;
+    tcp::resolver resolver(network_);
+    const auto found = resolver.resolve(address_.host, std::to_string(address_.port), tcp::resolver::passive, error);
+    bool inUse = false;
+    for (const auto &entry : found) {
+        acceptor_.close(error);
+        acceptor_.open(entry.endpoint().protocol(), error);
+        // Without SO_REUSEPORT, which would let a second dev host share the port.
+        acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
+        acceptor_.bind(entry.endpoint(), error);
+        inUse = inUse || error == asio::error::address_in_use;
+        if (!error) {
+            acceptor_.listen(tcp::socket::max_listen_connections, error);
+        }
+        if (!error) {
+            break;
+        }
+    }
+    if (error || found.empty()) {
+        const auto why = inUse ? ": the port is in use, perhaps by another dev host" : "";
         throw WebError("cannot listen on " + address_.url(address_.port) + why);
     }
-    bound_ = server_.bound();
-    hosts_ = pageHosts(address_, bound_, port_);
-    for (const auto &host : hosts_) {
-        origins_.insert("http://" + host);
-    }
+    const auto local = acceptor_.local_endpoint();
+    port_ = local.port();
+    bound_ = BoundAddress::of(*local.data());
+    routes_.emplace(pageHosts(address_, bound_, port_), url());
 }
 
 std::string HttpPage::url() const
@@ -313,108 +179,135 @@ bool HttpPage::loopback() const
     return bound_.loopback;
 }
 
-/// The page's own name for the server, and no other site's script: another name is DNS rebinding, and a page
-/// elsewhere in the browser says where it is from.
-bool HttpPage::fromThisPage(const httplib::Request &request) const
+const PageRoutes &HttpPage::routes() const
 {
-    const bool named = namesPage(hosts_, request.get_header_value("Host"));
-    return named && (!request.has_header("Origin") || origins_.count(request.get_header_value("Origin")) > 0);
+    return *routes_;
 }
 
-void HttpPage::servePage()
+void HttpPage::accept()
 {
-    for (const auto &file : pageFiles()) {
-        const std::string path(file.path);
-        routes_.push_back({"GET", std::regex(path)});
-        server_.Get(path, [&file](const httplib::Request &, httplib::Response &response) {
-            response.set_content(file.content.data(), file.content.size(), std::string(file.contentType).c_str());
+    acceptor_.async_accept(
+        network_, [this](boost::beast::error_code error, tcp::socket socket) { onAccepted(error, std::move(socket)); });
+}
+
+void HttpPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
+{
+    if (error == asio::error::operation_aborted) {
+        return;
+    }
+    if (error) {
+        // Out of descriptors: one held by an idle client is given up, or the page waits for one to be freed.
+        if (!connections_.dropOldestIdle()) {
+            acceptPause_.expires_after(kAcceptPause);
+            acceptPause_.async_wait([this](boost::beast::error_code) { accept(); });
+            return;
+        }
+    }
+    else {
+        if (connections_.size() >= connectionLimit_) {
+            connections_.dropOldestIdle();
+        }
+        std::make_shared<HttpConnection>(std::move(socket), static_cast<PageService &>(*this), connections_)->start();
+    }
+    accept();
+}
+
+template <class Work, class Deliver> void HttpPage::inTurn(Work work, Deliver deliver)
+{
+    asio::post(turnThread_, [this, work = std::move(work), deliver = std::move(deliver)]() mutable {
+        auto result = work();
+        // The network thread alone lets go of what the delivery holds.
+        asio::post(network_, [deliver = std::move(deliver), result = std::move(result)]() mutable {
+            deliver(std::move(result));
         });
-    }
-}
-
-void HttpPage::serveState()
-{
-    routes_.push_back({"GET", std::regex("/api/state")});
-    server_.Get("/api/state", guarded([this](const httplib::Request &request, httplib::Response &response) {
-                    const auto seen = seenVersion(request);
-                    const auto eventsSeen = numberParam(request, "events", "a number of events");
-                    const WaitingPoll poll(waitingPolls_);
-                    const auto state = turns_.watch(seen, poll.limit(), [this, &eventsSeen](std::uint64_t version) {
-                        return webState(session_, version, eventsSeen);
-                    });
-                    answer(response, 200, state);
-                }));
-}
-
-/// Every method that may carry a body is read here, by the page's own limit, so that httplib never waits for a
-/// body that was not sent.
-void HttpPage::serveRequestsWithBodies()
-{
-    for (const auto &action : webActions()) {
-        routes_.push_back({"POST", std::regex(std::string(action.pattern)), &action});
-    }
-    const httplib::Server::HandlerWithContentReader handler =
-        guarded([this](const httplib::Request &request, httplib::Response &response,
-                       const httplib::ContentReader &reader) { carryOut(request, response, reader); });
-    server_.Post(".*", handler);
-    server_.Put(".*", handler);
-    server_.Patch(".*", handler);
-    server_.Delete(".*", handler);
-}
-
-void HttpPage::carryOut(const httplib::Request &request, httplib::Response &response,
-                        const httplib::ContentReader &reader)
-{
-    const auto text = readBody(request, response, reader);
-    std::smatch path;
-    const auto route = std::find_if(routes_.begin(), routes_.end(), [&](const Route &candidate) {
-        return candidate.action != nullptr && request.method == "POST" &&
-               std::regex_match(request.path, path, candidate.pattern);
     });
-    if (route == routes_.end()) {
-        refuseMethodOrPath(request, response);
+}
+
+void HttpPage::serve(const RoutedRequest &routed, Reply reply)
+{
+    if (const auto *poll = std::get_if<StatePoll>(&routed)) {
+        if (version_ != 0 && poll->seen == version_ && std::ssize(waiting_) < kWaitingPolls) {
+            wait(*poll, std::move(reply));
+        }
+        else {
+            lookUp(*poll, [reply = std::move(reply)](nlohmann::json state) { reply(jsonAnswer(200, state)); });
+        }
         return;
     }
-    if (!text.empty()) {
-        requireJson(request);
-    }
-    const RequestBody body(text, route->action->fields);
-    const std::lock_guard<HostTurns> turn(turns_);
-    answer(response, 200, route->action->carryOut(session_, path, body));
+    const auto call = std::get<ActionCall>(routed);
+    inTurn(
+        [this, call] {
+            try {
+                return PageRoutes::carryOut(session_, turns_, call);
+            }
+            catch (const std::exception &error) {
+                return refusal(500, "the dev host could not carry out the request: " + visibleText(error.what()));
+            }
+        },
+        std::move(reply));
 }
 
-std::string HttpPage::methodFor(const std::string &path) const
+void HttpPage::wait(StatePoll poll, Reply reply)
 {
-    const auto route = std::find_if(routes_.begin(), routes_.end(),
-                                    [&](const Route &candidate) { return std::regex_match(path, candidate.pattern); });
-    return route == routes_.end() ? std::string() : route->method;
+    auto waiting = std::make_shared<WaitingPoll>(WaitingPoll{asio::steady_timer(network_), poll, std::move(reply)});
+    waiting_.push_back(waiting);
+    waiting->timer.expires_after(kWatchLimit);
+    // Cancelled when a newer version comes, or run out: either way the poll is answered.
+    waiting->timer.async_wait([this, waiting](boost::beast::error_code) {
+        waiting_.remove(waiting);
+        lookUp(waiting->poll,
+               [reply = std::move(waiting->reply)](nlohmann::json state) { reply(jsonAnswer(200, state)); });
+    });
 }
 
-void HttpPage::refuseMethodOrPath(const httplib::Request &request, httplib::Response &response) const
+void HttpPage::lookUp(StatePoll poll, std::function<void(nlohmann::json)> done)
 {
-    const auto allowed = methodFor(request.path);
-    if (!allowed.empty() && allowed != request.method) {
-        response.set_header("Allow", allowed);
-        refuse(response, 405, request.path + " takes " + allowed + ", not " + request.method);
-    }
-    else {
-        refuse(response, 404,
-               "this server has no " + request.path + ": it serves its page at / and its API under /api");
-    }
+    inTurn(
+        [this, poll] {
+            try {
+                return PageRoutes::state(session_, turns_, poll);
+            }
+            catch (const std::exception &error) {
+                return nlohmann::json{
+                    {"error", "the dev host could not look at its state: " + visibleText(error.what())}};
+            }
+        },
+        std::move(done));
 }
 
-void HttpPage::answerErrors(const httplib::Request &request, httplib::Response &response) const
+bool HttpPage::mayFollow() const
 {
-    if (!response.body.empty()) {
+    return std::count_if(following_.begin(), following_.end(), [](const auto &page) { return !page.expired(); }) <
+           static_cast<std::ptrdiff_t>(kFollowingPages);
+}
+
+void HttpPage::follow(boost::beast::tcp_stream stream, Request request)
+{
+    following_.remove_if([](const auto &page) { return page.expired(); });
+    auto page = std::make_shared<UpdateSocket>(std::move(stream), static_cast<PageService &>(*this));
+    following_.push_back(page);
+    page->start(std::move(request));
+}
+
+std::uint64_t HttpPage::version() const
+{
+    return version_;
+}
+
+void HttpPage::versionMoved(std::uint64_t version)
+{
+    if (version <= version_) {
         return;
     }
-    const auto allowed = methodFor(request.path);
-    if ((!allowed.empty() && allowed != request.method) || response.status == 404) {
-        refuseMethodOrPath(request, response);
+    version_ = version;
+    for (const auto &poll : waiting_) {
+        poll->timer.cancel();
     }
-    else {
-        const auto method = request.method.empty() ? std::string() : " (method " + request.method + ")";
-        refuse(response, response.status, "this server cannot read the request" + method);
+    following_.remove_if([](const auto &page) { return page.expired(); });
+    for (const auto &page : following_) {
+        if (const auto live = page.lock()) {
+            live->versionMoved();
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The dev host's web page in headless Chromium: the worked example clicked and dragged through, the page and the
-# console in step, the drawn texts against the form's. Chromium missing is a failure, not a skip. Then a build
-# without cpp-httplib answers --web with the reason.
+# console in step, the drawn texts against the form's, twelve tabs that see an action at once and leave the dev host
+# idle. Chromium missing is a failure, not a skip. Then a build without its web front end answers --web with the
+# reason.
 set -euo pipefail
 for program in chromium chromedriver /usr/bin/python3; do
     command -v "${program}" >/dev/null || {
@@ -17,12 +18,12 @@ cmake --build --preset debug --target devhost tavrin
 
 plain=build/web-absent
 cmake -S . -B "${plain}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DTAVRIN_BUILD_TESTS=OFF \
-    -DDEVHOST_HTTPLIB_LINKS=OFF >/dev/null
+    -DDEVHOST_WEB_BUILDS=OFF >/dev/null
 cmake --build "${plain}" --target devhost tavrin
 status=0
 message=$("${plain}/devhost/devhost" "${plain}/src/endstone_tavrin.so" --web 0 </dev/null 2>&1 >/dev/null) || status=$?
 if [ "${status}" -ne 2 ] || ! grep -qF "this build of the dev host has no web front end" <<<"${message}"; then
-    echo "75-web: a dev host without cpp-httplib answered --web with status ${status}: ${message}" >&2
+    echo "75-web: a dev host without its web front end answered --web with status ${status}: ${message}" >&2
     exit 1
 fi
 echo "75-web: passed"

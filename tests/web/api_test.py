@@ -21,12 +21,16 @@ DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 
 TOO_LARGE = b'{"line": "' + b"x" * 70000 + b'"}'
 
-# The dev host's HTTP workers (kWorkers in devhost/web/web_server.cpp) and how many polls may wait for a change.
+# Many more polls than may wait for a change at once (kWaitingPolls in devhost/web/web_server.cpp).
 WORKERS = 32
 WAITING_POLLS = 8
 
 # Names another site can give this machine (DNS rebinding): they begin like its own.
 REBOUND_NAMES = ["127.0.0.1.nip.io", "127.attacker.example", "localhost.attacker.example", "rebound.example"]
+
+# What a browser's script sends to open a WebSocket.
+WEBSOCKET = {"Upgrade": "websocket", "Connection": "Upgrade", "Sec-WebSocket-Key": "dGhlIHNhbXBsZSBub25jZQ==",
+             "Sec-WebSocket-Version": "13"}
 
 # (what, method, path, body, extra headers, status, words the message holds)
 BAD_REQUESTS = [
@@ -95,6 +99,8 @@ BAD_REQUESTS = [
     ("a patch without a body", "PATCH", "/api/players/Steve/run", None, {}, 405,
      "/api/players/Steve/run takes POST, not PATCH"),
     ("an unknown path", "GET", "/etc/passwd", None, {}, 404, "this server has no /etc/passwd"),
+    ("a page file's name with another character for its dot", "GET", "/page-js", None, {}, 404,
+     "this server has no /page-js"),
     ("an unknown API path", "POST", "/api/players/Steve/leave", {}, {}, 404,
      "this server has no /api/players/Steve/leave"),
     ("an action fetched", "GET", "/api/reload", None, {}, 405, "/api/reload takes POST, not GET"),
@@ -109,7 +115,40 @@ BAD_REQUESTS = [
      "events must be a number of events, not 'many'"),
     ("another site's name for the page", "GET", "/", None, {"Host": "rebound.example:80"}, 403,
      "this page answers only at http://127.0.0.1:"),
+    ("a number beyond any a double holds", "POST", "/api/players/Steve/form/controls/40", b'{"value": 1e400}', {},
+     400, '"value" holds a number too large for any value'),
+    ("a whole number beyond any", "POST", "/api/players/Steve/form/controls/40",
+     b'{"value": 1' + b"0" * 400 + b"}", {}, 400, '"value" holds a number too large for any value'),
+    ("a type that begins like JSON's", "POST", "/api/players/Steve/run", {"line": "/tavrin"},
+     {"Content-Type": "application/jsonp"}, 415, "not 'application/jsonp'"),
+    ("a type JSON's is a part of", "POST", "/api/players/Steve/run", {"line": "/tavrin"},
+     {"Content-Type": "application/json-evil"}, 415, "not 'application/json-evil'"),
+    ("an encoded NUL in a name", "POST", "/api/players/Steve%00x/run", {"line": "/tavrin"}, {}, 404,
+     "no player called Steve\\x00x is here"),
+    ("an escape in a name", "POST", "/api/players/Steve%1b%5b2J/run", {"line": "/tavrin"}, {}, 404,
+     "no player called Steve\\x1b[2J is here"),
+    ("another site's script following the state", "GET", "/api/updates", None,
+     {**WEBSOCKET, "Origin": "http://evil.example"}, 403, "this page answers only at http://127.0.0.1:"),
+    ("the updates fetched without a WebSocket", "GET", "/api/updates", None, {}, 426,
+     "/api/updates is a WebSocket (Upgrade: websocket)"),
+    ("a NUL in a field's name", "POST", "/api/players/Alex/operator", b'{"operator": true, "op\\u0000x": 1}', {},
+     400, 'the body has "op\\x00x", which this action does not take'),
 ]
+
+# Requests no HTTP client sends, written by hand: (what, head and body, status, words the message holds).
+MALFORMED = [
+    ("two lengths", b"Content-Length: 18\r\nContent-Length: 2\r\n\r\n" + b'{"line": "/tavrin"}', 400,
+     "the request's Content-Length is not one number"),
+    ("a length and chunks", b"Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400,
+     "both as Content-Length and as chunks"),
+    ("an encoding this server does not read", b"Transfer-Encoding: gzip\r\n\r\n", 501,
+     "this server reads bodies sent whole or chunked, not 'gzip'"),
+    ("a head of 20 KiB", b"".join(b"X-Filler-%d: %s\r\n" % (i, b"x" * 1000) for i in range(20)) + b"\r\n", 431,
+     "the request's head is larger than 16384 bytes"),
+]
+
+# What each answer's headers may never hold: the text of a library the server uses.
+LIBRARY_TEXT = re.compile(r"exception|json\.|beast|boost|httplib", re.IGNORECASE)
 
 
 
@@ -132,9 +171,10 @@ class WebApiTest(unittest.TestCase):
         before = without_version(self.host.state())
         for what, method, path, body, headers, status, message in BAD_REQUESTS:
             with self.subTest(what):
-                seen, answer, _ = self.host.request(method, path, body, headers)
+                seen, answer, answered = self.host.request(method, path, body, headers)
                 self.assertEqual(seen, status, answer)
                 self.assertIn(message, answer["error"])
+                self.assertFalse([header for header in answered.items() if LIBRARY_TEXT.search(": ".join(header))])
                 self.assertEqual(without_version(self.host.state()), before)
 
         # The dev host goes on with the answer Steve was preparing.
@@ -161,6 +201,24 @@ class WebApiTest(unittest.TestCase):
                 self.assertFalse(again["append"])
                 self.assertEqual(player(again, "Steve")["chat"][-1], player(added, "Steve")["chat"][-1])
                 self.assertGreater(len(player(again, "Steve")["chat"]), 1)
+
+    def test_malformed_requests_are_refused_with_their_problem_and_change_nothing(self):
+        before = without_version(self.host.state())
+        for what, rest, status, message in MALFORMED:
+            with self.subTest(what):
+                head = (f"POST /api/players/Steve/run HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
+                        "Content-Type: application/json\r\n").encode()
+                seen, answer = self.host.raw(head + rest, lambda connection: None)
+                self.assertEqual(seen, status, answer)
+                self.assertIn(message, answer["error"])
+                self.assertEqual(without_version(self.host.state()), before)
+
+    def test_json_with_its_parameters_is_json(self):
+        for content_type in ["application/json; charset=utf-8", "Application/JSON", "application/json ;charset=UTF-8"]:
+            with self.subTest(content_type):
+                status, answer, _ = self.host.request("POST", "/api/players/Alex/operator", {"operator": True},
+                                                      {"Content-Type": content_type})
+                self.assertEqual(status, 200, answer)
 
     def test_wrong_method_names_the_one_the_path_takes(self):
         _, _, headers = self.host.request("GET", "/api/players/Steve/run")

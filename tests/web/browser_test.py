@@ -10,6 +10,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 import unittest
 
 from selenium import webdriver
@@ -32,6 +33,25 @@ const drawn = (element) => Array.from(element.childNodes).map((node) => {
 }).join("");
 return drawn(arguments[0]);
 """
+
+# Notes in the tab when it first shows a player called Bob, by the clock every tab shares.
+WATCH_FOR_BOB = """
+window.bobSeenAt = null;
+new MutationObserver(() => {
+    if (window.bobSeenAt === null && document.querySelector('.player[data-name="Bob"]')) {
+        window.bobSeenAt = Date.now();
+    }
+}).observe(document.getElementById("players"), {childList: true, subtree: true});
+"""
+
+# Tabs of one browser on the page, half at each of two of its names: each name has as many as the browser opens
+# connections to it (six), and together more than the polls the dev host lets wait.
+TABS = 12
+# What a person waits for, at most, to see in every tab what one of them did.
+SEEN_SECONDS = 1.0
+# The dev host's CPU time while the tabs look on and nothing happens: near idle, generously.
+IDLE_SECONDS = 5
+IDLE_CPU_SECONDS = 0.5
 
 REPORT = ("━━━ 本次变更内容 ━━━\n游戏难度: → 普通\n死亡不掉落: → 开启\n出生点范围: 5 → 10\n"
           "✓ 3 项设置已成功应用！")
@@ -199,6 +219,36 @@ class BrowserTest(unittest.TestCase):
         self.host.wait_for_output(r"^Steve closed the form$")
         self.wait_for(lambda: "表单已取消" in self.texts(".chat-line"), "the plugin's cancel message in Steve's chat")
         self.assertTrue(self.find("#no-form").is_displayed())
+        self.assertEqual(self.host.quit(), 0)
+
+    def test_every_tab_of_a_browser_sees_an_action_at_once_and_leaves_the_dev_host_idle(self):
+        tabs = [self.browser.current_window_handle]
+        for tab in range(1, TABS):
+            self.browser.switch_to.new_window("tab")
+            self.browser.get(self.host.url if tab % 2 == 0 else self.host.url.replace("127.0.0.1", "localhost"))
+            self.wait_for(lambda: self.find("#connection").text == "live", f"tab {tab + 1} following the dev host")
+            tabs.append(self.browser.current_window_handle)
+        for tab in tabs:
+            self.browser.switch_to.window(tab)
+            self.browser.execute_script(WATCH_FOR_BOB)
+
+        before = self.host.cpu_seconds()
+        time.sleep(IDLE_SECONDS)
+        idle = self.host.cpu_seconds() - before
+        print(f"browser test: {TABS} tabs looking on: {idle:.2f} CPU-s of the dev host in {IDLE_SECONDS} s",
+              file=sys.stderr)
+        self.assertLess(idle, IDLE_CPU_SECONDS)
+
+        self.find("#join-name").send_keys("Bob")
+        started = time.time()
+        self.find("#join-form button").click()
+        seen = {}
+        for number, tab in enumerate(tabs, 1):
+            self.browser.switch_to.window(tab)
+            seen[number] = self.wait_for(lambda: self.browser.execute_script("return window.bobSeenAt"),
+                                         f"Bob in tab {number}") / 1000 - started
+        print(f"browser test: Bob seen in {TABS} tabs after {max(seen.values()):.3f} s at most", file=sys.stderr)
+        self.assertLess(max(seen.values()), SEEN_SECONDS, seen)
         self.assertEqual(self.host.quit(), 0)
 
     def test_drawn_texts_are_the_forms_texts_for_every_control(self):

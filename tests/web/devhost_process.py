@@ -1,8 +1,10 @@
 """A dev host with its web page, run as a person runs it: the console on standard input, the page over HTTP."""
 
 import json
+import os
 import queue
 import re
+import resource
 import socket
 import subprocess
 import threading
@@ -18,11 +20,13 @@ DEADLINE_SECONDS = 30
 class DevHost:
     """Starts `devhost LIBRARY --web 0` with a piped console and reads what it prints."""
 
-    def __init__(self, devhost, library, *extra):
+    def __init__(self, devhost, library, *extra, open_files=None):
+        """open_files: the process's limit of file descriptors, if not the one it inherits."""
+        limit = (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))) if open_files else None
         self.process = subprocess.Popen(
             [devhost, library, "--color=never", "--web", "0", *extra],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-            text=True, encoding="utf-8", errors="replace")
+            text=True, encoding="utf-8", errors="replace", preexec_fn=limit)
         self.output = []
         self._lines = queue.Queue()
         self._reader = threading.Thread(target=self._read, daemon=True)
@@ -112,6 +116,17 @@ class DevHost:
         """VmRSS of the running dev host, in KiB."""
         with open(f"/proc/{self.process.pid}/status", encoding="ascii") as status:
             return int(re.search(r"VmRSS:\s+(\d+) kB", status.read()).group(1))
+
+    def connect(self):
+        """A connection to the page, with nothing sent on it yet."""
+        address = urllib.parse.urlsplit(self.url)
+        return socket.create_connection((address.hostname, address.port), timeout=DEADLINE_SECONDS)
+
+    def cpu_seconds(self):
+        """User and system time the dev host has taken so far."""
+        with open(f"/proc/{self.process.pid}/stat", encoding="ascii") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def quit(self):
         """Ends the session from the console; the exit status."""

@@ -1,18 +1,22 @@
 """A session with the web page ends the dev host however early it ends: standard input already at its end, `quit`
 at once, an empty script and the worked example, each many times over, since a hang is a race with the page's
-listening thread starting."""
+listening thread starting; and within two seconds of `quit`, whatever a client is sending then."""
 
 import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
-from devhost_process import DEADLINE_SECONDS
+from devhost_process import DEADLINE_SECONDS, DevHost
+from slow_clients import SlowClients
 
 DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 WORKED_EXAMPLE = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "worked_example.devhost")
 RUNS = 50
+SLOW_RUNS = 20
+EXIT_SECONDS = 2.0
 
 
 class ShortSessionExitTest(unittest.TestCase):
@@ -25,6 +29,25 @@ class ShortSessionExitTest(unittest.TestCase):
                 with self.subTest(what):
                     for attempt in range(RUNS):
                         self.assertEqual(run_session(arguments, typed), 0, f"run {attempt + 1}")
+
+    def test_a_slow_client_does_not_hold_the_exit(self):
+        slow = [("a head sent a line a second", b"GET /api/state HTTP/1.1\r\n", b"X-Slow: 1\r\n"),
+                ("a body sent a chunk a second",
+                 b"POST /api/players HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
+                 b"1\r\n \r\n")]
+        for what, head, piece in slow:
+            with self.subTest(what):
+                for attempt in range(SLOW_RUNS):
+                    host = DevHost(DEVHOST, LIBRARY)
+                    self.addCleanup(host.kill)
+                    clients = SlowClients(host)
+                    self.addCleanup(clients.stop)
+                    clients.trickle(4, head, piece)
+                    time.sleep(0.3)
+                    start = time.monotonic()
+                    self.assertEqual(host.quit(), 0)
+                    self.assertLess(time.monotonic() - start, EXIT_SECONDS, f"run {attempt + 1}")
+                    clients.stop()
 
 
 def run_session(arguments, typed):

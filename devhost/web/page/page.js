@@ -183,33 +183,24 @@ function withHistory(previous, state) {
     return state;
 }
 
-// Asks for the state again as soon as a newer version is there; the dev host holds the question until then.
-async function follow() {
-    let version = 0;
-    let events = null;
-    for (;;) {
-        try {
-            const seen = events === null ? "" : `&events=${events}`;
-            const response = await fetch(`/api/state?since=${version}${seen}`, { cache: "no-store" });
-            if (!response.ok) {
-                throw new Error(`HTTP status ${response.status}`);
-            }
-            const state = await response.json();
-            if (state.version !== version) {
-                version = state.version;
-                events = state.events;
-                show(withHistory(page.state, state));
-            }
-            byId("connection").textContent = "live";
-            byId("connection").classList.remove("error");
-        } catch (error) {
-            // A dev host started again counts its events anew.
-            events = null;
-            byId("connection").textContent = "not connected: the dev host has stopped or cannot be reached";
-            byId("connection").classList.add("error");
-            await new Promise((resolve) => setTimeout(resolve, 1000));
-        }
-    }
+function showConnection(text, error) {
+    byId("connection").textContent = text;
+    byId("connection").classList.toggle("error", error);
+}
+
+// Follows the state over one WebSocket, which the dev host sends each new version down: the whole state first,
+// then only what was added. A WebSocket does not count against the browser's few connections to a host, so
+// every tab follows and still acts at once. A socket that closes is opened again after a pause.
+function follow() {
+    const socket = new WebSocket(`ws://${location.host}/api/updates`);
+    socket.addEventListener("message", (message) => {
+        show(withHistory(page.state, JSON.parse(message.data)));
+        showConnection("live", false);
+    });
+    socket.addEventListener("close", () => {
+        showConnection("not connected: the dev host has stopped or cannot be reached", true);
+        setTimeout(follow, 1000);
+    });
 }
 
 function onSubmit(formId, carryOut) {

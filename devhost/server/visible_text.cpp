@@ -1,4 +1,4 @@
-#include "console/visible_text.h"
+#include "server/visible_text.h"
 
 #include <cstdio>
 

@@ -1,0 +1,245 @@
+#include "web/http_connection.h"
+
+#include <boost/asio/buffer.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/string.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <chrono>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace http = boost::beast::http;
+
+namespace {
+
+/// A browser's request head is a few hundred bytes; this leaves room for long paths and many cookies.
+constexpr std::size_t kMaxHead = 16 * 1024;
+/// Far more than any answer text or command line a person sends.
+constexpr std::size_t kMaxBody = 64 * 1024;
+/// Whole heads and bodies, however their bytes trickle in: a browser sends either at once.
+constexpr std::chrono::seconds kHeadDeadline{5};
+constexpr std::chrono::seconds kBodyDeadline{10};
+/// For the client to take the answer, and then to close its end, before the page closes the connection.
+constexpr std::chrono::seconds kAnswerDeadline{10};
+constexpr std::chrono::seconds kLingerDeadline{2};
+/// What is read of a closing connection, at most: the rest of a body refused part way, not a stream without end.
+constexpr std::size_t kLingerBytes = 256 * 1024;
+
+bool endOfConnection(boost::beast::error_code error)
+{
+    return error == http::error::end_of_stream || error == boost::asio::error::eof ||
+           error == boost::asio::error::operation_aborted || error == boost::beast::error::timeout ||
+           error == boost::asio::error::connection_reset || error == http::error::partial_message;
+}
+
+HttpAnswer refusalFor(boost::beast::error_code error)
+{
+    if (error == http::error::header_limit || error == http::error::buffer_overflow) {
+        return refusal(431, "the request's head is larger than " + std::to_string(kMaxHead) + " bytes");
+    }
+    if (error == http::error::body_limit) {
+        return refusal(413, "the body is larger than " + std::to_string(kMaxBody) + " bytes");
+    }
+    if (error == http::error::bad_content_length) {
+        return refusal(400, "the request's Content-Length is not one number");
+    }
+    if (error == http::error::bad_transfer_encoding) {
+        return refusal(400, "the request gives its body's length both as Content-Length and as chunks");
+    }
+    return refusal(400, "this server cannot read the request");
+}
+
+std::optional<std::string> header(const PageService::Request &request, http::field field)
+{
+    const auto found = request.find(field);
+    return found == request.end() ? std::nullopt : std::optional<std::string>(found->value());
+}
+
+}  // namespace
+
+OpenConnections::Entry OpenConnections::add(HttpConnection *connection)
+{
+    return open_.insert(open_.end(), connection);
+}
+
+void OpenConnections::remove(Entry entry)
+{
+    open_.erase(entry);
+}
+
+std::size_t OpenConnections::size() const
+{
+    return open_.size();
+}
+
+bool OpenConnections::dropOldestIdle()
+{
+    for (auto *connection : open_) {
+        if (connection->idle()) {
+            connection->drop();
+            return true;
+        }
+    }
+    return false;
+}
+
+HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open)
+    : stream_(std::move(socket)), buffer_(2 * kMaxHead), page_(page), open_(open), entry_(open.add(this))
+{
+}
+
+HttpConnection::~HttpConnection()
+{
+    open_.remove(entry_);
+}
+
+bool HttpConnection::idle() const
+{
+    return idle_;
+}
+
+void HttpConnection::drop()
+{
+    idle_ = false;
+    boost::beast::error_code ignored;
+    stream_.socket().close(ignored);
+}
+
+void HttpConnection::start()
+{
+    parser_.emplace();
+    parser_->header_limit(kMaxHead);
+    parser_->body_limit(kMaxBody);
+    stream_.expires_after(kHeadDeadline);
+    http::async_read_header(
+        stream_, buffer_, *parser_,
+        [self = shared_from_this()](boost::beast::error_code error, std::size_t) { self->onHead(error); });
+}
+
+void HttpConnection::onHead(boost::beast::error_code error)
+{
+    if (error) {
+        refuseUnread(error);
+        return;
+    }
+    const auto &request = parser_->get();
+    const auto encoding = header(request, http::field::transfer_encoding);
+    if (encoding && !parser_->chunked()) {
+        answer(refusal(501, "this server reads bodies sent whole or chunked, not '" + *encoding + "'"));
+        return;
+    }
+    if (parser_->is_done()) {
+        serve();
+        return;
+    }
+    if (!boost::beast::iequals(request[http::field::expect], "100-continue")) {
+        readBody();
+        return;
+    }
+    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    boost::asio::async_write(stream_, boost::asio::buffer(kContinue.data(), kContinue.size()),
+                             [self = shared_from_this()](boost::beast::error_code written, std::size_t) {
+                                 if (!written) {
+                                     self->readBody();
+                                 }
+                             });
+}
+
+void HttpConnection::readBody()
+{
+    stream_.expires_after(kBodyDeadline);
+    http::async_read(stream_, buffer_, *parser_,
+                     [self = shared_from_this()](boost::beast::error_code error, std::size_t) { self->onBody(error); });
+}
+
+void HttpConnection::onBody(boost::beast::error_code error)
+{
+    if (error) {
+        refuseUnread(error);
+        return;
+    }
+    serve();
+}
+
+/// A request that cannot be read is answered, unless the client has gone or took too long, and the connection
+/// is closed: what is left of it is never read as a request.
+void HttpConnection::refuseUnread(boost::beast::error_code error)
+{
+    if (!endOfConnection(error)) {
+        answer(refusalFor(error));
+    }
+}
+
+void HttpConnection::serve()
+{
+    idle_ = false;
+    stream_.expires_never();
+    const auto &request = parser_->get();
+    const PageRequest asked{std::string(request.method_string()),        std::string(request.target()),
+                            std::string(request[http::field::host]),     header(request, http::field::origin),
+                            header(request, http::field::content_type),  request.body(),
+                            boost::beast::websocket::is_upgrade(request)};
+    auto routed = page_.routes().route(asked);
+    if (auto *answered = std::get_if<HttpAnswer>(&routed)) {
+        answer(std::move(*answered));
+    }
+    else if (std::holds_alternative<FollowUpdates>(routed)) {
+        if (page_.mayFollow()) {
+            page_.follow(std::move(stream_), parser_->release());
+        }
+        else {
+            answer(refusal(503, "as many pages as this server lets follow it already do; close one"));
+        }
+    }
+    else {
+        page_.serve(routed, [self = shared_from_this()](HttpAnswer answered) { self->answer(std::move(answered)); });
+    }
+}
+
+void HttpConnection::answer(HttpAnswer answer)
+{
+    const bool head = parser_->is_header_done() && parser_->get().method() == http::verb::head;
+    response_ = {};
+    response_.result(static_cast<unsigned>(answer.status));
+    response_.version(11);
+    response_.set(http::field::content_type, answer.contentType);
+    response_.set(http::field::cache_control, "no-store");
+    if (!answer.allow.empty()) {
+        response_.set(http::field::allow, answer.allow);
+    }
+    response_.keep_alive(false);
+    response_.body() = std::move(answer.body);
+    response_.prepare_payload();
+    if (head) {
+        response_.body().clear();
+    }
+    stream_.expires_after(kAnswerDeadline);
+    http::async_write(stream_, response_,
+                      [self = shared_from_this()](boost::beast::error_code, std::size_t) { self->linger(); });
+}
+
+/// Closes the page's end first and reads what the client still sends until it closes its own: closed at once,
+/// a connection with unread bytes is reset, and the client may lose the answer.
+void HttpConnection::linger()
+{
+    idle_ = true;
+    boost::beast::error_code ignored;
+    stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kLingerDeadline);
+    discard();
+}
+
+void HttpConnection::discard()
+{
+    stream_.async_read_some(boost::asio::buffer(discarded_),
+                            [self = shared_from_this()](boost::beast::error_code error, std::size_t read) {
+                                self->discardedBytes_ += read;
+                                if (!error && self->discardedBytes_ < kLingerBytes) {
+                                    self->discard();
+                                }
+                            });
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <optional>
+
+#include "web/page_service.h"
+
+class HttpConnection;
+
+/// Every HTTP connection open, oldest first, so that the oldest one still sending its request can make way for a
+/// new one when the page holds as many as it may.
+class OpenConnections {
+public:
+    using Entry = std::list<HttpConnection *>::iterator;
+
+    Entry add(HttpConnection *connection);
+    void remove(Entry entry);
+    [[nodiscard]] std::size_t size() const;
+    /// Closes the oldest idle connection; false when there is none.
+    bool dropOldestIdle();
+
+private:
+    std::list<HttpConnection *> open_;
+};
+
+/// One connection: its one request read within a deadline and within bounds, answered, and closed. Nothing a
+/// client does holds more than this connection.
+class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+public:
+    HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open);
+    ~HttpConnection();
+    HttpConnection(const HttpConnection &) = delete;
+    HttpConnection &operator=(const HttpConnection &) = delete;
+
+    void start();
+    /// Still sending its request, or the connection is closing: nothing of the page's is waiting on it.
+    [[nodiscard]] bool idle() const;
+    void drop();
+
+private:
+    void onHead(boost::beast::error_code error);
+    void readBody();
+    void onBody(boost::beast::error_code error);
+    void serve();
+    void refuseUnread(boost::beast::error_code error);
+    void answer(HttpAnswer answer);
+    void linger();
+    void discard();
+
+    boost::beast::tcp_stream stream_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+    boost::beast::http::response<boost::beast::http::string_body> response_;
+    std::array<char, 4096> discarded_{};
+    std::size_t discardedBytes_ = 0;
+    PageService &page_;
+    OpenConnections &open_;
+    OpenConnections::Entry entry_;
+    bool idle_ = true;
+};
