@@ -43,26 +43,10 @@ def main():
     target.write_text(f"""// Written by scripts/unicode-classes.py from Unicode {unicodedata.unidata_version}; do not edit by hand.
 #include "server/unicode_classes.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <iterator>
-
 namespace {{
-
-struct CodeRange {{
-    char32_t first;
-    char32_t last;
-}};
 
 // clang-format off
 {tables}// clang-format on
-
-template <std::size_t N> bool inRanges(const CodeRange (&ranges)[N], char32_t code)
-{{
-    const auto *after = std::upper_bound(std::begin(ranges), std::end(ranges), code,
-                                         [](char32_t wanted, const CodeRange &range) {{ return wanted < range.first; }});
-    return after != std::begin(ranges) && code <= std::prev(after)->last;
-}}
 
 }}  // namespace
 

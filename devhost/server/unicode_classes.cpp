@@ -1,16 +1,7 @@
 // Written by scripts/unicode-classes.py from Unicode 14.0.0; do not edit by hand.
 #include "server/unicode_classes.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <iterator>
-
 namespace {
-
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
 
 // clang-format off
 /// General categories Mn and Me.
@@ -85,13 +76,6 @@ constexpr CodeRange kFormatCharacters[] = {
     {0x1d173, 0x1d17a}, {0xe0001, 0xe0001}, {0xe0020, 0xe007f},
 };
 // clang-format on
-
-template <std::size_t N> bool inRanges(const CodeRange (&ranges)[N], char32_t code)
-{
-    const auto *after = std::upper_bound(std::begin(ranges), std::end(ranges), code,
-                                         [](char32_t wanted, const CodeRange &range) { return wanted < range.first; });
-    return after != std::begin(ranges) && code <= std::prev(after)->last;
-}
 
 }  // namespace
 

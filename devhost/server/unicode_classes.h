@@ -1,5 +1,23 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+/// The characters from `first` to `last`, both included.
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+/// Whether the character is in one of the ranges, which are in order and apart.
+template <std::size_t N> bool inRanges(const CodeRange (&ranges)[N], char32_t code)
+{
+    const auto *after = std::upper_bound(std::begin(ranges), std::end(ranges), code,
+                                         [](char32_t wanted, const CodeRange &range) { return wanted < range.first; });
+    return after != std::begin(ranges) && code <= std::prev(after)->last;
+}
+
 /// Whether the character is a combining mark (general category Mn or Me): drawn on the character before it, and
 /// on nothing when there is none.
 bool isCombiningMark(char32_t code);

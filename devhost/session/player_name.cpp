@@ -14,11 +14,6 @@ namespace {
 constexpr std::size_t kMostCharacters = 16;
 constexpr char32_t kSection = 0xa7;
 
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
-
 /// Blanks other than the space, and characters that draw nothing or nothing but a blank, besides the format
 /// characters: the Hangul fillers, the blank Braille pattern, the variation selectors and the like.
 constexpr CodeRange kUnseen[] = {
@@ -34,16 +29,6 @@ constexpr CodeRange kDirectionControls[] = {
     {0x202a, 0x202e},
     {0x2066, 0x2069},
 };
-
-template <std::size_t N> bool within(const CodeRange (&ranges)[N], char32_t code)
-{
-    for (const auto &range : ranges) {
-        if (code >= range.first && code <= range.last) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool asciiLetterOrDigit(char32_t code)
 {
@@ -89,11 +74,11 @@ void checkCharacter(char32_t code, char32_t before)
     if (isControl(code)) {
         refuse("a player's name cannot hold control characters (" + codePoint(code) + ")");
     }
-    if (within(kDirectionControls, code)) {
+    if (inRanges(kDirectionControls, code)) {
         refuse("a player's name cannot hold " + codePoint(code) +
                ", which changes the direction the text around it is written in");
     }
-    if (isFormatCharacter(code) || within(kUnseen, code)) {
+    if (isFormatCharacter(code) || inRanges(kUnseen, code)) {
         refuse("a player's name cannot hold " + codePoint(code) +
                ": it draws nothing, or only a blank, and the space is the one blank between words");
     }
