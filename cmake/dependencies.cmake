@@ -46,8 +46,9 @@ endif()
 if(TAVRIN_BUILD_BENCH)
     find_package(benchmark REQUIRED)
 endif()
-# Line editing for the dev host's console; without it the console reads plain lines.
-if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING)
+# Line editing for the dev host's console; without it the console reads plain lines. Cross builds and builds
+# against a sysroot (which holds the C library only) leave it out.
+if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND NOT CMAKE_SYSROOT)
     find_package(PkgConfig)
     if(PkgConfig_FOUND)
         pkg_check_modules(LIBEDIT IMPORTED_TARGET libedit)

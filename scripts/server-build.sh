@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the plugin for servers of one framework API version (0.10 or 0.11), the framework's way: its SDK fetched
-# from its repository at the release tag cmake/versions.cmake pins, Clang 19 with libc++ linked in. With a second
-# argument, the SDK and the libraries the build fetches come from that folder of local copies instead (the folders
-# `cmake -DAPI=<api> -P cmake/print_third_party.cmake` names, as scripts/fetch-third-party.sh lays them out), and
-# nothing is downloaded. Prints where the library is.
+# from its repository at the release tag cmake/versions.cmake pins, Clang 19 with libc++ linked in, against Debian
+# 11's C library (build/sysroot-debian11, which the presets' toolchain file makes with scripts/debian11-sysroot.sh
+# when it is not there). With a second argument, the SDK and the libraries the build fetches come from that folder
+# of local copies instead (the folders `cmake -DAPI=<api> -P cmake/print_third_party.cmake` names, as
+# scripts/fetch-third-party.sh lays them out), and nothing is downloaded but that sysroot, once. Prints where the
+# library is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 api=${1:?usage: scripts/server-build.sh 0.10|0.11 [FOLDER_OF_LOCAL_COPIES]}
@@ -26,6 +28,8 @@ if [ $# -ge 2 ]; then
         offline+=("-DFETCHCONTENT_SOURCE_DIR_${name^^}=${copies}/${folder}")
     done <<<"${copies_list}"
 fi
+# The toolchain file would make it too, but unseen here: made first, it shows the versions of Debian's packages.
+bash scripts/debian11-sysroot.sh
 cmake --preset "server-${api}" "${offline[@]}" >/dev/null
 cmake --build --preset "server-${api}"
 echo "for Endstone ${api} servers: build/server-${api}/endstone-api-${api}/endstone_tavrin.so (and .sha256 beside it)"

@@ -33,6 +33,18 @@ bool terminalShowsColour()
 #endif
 }
 
+/// NO_COLOR set to a text that is not empty.
+bool colourRefused()
+{
+#ifdef _WIN32
+    // The size a copy of the value takes with its terminating null: 0 when unset, 1 when empty.
+    return GetEnvironmentVariableA("NO_COLOR", nullptr, 0) > 1;
+#else
+    const char *noColour = std::getenv("NO_COLOR");
+    return noColour != nullptr && *noColour != '\0';
+#endif
+}
+
 }  // namespace
 
 bool inputIsTerminal()
@@ -42,9 +54,5 @@ bool inputIsTerminal()
 
 bool outputWantsColour()
 {
-    const char *noColour = std::getenv("NO_COLOR");
-    if (noColour != nullptr && *noColour != '\0') {
-        return false;
-    }
-    return isTerminal(stdout) && terminalShowsColour();
+    return !colourRefused() && isTerminal(stdout) && terminalShowsColour();
 }

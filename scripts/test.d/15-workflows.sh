@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The GitHub workflows and the scripts of ours they run: each workflow file against GitHub's schema (with the
 # checker scripts/install-deps.sh installs), the fetch of the third-party copies against local repositories, and
-# the making of a release's text from CHANGELOG.md. The jobs themselves run only on GitHub's runners.
+# the making of a release's text from CHANGELOG.md and the naming of its files. The jobs themselves run only on
+# GitHub's runners.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 validator=scripts/action-validator/node_modules/.bin/action-validator
@@ -21,6 +22,25 @@ for workflow in "${workflows[@]}"; do
         exit 1
     }
     echo "15-workflows: ${workflow} passes the schema check"
+    # Every action at a release of its own, never a branch or "latest", so a run takes what was tested.
+    unpinned=$(grep -nE '^\s*(- )?uses: ' "${workflow}" | grep -vE 'uses: (\./[^@ ]+|[^@ ]+@v[0-9]+\.[0-9]+\.[0-9]+)$' || true)
+    [ -z "${unpinned}" ] || {
+        echo "15-workflows: ${workflow}: actions not pinned to a release: ${unpinned}" >&2
+        exit 1
+    }
+    # Every job that runs on a runner has a time limit; a job that calls a workflow has its jobs' limits.
+    unbounded=$(awk '
+        /^jobs:/ { inside = 1; next }
+        inside && /^[^ #]/ { inside = 0 }
+        inside && /^  [A-Za-z0-9_-]+:/ { if (job != "" && !bounded) print job; job = $1; bounded = 0; next }
+        inside && /^    (timeout-minutes|uses):/ { bounded = 1 }
+        END { if (job != "" && !bounded) print job }
+    ' "${workflow}")
+    [ -z "${unbounded}" ] || {
+        echo "15-workflows: ${workflow}: jobs without timeout-minutes: ${unbounded}" >&2
+        exit 1
+    }
 done
 bash tests/ci/fetch_third_party_test.sh
 bash tests/ci/changelog_section_test.sh
+bash tests/ci/release_files_test.sh

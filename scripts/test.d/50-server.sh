@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The libraries for real servers, one per framework API version, built by scripts/server-build.sh against the
 # framework's SDK from the local copies in TAVRIN_THIRD_PARTY (default: ../shared/third_party beside the
-# repository), then checked: the sum, the one export, the C library's imports only, and every dev host script
-# played by a dev host built with the same toolchain on the same SDK. Each API's host refuses the other's library,
+# repository) and Debian 11's C library (the sysroot scripts/debian11-sysroot.sh makes), then checked: the sum, the
+# one export, the C library's imports only, no glibc symbol newer than Debian 11's 2.31, the library opened with
+# every symbol bound by Debian 11's own loader and C library, and every dev host script played there by a dev host
+# built with the same toolchain on the same SDK; the dev host's surfaces of each SDK are what is kept of them.
+# Each API's host refuses the other's library,
 # and no stand-in header includes more than its real counterpart; a dev host built with libstdc++ (GCC, and Clang
 # under ASan) and a server's dev host each refuse the other's library by its C++ run-time, before running any of it.
 set -euo pipefail
+started=${SECONDS}
 cd "$(dirname "$0")/../.."
 third_party=${TAVRIN_THIRD_PARTY:-../shared/third_party}
 # The folder of the local copy that API $1's build takes for FetchContent name $2.
@@ -23,6 +27,23 @@ fail() {
     exit 1
 }
 
+sysroot=build/sysroot-debian11
+glibc_floor=2.31
+# The highest glibc symbol version LIBRARY asks for must be at most the floor, and Debian 11's loader, with only
+# the sysroot's C library, must open it with every symbol bound, with the program OPENER built against it.
+check_loads_on_debian11() {
+    local library=$1 opener=$2 highest said
+    highest=$(objdump -T "${library}" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -n 1)
+    [ "$(printf '%s\n' "${highest}" "${glibc_floor}" | sort -V | tail -n 1)" = "${glibc_floor}" ] ||
+        fail "${library} needs glibc ${highest}: $(objdump -T "${library}" | grep -F "GLIBC_${highest}" |
+            awk '{ print $NF }' | tr '\n' ' ')but Debian 11 and Ubuntu 20.04 have ${glibc_floor}"
+    said=$("${sysroot}/lib64/ld-linux-x86-64.so.2" \
+        --library-path "${sysroot}/lib/x86_64-linux-gnu:${sysroot}/usr/lib/x86_64-linux-gnu" \
+        "${opener}" "${library}" 2>&1) || fail "Debian 11's loader cannot open ${library}: ${said}"
+    grep -qF "on glibc ${glibc_floor}" <<<"${said}" || fail "${opener} did not run on glibc ${glibc_floor}: ${said}"
+    echo "50-server: ${library}: highest glibc symbol version ${highest}; ${said}"
+}
+
 for api in 0.10 0.11; do
     bash scripts/server-build.sh "${api}" "${third_party}"
     dist="build/server-${api}/endstone-api-${api}"
@@ -33,11 +54,18 @@ for api in 0.10 0.11; do
     [ "${imports}" = "ld-linux-x86-64.so.2 libc.so.6 libm.so.6 " ] ||
         fail "${library}: expected only the C library and the dynamic loader, found: ${imports}"
     echo "50-server: ${library}: $(stat -c %s "${library}") bytes, imports ${imports}"
+    check_loads_on_debian11 "${library}" "build/server-${api}/tests/server/open_plugin"
+    ctest --test-dir "build/server-${api}" -R '^devhost_surfaces_match$' --no-tests=error --output-on-failure ||
+        fail "the dev host's kept surfaces of the API ${api} SDK are not what the SDK gives"
     # nlohmann json, like the SDK, comes from its local copy, not from the system.
     json_headers=$(ninja -C "build/server-${api}" -t deps | grep -o '[^ ]*/nlohmann/json\.hpp$' | sort -u)
     [ "$(realpath -m ${json_headers})" = "$(realpath "$(copy "${api}" json)")/include/nlohmann/json.hpp" ] ||
         fail "the API ${api} build took nlohmann json from ${json_headers:-nowhere}, not from $(copy "${api}" json)"
 
+    # The dev host runs on the sysroot's loader and C library, so the scripts play the file on glibc 2.31.
+    interpreter=$(readelf -l "build/server-${api}/devhost/devhost" | sed -n 's/.*program interpreter: \(.*\)]/\1/p')
+    [ "${interpreter}" = "$(realpath "${sysroot}")/lib64/ld-linux-x86-64.so.2" ] ||
+        fail "build/server-${api}/devhost/devhost runs on ${interpreter:-no loader}, not on the sysroot's"
     bash scripts/play-devhost-scripts.sh "build/server-${api}/devhost/devhost" "${library}" "${api}"
 
     # What the dev host does not simulate fails loudly, naming the operation.
@@ -84,3 +112,4 @@ for preset in debug asan; do
     done
 done
 echo "50-server: the libstdc++ dev hosts and the server dev hosts refuse each other's libraries"
+echo "50-server: passed in $((SECONDS - started)) s"

@@ -1,8 +1,9 @@
 #include <endstone/plugin/plugin.h>
 
 #include "plugin/tavrin.h"
+#include "plugin/version.h"
 
-ENDSTONE_PLUGIN("tavrin", "1.0.0", Tavrin)
+ENDSTONE_PLUGIN("tavrin", TAVRIN_VERSION, Tavrin)
 {
     prefix = "Tavrin";
     description = "Tavrin - Tavrin by Varnok";

@@ -14,8 +14,9 @@ TEST(Description, NamesThePluginItsAuthorAndItsOneCommandAndRight)
     LoadedPlugin loaded(TAVRIN_PLUGIN_PATH);
     const auto &description = loaded.plugin().getDescription();
     EXPECT_EQ(description.getName(), "tavrin");
-    EXPECT_EQ(description.getVersion(), "1.0.0");
-    EXPECT_EQ(description.getFullName(), "tavrin v1.0.0");
+    // The version is the one CMakeLists.txt's project() declares, which a release's files are named by.
+    EXPECT_EQ(description.getVersion(), TAVRIN_PROJECT_VERSION);
+    EXPECT_EQ(description.getFullName(), "tavrin v" TAVRIN_PROJECT_VERSION);
     EXPECT_EQ(description.getAPIVersion(), "0.10");
     EXPECT_EQ(description.getDescription(), "Tavrin - Tavrin by Varnok");
     EXPECT_EQ(description.getPrefix(), "Tavrin");

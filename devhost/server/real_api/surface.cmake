@@ -1,27 +1,47 @@
-# tavrin_generate_surfaces(TARGET <target> OUTPUT <header> SDK_TARGET <sdk target>)
+# tavrin_use_surfaces(TARGET <target> SDK_TARGET <sdk target>)
 #
-# Generates <header> at build time from the Endstone SDK that <sdk target> carries (its include directories
-# and compile definitions, parsed with -stdlib=libc++ when CMAKE_CXX_FLAGS has it):
+# Gives <target> the dev host's surfaces of the Endstone SDK that <sdk target> carries, as kept in
+# surfaces/<release>/sdk_surfaces.h (<release> the SDK's release, or stand-in for our own headers):
 # endstone::devhost::PlayerSurface, ServerSurface, ConsoleSurface and LoggerSurface, concrete subclasses of
 # endstone::Player, Server, ConsoleCommandSender and Logger in which each operation still pure there throws
-# NotSimulated until the dev host's own class overrides it. <header> joins <target>'s sources and its folder
-# <target>'s public include directories; <target> must also have devhost/ among its include directories.
+# NotSimulated until the dev host's own class overrides it. <target> must also have devhost/ among its include
+# directories. The kept files are made by generate_surface.py, which needs libclang; no build does. Where
+# libclang's Python bindings are installed, the target devhost_surfaces writes the kept file again from the SDK
+# (cmake --build --preset <preset> --target devhost_surfaces, with debug, server-0.10 and server-0.11), and the
+# test devhost_surfaces_match fails when the kept file differs from what the SDK gives.
 set(TAVRIN_REAL_API_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
-function(tavrin_generate_surfaces)
-    cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;OUTPUT;SDK_TARGET" "")
-    if(NOT ARG_TARGET OR NOT ARG_OUTPUT OR NOT ARG_SDK_TARGET)
-        message(FATAL_ERROR "tavrin_generate_surfaces needs TARGET, OUTPUT and SDK_TARGET")
+function(tavrin_use_surfaces)
+    cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;SDK_TARGET" "")
+    if(NOT ARG_TARGET OR NOT ARG_SDK_TARGET)
+        message(FATAL_ERROR "tavrin_use_surfaces needs TARGET and SDK_TARGET")
     endif()
+    if(TAVRIN_ENDSTONE_VERSION)
+        set(release ${TAVRIN_ENDSTONE_VERSION})
+    else()
+        set(release stand-in)
+    endif()
+    set(kept_dir "${TAVRIN_REAL_API_DIR}/surfaces/${release}")
+    set(kept "${kept_dir}/sdk_surfaces.h")
+    if(NOT EXISTS "${kept}")
+        message(FATAL_ERROR "No dev host surfaces kept for the SDK ${release}: ${kept}")
+    endif()
+    target_include_directories(${ARG_TARGET} PUBLIC "${kept_dir}")
 
-    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    # The generator parses the SDK for the build machine, so a cross build cannot check its surfaces.
+    if(CMAKE_CROSSCOMPILING)
+        return()
+    endif()
+    find_package(Python3 COMPONENTS Interpreter)
+    if(NOT Python3_FOUND)
+        return()
+    endif()
     set(generator "${TAVRIN_REAL_API_DIR}/generate_surface.py")
     execute_process(COMMAND "${Python3_EXECUTABLE}" "${generator}" --probe
-        RESULT_VARIABLE probe_result ERROR_VARIABLE probe_error OUTPUT_QUIET)
+        RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_QUIET)
     if(NOT probe_result EQUAL 0)
-        string(STRIP "${probe_error}" probe_error)
-        message(FATAL_ERROR "${Python3_EXECUTABLE} cannot run the dev host's surface generator:\n${probe_error}\n"
-            "It needs libclang's Python bindings: the Debian packages python3-clang-19 and libclang-19-dev.")
+        message(STATUS "No libclang Python bindings: the dev host's kept surfaces are used unchecked")
+        return()
     endif()
 
     set(clang_args -std=c++20)
@@ -31,27 +51,20 @@ function(tavrin_generate_surfaces)
     endif()
     set(includes "$<TARGET_PROPERTY:${ARG_SDK_TARGET},INTERFACE_INCLUDE_DIRECTORIES>")
     set(definitions "$<TARGET_PROPERTY:${ARG_SDK_TARGET},INTERFACE_COMPILE_DEFINITIONS>")
-    set(empty_answers "${TAVRIN_REAL_API_DIR}/empty_answers.txt")
-    get_filename_component(output "${ARG_OUTPUT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
-    get_filename_component(output_dir "${output}" DIRECTORY)
-
-    add_custom_command(
-        OUTPUT "${output}"
-        COMMAND "${Python3_EXECUTABLE}" "${generator}"
-            --output "${output}" --depfile "${output}.d" --empty-answers "${empty_answers}"
-            --surface endstone::Player=PlayerSurface
-            --surface endstone::Server=ServerSurface
-            --surface endstone::ConsoleCommandSender=ConsoleSurface
-            --surface endstone::Logger=LoggerSurface
-            -- ${clang_args}
-            "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
-            "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>"
-        DEPENDS "${generator}" "${empty_answers}" "${TAVRIN_REAL_API_DIR}/not_simulated.h"
-        DEPFILE "${output}.d"
-        COMMENT "Generating the dev host's surfaces of the Endstone SDK"
+    set(generate "${Python3_EXECUTABLE}" "${generator}"
+        --empty-answers "${TAVRIN_REAL_API_DIR}/empty_answers.txt"
+        --surface endstone::Player=PlayerSurface
+        --surface endstone::Server=ServerSurface
+        --surface endstone::ConsoleCommandSender=ConsoleSurface
+        --surface endstone::Logger=LoggerSurface
+        --output "${kept}")
+    set(sdk_args -- ${clang_args}
+        "$<$<BOOL:${includes}>:-I$<JOIN:${includes},$<SEMICOLON>-I>>"
+        "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},$<SEMICOLON>-D>>")
+    add_custom_target(devhost_surfaces
+        COMMAND ${generate} ${sdk_args}
+        COMMENT "Writing the dev host's kept surfaces of the SDK ${release} again"
         COMMAND_EXPAND_LISTS
-        VERBATIM
-    )
-    target_sources(${ARG_TARGET} PRIVATE "${output}")
-    target_include_directories(${ARG_TARGET} PUBLIC "${output_dir}")
+        VERBATIM)
+    add_test(NAME devhost_surfaces_match COMMAND ${generate} --check ${sdk_args} COMMAND_EXPAND_LISTS)
 endfunction()

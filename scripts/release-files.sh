@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Lays out a release's files in DIST from the artifacts CI uploaded (downloaded into ARTIFACTS, one folder per
+# artifact): for each framework API version cmake/versions.cmake pins, the Linux library, the Windows DLL and its
+# debug symbols, each named for the server it is for and the release VERSION, and one SHA256SUMS over them all.
+# Fails, naming it, when any of them is missing.
+set -euo pipefail
+artifacts=${1:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
+version=${2:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
+dist=${3:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
+apis=$(cmake -P "$(dirname "$0")/../cmake/print_third_party.cmake" |
+    awk '$1 == "endstone" { sub(/^endstone-/, "", $2); split($2, part, "."); print part[1] "." part[2] }')
+
+mkdir -p "${dist}"
+place() {
+    [ -f "$1" ] || {
+        echo "release-files: no $1 among the artifacts" >&2
+        exit 1
+    }
+    cp "$1" "${dist}/$2"
+}
+for api in ${apis}; do
+    name="endstone_tavrin-${version}-api${api}"
+    place "${artifacts}/linux-libraries/server-${api}/endstone-api-${api}/endstone_tavrin.so" "${name}-linux-x86_64.so"
+    place "${artifacts}/server-${api}-windows/endstone_tavrin.dll" "${name}-windows-x86_64.dll"
+    place "${artifacts}/server-${api}-windows/endstone_tavrin.pdb" "${name}-windows-x86_64.pdb"
+done
+(cd "${dist}" && sha256sum endstone_tavrin-* >SHA256SUMS)
+cat "${dist}/SHA256SUMS"
