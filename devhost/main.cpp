@@ -1,17 +1,22 @@
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "console/console_error.h"
 #include "console/console_session.h"
+#include "console/interruptions.h"
 #include "console/line_reader.h"
 #include "console/script_file.h"
 #include "console/script_runner.h"
+#include "console/stoppable_input.h"
 #include "console/terminal.h"
 #include "loader/load_error.h"
 #include "server/visible_text.h"
@@ -82,6 +87,17 @@ private:
     HostSession &session_;
 };
 
+/// What a shell reports for a program that SIGPIPE ended.
+constexpr int kClosedPipeStatus = 141;
+
+/// The program's standard input, which ends when the session is asked to stop.
+std::istream &standardInput()
+{
+    static StoppableInput buffer(0);
+    static std::istream input(&buffer);
+    return input;
+}
+
 int runScript(ConsoleSession &session, const std::string &script, HostTurns &turns)
 {
     std::ifstream file;
@@ -94,7 +110,7 @@ int runScript(ConsoleSession &session, const std::string &script, HostTurns &tur
             return 2;
         }
     }
-    LineReader lines(script == "-" ? std::cin : file, session.output(), false, &turns);
+    LineReader lines(script == "-" ? standardInput() : file, session.output(), false, &turns);
     ScriptRunner runner(session, std::cerr);
     return runner.run(lines, script == "-" ? "stdin" : script) ? 0 : 1;
 }
@@ -104,7 +120,7 @@ int runConsole(ConsoleSession &session, HostTurns &turns)
 {
     session.showHint();
     const bool interactive = inputIsTerminal();
-    LineReader lines(std::cin, session.output(), interactive, &turns);
+    LineReader lines(standardInput(), session.output(), interactive, &turns);
     int status = 0;
     for (;;) {
         std::optional<std::string> line;
@@ -131,6 +147,30 @@ int runConsole(ConsoleSession &session, HostTurns &turns)
     }
 }
 
+/// The status the session ended with: a failed script or an unreadable line keeps its own; a stop signal gives
+/// 128 and its number, as a shell reports a program that signal ended; an output that failed gives 141 for a closed
+/// pipe, as if SIGPIPE had ended the program, and 1 for any other error. When the output failed, the session's end
+/// (the plugin disabled) goes to standard error, after a line that says so.
+int endStatus(int ran, ConsoleOutput &output)
+{
+    const int failure = output.failure();
+    if (failure != 0) {
+        std::cerr << "devhost: standard output could not be written (" << std::strerror(failure)
+                  << "); nothing more was shown there\n";
+        output.writeInsteadAfterFailure(std::cerr);
+    }
+    if (ran != 0) {
+        return ran;
+    }
+    if (stopSignal() != 0) {
+        return 128 + stopSignal();
+    }
+    if (failure != 0) {
+        return failure == EPIPE ? kClosedPipeStatus : 1;
+    }
+    return 0;
+}
+
 bool asksForHelp(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -153,24 +193,32 @@ int main(int argc, char **argv)
                                                << ScriptRunner::help();
         return askedForHelp ? 0 : 2;
     }
+    // Before any thread starts, so that every thread leaves the signals to the handlers.
+    catchInterruptions();
     if (!options->script && inputIsTerminal()) {
         LineReader::useUtf8Characters();
     }
     try {
         HostSession session(options->library);
         ConsoleSession console(session, std::cout, TextStyle(wantsColour(options->colour)));
+        // A session at the console ends when its output fails; a script runs to its end, for its verdict.
+        if (!options->script) {
+            console.output().whenFailing(requestStop);
+        }
         const ShutDownAtEnd shutDown(session);
         HostTurns turns;
         std::unique_ptr<WebPage> page;
         if (options->web) {
-            page = serveWebPage(session, turns, *options->web, std::cout);
+            // The console's output is the one writer of standard output, so that it knows when that fails.
+            std::ostringstream where;
+            page = serveWebPage(session, turns, *options->web, where);
+            console.output().write(where.str());
         }
         // The console's thread holds the host, except while it waits for a line; the page acts in between.
-        const std::unique_lock<HostTurns> consoleTurn(turns);
-        if (options->script) {
-            return runScript(console, *options->script, turns);
-        }
-        return runConsole(console, turns);
+        std::unique_lock<HostTurns> consoleTurn(turns);
+        const int ran = options->script ? runScript(console, *options->script, turns) : runConsole(console, turns);
+        consoleTurn.unlock();
+        return endStatus(ran, console.output());
     }
     // The reasons hold the path or the address as typed.
     catch (const LoadError &error) {

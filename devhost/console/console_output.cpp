@@ -1,5 +1,8 @@
 #include "console/console_output.h"
 
+#include <cerrno>
+#include <utility>
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,7 +37,7 @@ void ConsoleOutput::write(const std::string &text)
 {
     const std::lock_guard<std::mutex> held(mutex_);
     if (!holding_) {
-        out_ << text << std::flush;
+        put(text);
         return;
     }
     held_ += text;
@@ -54,7 +57,7 @@ void ConsoleOutput::stopHolding()
 {
     const std::lock_guard<std::mutex> held(mutex_);
     drainWakes();
-    out_ << held_ << std::flush;
+    put(held_);
     held_.clear();
     holding_ = false;
 }
@@ -71,4 +74,43 @@ void ConsoleOutput::drainWakes()
     while (wake_[0] >= 0 && read(wake_[0], wakes, sizeof wakes) > 0) {
     }
 #endif
+}
+
+int ConsoleOutput::failure()
+{
+    const std::lock_guard<std::mutex> held(mutex_);
+    return failure_;
+}
+
+void ConsoleOutput::whenFailing(std::function<void()> react)
+{
+    const std::lock_guard<std::mutex> held(mutex_);
+    whenFailing_ = std::move(react);
+    if (failure_ != 0) {
+        whenFailing_();
+    }
+}
+
+void ConsoleOutput::writeInsteadAfterFailure(std::ostream &instead)
+{
+    const std::lock_guard<std::mutex> held(mutex_);
+    instead_ = &instead;
+}
+
+void ConsoleOutput::put(const std::string &text)
+{
+    if (failure_ != 0) {
+        if (instead_ != nullptr) {
+            *instead_ << text << std::flush;
+        }
+        return;
+    }
+    errno = 0;
+    out_ << text << std::flush;
+    if (!out_) {
+        failure_ = errno != 0 ? errno : EIO;
+        if (whenFailing_) {
+            whenFailing_();
+        }
+    }
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
 
 /// Where the console's text goes. While the line editor waits for a person to type, text told from another thread
 /// (the page acting on the host) is held and the editor's own thread writes it above the line being typed and then
-/// redraws that line; otherwise text is written at once.
+/// redraws that line; otherwise text is written at once. Once a write fails (a closed pipe, a full disk), what
+/// follows is dropped, or written to another stream when told so.
 class ConsoleOutput {
 public:
     explicit ConsoleOutput(std::ostream &out);
@@ -26,7 +28,7 @@ public:
         drainWakes();
         if (!held_.empty()) {
             before();
-            out_ << held_ << std::flush;
+            put(held_);
             held_.clear();
         }
     }
@@ -34,8 +36,17 @@ public:
     void stopHolding();
     [[nodiscard]] int wakeDescriptor() const;
 
+    /// The error number of the write that failed, 0 while every write has worked.
+    [[nodiscard]] int failure();
+    /// Called once, on the thread whose write failed, when the first one fails; at once if one has.
+    void whenFailing(std::function<void()> react);
+    /// After a failure, what is written from now on goes to `instead`.
+    void writeInsteadAfterFailure(std::ostream &instead);
+
 private:
     void drainWakes();
+    /// Writes the text at once, the lock held.
+    void put(const std::string &text);
 
     std::ostream &out_;
     std::mutex mutex_;
@@ -43,4 +54,7 @@ private:
     std::string held_;
     /// A pipe that wakes the editor's thread when text is held: read end, write end.
     int wake_[2] = {-1, -1};
+    int failure_ = 0;
+    std::function<void()> whenFailing_;
+    std::ostream *instead_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "console/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -10,11 +11,14 @@
 #include <utility>
 
 #include "console/console_error.h"
+#include "console/edited_rows.h"
+#include "console/interruptions.h"
 #include "server/visible_text.h"
 
 #ifdef DEVHOST_HAVE_LIBEDIT
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <editline/readline.h>
@@ -45,6 +49,32 @@ void takeEditedLine(char *text)
         std::free(text);
     }
 }
+
+/// The terminal's width now, which may have changed since the line editor last looked.
+std::size_t terminalColumns()
+{
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        return size.ws_col;
+    }
+    int rows = 0;
+    int columns = 0;
+    rl_get_screen_size(&rows, &columns);
+    return columns > 0 ? static_cast<std::size_t>(columns) : 80;
+}
+
+/// Moves to the first row of the line being typed, however many rows it wraps over at the terminal's width now,
+/// and erases from there down.
+void eraseEditedLine(const std::string &prompt)
+{
+    const std::string_view line = rl_line_buffer != nullptr ? rl_line_buffer : "";
+    const auto cursor = static_cast<std::size_t>(std::max(rl_point, 0));
+    const auto above = rowsAboveCursor(prompt, line, std::min(cursor, line.size()), terminalColumns());
+    if (above > 0) {
+        std::fprintf(stdout, "\x1b[%zuA", above);
+    }
+    std::fputs("\r\x1b[J", stdout);
+}
 #endif
 
 }  // namespace
@@ -64,6 +94,9 @@ LineReader::LineReader(std::istream &input, ConsoleOutput &output, bool interact
 #ifdef DEVHOST_HAVE_LIBEDIT
     if (interactive_) {
         rl_readline_name = "devhost";
+        // The editor's own handlers would send the signal on to the whole process group; ours only note it
+        // (interruptions.h), and the loop below acts on it. The editor reads this once, as it starts.
+        rl_catch_signals = 0;
         using_history();
     }
 #endif
@@ -80,6 +113,9 @@ LineReader::~LineReader()
 
 std::optional<std::string> LineReader::read(const std::string &prompt)
 {
+    if (stopRequested()) {
+        return std::nullopt;
+    }
 #ifdef DEVHOST_HAVE_LIBEDIT
     if (interactive_) {
         return readEdited(prompt);
@@ -152,17 +188,24 @@ std::optional<std::string> LineReader::readEdited(const std::string &prompt)
     rl_callback_handler_install(prompt.c_str(), takeEditedLine);
     {
         const TurnPause waiting(turns_);
-        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {output_.wakeDescriptor(), POLLIN, 0}};
+        pollfd watched[3] = {
+            {STDIN_FILENO, POLLIN, 0}, {output_.wakeDescriptor(), POLLIN, 0}, {interruptionDescriptor(), POLLIN, 0}};
         while (!typed.done) {
-            if (poll(watched, 2, -1) < 0) {
+            if (poll(watched, 3, -1) < 0) {
                 if (errno == EINTR) {
                     continue;
                 }
                 break;
             }
+            if ((watched[2].revents & POLLIN) != 0 && takeInterruptions()) {
+                rl_resize_terminal();
+            }
+            if (stopRequested()) {
+                break;
+            }
             if ((watched[1].revents & POLLIN) != 0) {
                 // Text from elsewhere goes above the line being typed, which is then drawn again below it.
-                output_.writeHeld([] { std::fputs("\r\x1b[K", stdout); });
+                output_.writeHeld([&] { eraseEditedLine(prompt); });
                 rl_forced_update_display();
             }
             if ((watched[0].revents & POLLIN) != 0) {

@@ -34,8 +34,6 @@ void expectEqual(const std::string &what, const std::string &expected, const std
     }
 }
 
-constexpr std::string_view kConsole = "console";
-
 bool isCommentOrBlank(const std::string &line)
 {
     const auto text = trimmed(line);
@@ -168,7 +166,8 @@ const HostPlayer &ScriptRunner::player(const std::string &name)
 
 const ChatLine &ScriptRunner::lastMessage(const std::string &name)
 {
-    const auto &received = name == kConsole ? session_.session().server().console().messages() : player(name).chat();
+    const auto &received =
+        name == HostSession::kConsoleWord ? session_.session().server().console().messages() : player(name).chat();
     if (received.empty()) {
         throw ExpectationFailed(name + " has received no message");
     }

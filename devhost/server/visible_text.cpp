@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "server/unicode_classes.h"
 #include "server/utf8_text.h"
 
 namespace {
 
 std::string hexEscape(const char *format, unsigned value)
 {
-    char buffer[8];
+    char buffer[16];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
 }
@@ -29,8 +30,9 @@ std::string visibleText(std::string_view text, bool keepNewlines)
         if (code == '\n' && keepNewlines) {
             out += '\n';
         }
-        else if (isControl(code)) {
-            out += hexEscape(code < 0x80 ? "\\x%02x" : "\\u%04x", static_cast<unsigned>(code));
+        else if (isControl(code) || isFormatCharacter(code)) {
+            const auto *format = code < 0x80 ? "\\x%02x" : code <= 0xffff ? "\\u%04x" : "\\U%08x";
+            out += hexEscape(format, static_cast<unsigned>(code));
         }
         else {
             out += text.substr(0, character.bytes);

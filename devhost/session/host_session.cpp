@@ -89,11 +89,13 @@ FormAnswer &HostSession::answer(const std::string &name)
 HostPlayer &HostSession::join(const std::string &name, bool op)
 {
     checkPlayerName(name);
-    // The console's messages and commands go by its name, so no player may take it.
-    if (const auto console = host_.server().getCommandSender().getName();
-        asciiLowercase(name) == asciiLowercase(console)) {
-        throw ActionError(ActionError::Problem::BadValue,
-                          "a player cannot be called " + console + ", the console's name");
+    // The console's messages and commands go by its name, and the front ends' lines by their word for it, so no
+    // player may take either.
+    for (const auto &console : {host_.server().getCommandSender().getName(), std::string(kConsoleWord)}) {
+        if (asciiLowercase(name) == asciiLowercase(console)) {
+            throw ActionError(ActionError::Problem::BadValue,
+                              "a player cannot be called " + console + ", the console's name");
+        }
     }
     if (const auto *present = host_.server().getPlayer(name); present != nullptr) {
         const auto here = present->getName();

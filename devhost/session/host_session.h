@@ -32,6 +32,8 @@ class HostSession {
 public:
     /// The operator every session starts with.
     static constexpr const char *kFirstPlayer = "Steve";
+    /// The word the console's commands and scripts name the server's console by (`expect-message console TEXT`).
+    static constexpr const char *kConsoleWord = "console";
 
     /// Loads the plugin and lets the first player join. Throws LoadError when the plugin cannot be loaded.
     explicit HostSession(const std::string &libraryPath);

@@ -1,44 +1,45 @@
 #include "session/player_name.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "server/unicode_classes.h"
 #include "server/utf8_text.h"
 #include "session/action_error.h"
 
 namespace {
 
 constexpr std::size_t kMostCharacters = 16;
+constexpr char32_t kSection = 0xa7;
 
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
-
-/// Blanks other than the space, and characters that draw nothing or change how their neighbours are drawn.
+/// Blanks other than the space, and characters that draw nothing or nothing but a blank, besides the format
+/// characters: the Hangul fillers, the blank Braille pattern, the variation selectors and the like.
 constexpr CodeRange kUnseen[] = {
-    {0x00a0, 0x00a0}, {0x00ad, 0x00ad}, {0x034f, 0x034f}, {0x061c, 0x061c},   {0x115f, 0x1160}, {0x1680, 0x1680},
-    {0x180e, 0x180e}, {0x2000, 0x200f}, {0x2028, 0x202f}, {0x205f, 0x206f},   {0x3000, 0x3000}, {0x3164, 0x3164},
-    {0xfe00, 0xfe0f}, {0xfeff, 0xfeff}, {0xfff0, 0xffff}, {0xe0000, 0xe0fff},
+    {0x00a0, 0x00a0}, {0x034f, 0x034f}, {0x115f, 0x1160}, {0x1680, 0x1680}, {0x17b4, 0x17b5},   {0x180b, 0x180f},
+    {0x2000, 0x200a}, {0x2028, 0x2029}, {0x202f, 0x202f}, {0x205f, 0x205f}, {0x2800, 0x2800},   {0x3000, 0x3000},
+    {0x3164, 0x3164}, {0xfe00, 0xfe0f}, {0xffa0, 0xffa0}, {0xfff0, 0xffff}, {0xe0000, 0xe0fff},
 };
 
-bool unseen(char32_t code)
-{
-    if (isControl(code)) {
-        return true;
-    }
-    for (const auto &range : kUnseen) {
-        if (code >= range.first && code <= range.last) {
-            return true;
-        }
-    }
-    return false;
-}
+/// The controls of the writing direction: they reorder what follows them, also in the text around a name.
+constexpr CodeRange kDirectionControls[] = {
+    {0x061c, 0x061c},
+    {0x200e, 0x200f},
+    {0x202a, 0x202e},
+    {0x2066, 0x2069},
+};
 
 bool asciiLetterOrDigit(char32_t code)
 {
     return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+}
+
+std::string codePoint(char32_t code)
+{
+    char buffer[12];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(code));
+    return buffer;
 }
 
 [[noreturn]] void refuse(const std::string &why)
@@ -58,6 +59,39 @@ std::u32string characters(std::string_view text)
     return codes;
 }
 
+/// Whether the last "§" has no character after it: a "§" takes the next character as its code, another "§" too.
+bool endsInLoneSection(const std::u32string &codes)
+{
+    std::size_t i = 0;
+    while (i + 1 < codes.size()) {
+        i += codes[i] == kSection ? 2 : 1;
+    }
+    return i + 1 == codes.size() && codes[i] == kSection;
+}
+
+void checkCharacter(char32_t code, char32_t before)
+{
+    if (isControl(code)) {
+        refuse("a player's name cannot hold control characters (" + codePoint(code) + ")");
+    }
+    if (inRanges(kDirectionControls, code)) {
+        refuse("a player's name cannot hold " + codePoint(code) +
+               ", which changes the direction the text around it is written in");
+    }
+    if (isFormatCharacter(code) || inRanges(kUnseen, code)) {
+        refuse("a player's name cannot hold " + codePoint(code) +
+               ": it draws nothing, or only a blank, and the space is the one blank between words");
+    }
+    if (isCombiningMark(code) && (before == 0 || before == ' ')) {
+        refuse("a player's name cannot start a word with " + codePoint(code) +
+               ": a combining mark is drawn on the letter before it");
+    }
+    if (code < 0x80 && code != ' ' && !asciiLetterOrDigit(code)) {
+        refuse("a player's name holds letters, digits and spaces, not '" + std::string(1, static_cast<char>(code)) +
+               "'");
+    }
+}
+
 }  // namespace
 
 void checkPlayerName(const std::string &name)
@@ -69,15 +103,10 @@ void checkPlayerName(const std::string &name)
         refuse("a player's name must be UTF-8 text");
     }
     const auto codes = characters(name);
+    char32_t before = 0;
     for (const auto code : codes) {
-        if (unseen(code)) {
-            refuse("a player's name cannot hold control characters, blanks other than the space, or characters that "
-                   "draw nothing");
-        }
-        if (code < 0x80 && code != ' ' && !asciiLetterOrDigit(code)) {
-            refuse("a player's name holds letters, digits and spaces, not '" + std::string(1, static_cast<char>(code)) +
-                   "'");
-        }
+        checkCharacter(code, before);
+        before = code;
     }
     if (codes.size() > kMostCharacters) {
         refuse("a player's name is 1 to 16 characters, not " + std::to_string(codes.size()));
@@ -88,5 +117,8 @@ void checkPlayerName(const std::string &name)
         if (code == ' ' && spaceAtEnd) {
             refuse("a player's name has single spaces between words, none at either end: '" + name + "'");
         }
+    }
+    if (endsInLoneSection(codes)) {
+        refuse("a player's name cannot end in §: a § takes the character after it as a formatting code");
     }
 }

@@ -6,5 +6,7 @@
 /// says which rule the name breaks. Bedrock players are named by their Xbox gamertag: 1 to 16 characters (a
 /// 12-character name and a suffix of up to 4 digits, or a classic gamertag of up to 15), ASCII letters and digits,
 /// letters of other scripts, and single spaces between words. Non-ASCII characters are taken as letters, except
-/// blanks other than the space and characters that draw nothing; "§" is kept, as the game keeps its codes in names.
+/// blanks other than the space, characters that draw nothing (format characters such as the controls of the
+/// writing direction, the Hangul fillers, U+2800) and a combining mark with no letter before it; "§" is kept, as
+/// the game keeps its codes in names, but only with a character after it.
 void checkPlayerName(const std::string &name);

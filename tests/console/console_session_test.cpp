@@ -152,8 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"join \"Two  Words\"",
                 "a player's name has single spaces between words, none at either end: 'Two  Words'"},
         BadLine{"join 一二三四五六七八九十一二三四五六七", "a player's name is 1 to 16 characters, not 17"},
-        BadLine{"join a\u200bb", "a player's name cannot hold control characters, blanks other than the "
-                                 "space, or characters that draw nothing"}));
+        BadLine{"join a\u200bb", "a player's name cannot hold U+200B: it draws nothing, or only a blank, and the "
+                                 "space is the one blank between words"},
+        BadLine{"join Console", "a player cannot be called console, the console's name"}));
 
 struct NameCase {
     std::string typed;
@@ -175,8 +176,8 @@ TEST_P(NamesTheGameAllows, JoinAndAreListedAndReachedAsTyped)
 
 INSTANTIATE_TEST_SUITE_P(Names, NamesTheGameAllows,
                          testing::Values(NameCase{"史蒂夫", "  史蒂夫"}, NameCase{"Ünïcode§a史", "  Ünïcode§a史"},
-                                         NameCase{"§cSteve", "  §cSteve"}, NameCase{"§", "  §"},
-                                         NameCase{"§中", "  §中"}, NameCase{"\"Two Words\"", "  Two Words"},
+                                         NameCase{"§cSteve", "  §cSteve"}, NameCase{"§中", "  §中"},
+                                         NameCase{"\"Two Words\"", "  Two Words"},
                                          NameCase{"一二三四五六七八九十一二三四五六",
                                                   "  一二三四五六七八九十一二三四五六"}));
 

@@ -2,48 +2,9 @@
 # The console as a person uses it: started in a terminal (tmux), typed at, its coloured screen read back.
 devhost=$1
 library=$2
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "tmux is not installed: skipping the interactive console test"
-    exit 77
-fi
-
-socket="devhost-console-test-$$"
-screen_file=$(mktemp)
-status_file=$(mktemp)
-terminal() {
-    tmux -L "$socket" -f /dev/null "$@"
-}
-trap 'terminal kill-server 2>/dev/null; rm -f "$screen_file" "$status_file"' EXIT
-
-fail() {
-    echo "interactive console: $*"
-    echo "--- screen ---"
-    terminal capture-pane -p -t console -S -200
-    exit 1
-}
-
-# Waits, up to a generous deadline, until the command after the failure's text succeeds.
-eventually() {
-    failure=$1
-    shift
-    tries=0
-    until "$@"; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 300 ] || fail "$failure"
-        sleep 0.1
-    done
-}
-
-# Whether the screen shows the text; with -e it reads the colours too.
-shows() {
-    text=$1
-    shift
-    terminal capture-pane -p -t console -S -200 "$@" >"$screen_file" && grep -qF -- "$text" "$screen_file"
-}
-
-wait_for() {
-    eventually "never showed: $1" shows "$@"
-}
+test_name="interactive console"
+session=console
+. "$(dirname "$0")/tmux_terminal.sh"
 
 type_line() {
     terminal send-keys -t console -l "$1"
@@ -120,6 +81,45 @@ drawn_again_below() {
 eventually "the line being typed was not drawn again below the page's events" drawn_again_below
 type_line "vp"
 wait_for "pvp = true"
+
+# A line the page runs is shown with its direction controls written out, as control characters are.
+python3 - "$url" <<'PY' || fail "the page did not run the line"
+import json, sys, urllib.request
+request = urllib.request.Request(sys.argv[1] + "/api/players/Steve/run", data=json.dumps({"line": "/a\u202eb"}).encode(),
+                                 headers={"Content-Type": "application/json"}, method="POST")
+urllib.request.urlopen(request, timeout=10)
+PY
+wait_for 'Steve ran "a\u202eb"'
+
+# A half-typed line that wraps over several rows, the terminal made narrower: when the page's event comes, every
+# row of the line goes, at the width the terminal has now, and the line is drawn again below the event.
+# tmux applies a new size to the pane a moment after the command; the program hears of it then.
+resize_to() {
+    terminal resize-window -t console -x "$1"
+    pane_tty=$(terminal display-message -p -t console '#{pane_tty}')
+    eventually "the pane never became $1 columns wide" sh -c "stty -F '$pane_tty' size | grep -q ' $1\$'"
+}
+resize_to 70
+long_line="rule $(printf 'wrapping%.0s' 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15)"
+terminal send-keys -t console -l "$long_line"
+wait_for "wrappingwrapping"
+resize_to 50
+python3 - "$url" <<'PY' || fail "the page did not run /tavrin"
+import json, sys, urllib.request
+request = urllib.request.Request(sys.argv[1] + "/api/players/Steve/run", data=json.dumps({"line": "/tavrin"}).encode(),
+                                 headers={"Content-Type": "application/json"}, method="POST")
+urllib.request.urlopen(request, timeout=10)
+PY
+typed_once_below() {
+    # Joined, each row of the line is one line again: a row left behind shows as a second, shorter piece.
+    terminal capture-pane -p -J -t console -S -200 >"$screen_file" &&
+        [ "$(grep -c 'wrapping' "$screen_file")" -eq 1 ] &&
+        [ "$(grep -n 'Steve sees the form' "$screen_file" | tail -n 1 | cut -d: -f1)" -lt \
+            "$(grep -n "devhost> $long_line\$" "$screen_file" | cut -d: -f1)" ] 2>/dev/null
+}
+eventually "rows of the wrapped line stayed above the page's event" typed_once_below
+terminal send-keys -t console C-u
+resize_to 200
 
 type_line "quit"
 wait_for "[Tavrin] Tavrin by Varnok Disabled!"

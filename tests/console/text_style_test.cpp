@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"a§", "a", "a"}, StyleCase{"§\xa7x", "x", "x"},
         // Control characters show as escapes; a game text keeps its lines.
         StyleCase{"§cx\x1b[2J\ny", "\x1b[91mx\\x1b[2J\ny\x1b[0m", "x\\x1b[2J\ny"},
-        StyleCase{"\xc2\x9b\x7f\xff", "\\u009b\\x7f\\xff", "\\u009b\\x7f\\xff"}));
+        StyleCase{"\xc2\x9b\x7f\xff", "\\u009b\\x7f\\xff", "\\u009b\\x7f\\xff"},
+        // So do format characters, which would reorder the text around them or hide in it.
+        StyleCase{"§ca\u202eb\u200d\U000E0041", "\x1b[91ma\\u202eb\\u200d\\U000e0041\x1b[0m",
+                  "a\\u202eb\\u200d\\U000e0041"}));
 
 TEST(ShownTextTest, TypedPartsShowAsTypedInTheColourAroundThem)
 {

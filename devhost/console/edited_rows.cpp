@@ -1,0 +1,51 @@
+#include "console/edited_rows.h"
+
+#include <cwchar>
+
+#include "server/utf8_text.h"
+
+namespace {
+
+/// The columns the line editor draws the character in.
+std::size_t drawnWidth(char32_t code)
+{
+    if (code < 0x20 || (code >= 0x7f && code < 0xa0)) {
+        return 2;
+    }
+    const int width = wcwidth(static_cast<wchar_t>(code));
+    if (width >= 0) {
+        return static_cast<std::size_t>(width);
+    }
+    // Drawn as its number: \U+1234 or \U+12345.
+    return code > 0xffff ? 8 : 7;
+}
+
+}  // namespace
+
+std::size_t rowsAboveCursor(std::string_view prompt, std::string_view line, std::size_t cursor, std::size_t columns)
+{
+    if (columns == 0) {
+        return 0;
+    }
+    std::size_t row = 0;
+    std::size_t column = 0;
+    const auto lay = [&](std::string_view text) {
+        while (!text.empty()) {
+            const auto character = firstUtf8Char(text);
+            const auto width = character.code == '\t' ? 8 - column % 8 : drawnWidth(character.code);
+            text.remove_prefix(character.bytes == 0 ? 1 : character.bytes);
+            if (column + width > columns && width <= columns) {
+                ++row;
+                column = 0;
+            }
+            column += width;
+            if (column >= columns) {
+                row += column / columns;
+                column %= columns;
+            }
+        }
+    };
+    lay(prompt);
+    lay(line.substr(0, cursor));
+    return row;
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Writes devhost/server/unicode_classes.cpp: the ranges of the Unicode general categories the dev host tells
+apart, from this Python's Unicode database. Run it again when a newer database is wanted."""
+import pathlib
+import sys
+import unicodedata
+
+CLASSES = {
+    "kCombiningMarks": ("Mn", "Me"),
+    "kFormatCharacters": ("Cf",),
+}
+
+
+def ranges(categories):
+    found = []
+    for code in range(0x110000):
+        if unicodedata.category(chr(code)) in categories:
+            if found and found[-1][1] == code - 1:
+                found[-1][1] = code
+            else:
+                found.append([code, code])
+    return found
+
+
+def table(name, categories):
+    entries = [f"{{0x{first:04x}, 0x{last:04x}}}," for first, last in ranges(categories)]
+    lines, line = [], "   "
+    for entry in entries:
+        if len(line) + 1 + len(entry) > 120:
+            lines.append(line)
+            line = "   "
+        line += " " + entry
+    lines.append(line)
+    kinds = " and ".join(categories)
+    plural = "ies" if len(categories) > 1 else "y"
+    return f"/// General categor{plural} {kinds}.\nconstexpr CodeRange {name}[] = {{\n" + "\n".join(lines) + "\n};\n"
+
+
+def main():
+    target = pathlib.Path(__file__).resolve().parent.parent / "devhost/server/unicode_classes.cpp"
+    tables = "\n".join(table(name, categories) for name, categories in CLASSES.items())
+    # The tables are laid out here, as many ranges to a line as fit; clang-format would align them in columns.
+    target.write_text(f"""// Written by scripts/unicode-classes.py from Unicode {unicodedata.unidata_version}; do not edit by hand.
+#include "server/unicode_classes.h"
+
+namespace {{
+
+// clang-format off
+{tables}// clang-format on
+
+}}  // namespace
+
+bool isCombiningMark(char32_t code)
+{{
+    return inRanges(kCombiningMarks, code);
+}}
+
+bool isFormatCharacter(char32_t code)
+{{
+    return inRanges(kFormatCharacters, code);
+}}
+""")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
