@@ -72,7 +72,7 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
          [](ConsoleSession &s, const std::string &a) { s.setPermission(a, false); }},
         {"players", "", "who is here", &ConsoleSession::players},
         {"use", "NAME", "make the player the current one, for / lines", &ConsoleSession::use},
-        {"rules", "", "the world's difficulty and game rules", &ConsoleSession::rules},
+        {"rules", "", "the game release, the world's difficulty and game rules", &ConsoleSession::rules},
         {"rule", "NAME", "one game rule's value", &ConsoleSession::rule},
         {"reload", "", "disable and unload the plugin, then load its file again", &ConsoleSession::reload},
         {"help", "", "this list", &ConsoleSession::showHelp},
@@ -340,8 +340,11 @@ void ConsoleSession::sendAnswer(const std::string &arguments)
 void ConsoleSession::rules(const std::string &arguments)
 {
     Arguments(arguments).end();
-    const auto &world = session_.server().world();
-    const WorldState fresh;
+    const auto &server = session_.server();
+    const auto &world = server.world();
+    const WorldState fresh(world.ruleSet());
+    show("§7game release§r " + server.release().name() + " §7(Server::getMinecraftVersion() gives \"" +
+         server.getMinecraftVersion() + "\")§r");
     show("§7difficulty§r " + WorldState::difficultyName(world.difficulty()) + " (" +
          std::to_string(world.difficulty()) + ")" + (world.difficulty() != fresh.difficulty() ? " §e*§r" : ""));
     std::string row;
@@ -380,8 +383,9 @@ void ConsoleSession::reload(const std::string &arguments)
     try {
         session_.reload();
     }
-    catch (const LoadError &error) {
-        throw ConsoleError(error.what());
+    // The session's event has shown the reason already.
+    catch (const LoadError &) {
+        throw ConsoleError("the reload failed; no plugin is loaded now");
     }
 }
 

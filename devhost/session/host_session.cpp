@@ -27,8 +27,8 @@ AnswerEffect effect(const std::string &player, const std::string &text, const Wo
 
 }  // namespace
 
-HostSession::HostSession(const std::string &libraryPath)
-    : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); })
+HostSession::HostSession(const std::string &libraryPath, GameVersion release)
+    : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); }, release)
 {
     join(kFirstPlayer, true);
 }
@@ -161,11 +161,19 @@ void HostSession::send(const std::string &name, const std::string &text)
 {
     auto &sender = player(name);
     openModalForm(name);
+    nlohmann::json answer;
+    try {
+        answer = nlohmann::json::parse(text);
+    }
+    catch (const nlohmann::json::exception &error) {
+        throw ActionError(ActionError::Problem::BadValue,
+                          std::string("the answer is not JSON, so no server would pass it on: ") + error.what());
+    }
     const auto who = sender.getName();
     answers_.erase(who);
     const auto before = host_.server().world();
     onEvent({HostEvent::Kind::AnswerSent, who, text});
-    sender.submitForm(text);
+    sender.submitForm(answer);
     lastAnswer_ = effect(who, text, before, host_.server().world());
 }
 
@@ -184,7 +192,10 @@ void HostSession::reload()
         host_.reload();
     }
     catch (const LoadError &error) {
-        throw LoadError(std::string("the plugin could not be loaded again, so none is loaded now: ") + error.what());
+        const LoadError failed(std::string("the plugin could not be loaded again, so none is loaded now: ") +
+                               error.what());
+        onEvent({HostEvent::Kind::ReloadFailed, {}, failed.what(), true});
+        throw failed;
     }
     onEvent({HostEvent::Kind::Reloaded,
              {},

@@ -51,7 +51,8 @@ TEST(Reload, ClosesTheFormTheOldPluginLeftOpenWithoutAnyCallback)
     session.host.reload();
 
     EXPECT_EQ(session.steve.openForm(), nullptr);
-    EXPECT_THROW(session.steve.submitForm("[null,3]"), std::logic_error) << "as for any player without a form";
+    EXPECT_THROW(session.steve.submitForm(nlohmann::json::parse("[null,3]")), std::logic_error)
+        << "as for any player without a form";
     EXPECT_EQ(session.host.server().dispatched().size(), before);
     EXPECT_EQ(session.lastMessage(), "§a正在打开Tavrin") << "closed by the plugin: no cancel notice";
 
