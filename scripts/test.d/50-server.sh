@@ -38,7 +38,10 @@ for api in 0.10 0.11; do
     [ "$(realpath -m ${json_headers})" = "$(realpath "$(copy "${api}" json)")/include/nlohmann/json.hpp" ] ||
         fail "the API ${api} build took nlohmann json from ${json_headers:-nowhere}, not from $(copy "${api}" json)"
 
-    bash scripts/play-devhost-scripts.sh "build/server-${api}/devhost/devhost" "${library}" "${api}"
+    bash scripts/play-devhost-scripts.sh "build/server-${api}/devhost/devhost" "${library}"
+    # Server::getMinecraftVersion() spells the release as this API's framework does: 1.26.20 on 0.10, 26.20 on 0.11.
+    sh tests/console/game_version_option.sh "build/server-${api}/devhost/devhost" "${library}" \
+        "$([ "${api}" = 0.10 ] && echo 3 || echo 2)" || fail "--game-version on the API ${api} dev host"
 
     # What the dev host does not simulate fails loudly, naming the operation.
     said=$("build/server-${api}/devhost/devhost" "build/server-${api}/tests/server/endstone_asks_for_the_level.so" \
