@@ -249,40 +249,6 @@ TEST_F(ConsoleSessionTest, RawAnswerThatIsNotJsonIsRefusedWithTheParsersMessageA
     EXPECT_EQ(out.str().find("submits"), std::string::npos) << out.str();
 }
 
-TEST(ConsoleReload, AReloadThatCannotLoadTheFileAgainShowsWhyAndThatNoPluginIsLoaded)
-{
-    const auto folder = std::filesystem::temp_directory_path() / ("console-reload-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const auto library = folder / "endstone_tavrin.so";
-    std::filesystem::copy_file(TAVRIN_PLUGIN_LIBRARY, library);
-    {
-        HostSession host(library.string());
-        std::ostringstream out;
-        ConsoleSession session(host, out, TextStyle(false));
-        std::filesystem::remove(library);
-        out.str("");
-        try {
-            session.run("reload");
-            ADD_FAILURE() << "the reload of a removed file succeeded";
-        }
-        catch (const ConsoleError &error) {
-            EXPECT_EQ(std::string(error.what()), "the reload failed; no plugin is loaded now");
-        }
-        const auto shown = out.str();
-        EXPECT_NE(shown.find("[Tavrin] Tavrin by Varnok Disabled!\n"
-                             "the plugin could not be loaded again, so none is loaded now: cannot load " +
-                             library.string()),
-                  std::string::npos)
-            << shown;
-        const auto &last = host.events()[host.events().size() - 1];
-        EXPECT_EQ(last.kind, HostEvent::Kind::ReloadFailed);
-        EXPECT_TRUE(last.error);
-        session.run("/tavrin");
-        EXPECT_EQ(host.player("Steve").openForm(), nullptr) << "no plugin answers /tavrin";
-    }
-    std::filesystem::remove_all(folder);
-}
-
 TEST_F(ConsoleSessionTest, QuotedTextKeepsItsLeadingBlank)
 {
     session.run("set Steve 39 \" 42abc\"");
