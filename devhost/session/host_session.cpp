@@ -25,6 +25,31 @@ AnswerEffect effect(const std::string &player, const std::string &text, const Wo
     return changed;
 }
 
+/// Writing JSON out again takes one call a level, so a deeper answer would overflow the stack of a thread; a
+/// client's answer is one level deep.
+constexpr int kDeepestAnswer = 1000;
+
+/// The answer as the game parses it, or ActionError.
+nlohmann::json parsedAnswer(const std::string &text)
+{
+    const auto shallow = [](int depth, nlohmann::json::parse_event_t, const nlohmann::json &) {
+        // The outermost value is at depth 0.
+        if (depth >= kDeepestAnswer) {
+            throw ActionError(ActionError::Problem::BadValue,
+                              "the answer nests more than " + std::to_string(kDeepestAnswer) +
+                                  " levels deep, which the dev host cannot write out again for the plugin");
+        }
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text, shallow);
+    }
+    catch (const nlohmann::json::exception &error) {
+        throw ActionError(ActionError::Problem::BadValue,
+                          std::string("the answer is not JSON, so no server would pass it on: ") + error.what());
+    }
+}
+
 }  // namespace
 
 HostSession::HostSession(const std::string &libraryPath, GameVersion release)
@@ -161,14 +186,7 @@ void HostSession::send(const std::string &name, const std::string &text)
 {
     auto &sender = player(name);
     openModalForm(name);
-    nlohmann::json answer;
-    try {
-        answer = nlohmann::json::parse(text);
-    }
-    catch (const nlohmann::json::exception &error) {
-        throw ActionError(ActionError::Problem::BadValue,
-                          std::string("the answer is not JSON, so no server would pass it on: ") + error.what());
-    }
+    const auto answer = parsedAnswer(text);
     const auto who = sender.getName();
     answers_.erase(who);
     const auto before = host_.server().world();

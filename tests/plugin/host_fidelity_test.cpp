@@ -116,10 +116,18 @@ TEST(HostFidelity, AnAnswerReachesThePluginAsTheFrameworkWritesItOutAgain)
         EXPECT_EQ(steve.chat().size(), received) << text << " reached the plugin";
         EXPECT_EQ(steve.heldForms(), 2U) << text;
     }
+    // Writing out an answer nested deeper than this would overflow the stack; no client nests at all.
+    const auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    EXPECT_THROW(session.send("Steve", nested(1001)), ActionError);
+    EXPECT_THROW(session.send("Steve", nested(100000)), ActionError);
+    EXPECT_EQ(steve.chat().size(), received);
+    session.send("Steve", nested(1000));
+    EXPECT_EQ(steve.chat().back().text, "first submitted " + nested(1000));
     session.send("Steve", "[null,  1 , true]");
-    EXPECT_EQ(steve.chat().back().text, "first submitted [null,1,true]");
+    EXPECT_EQ(steve.chat().back().text, "second submitted [null,1,true]");
+    session.runAsPlayer("Steve", "/forms two");
     session.send("Steve", R"( {"b": "§a史蒂夫", "a": 1.50} )");
-    EXPECT_EQ(steve.chat().back().text, R"(second submitted {"a":1.5,"b":"§a史蒂夫"})");
+    EXPECT_EQ(steve.chat().back().text, R"(first submitted {"a":1.5,"b":"§a史蒂夫"})");
 }
 
 }  // namespace
