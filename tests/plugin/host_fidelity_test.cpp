@@ -128,6 +128,9 @@ TEST(HostFidelity, AnAnswerReachesThePluginAsTheFrameworkWritesItOutAgain)
     session.runAsPlayer("Steve", "/forms two");
     session.send("Steve", R"( {"b": "§a史蒂夫", "a": 1.50} )");
     EXPECT_EQ(steve.chat().back().text, R"(first submitted {"a":1.5,"b":"§a史蒂夫"})");
+    // The fixture leaves its forms to the player; none may outlive its library.
+    session.close("Steve");
+    EXPECT_EQ(steve.heldForms(), 0U);
 }
 
 }  // namespace
