@@ -4,6 +4,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cstddef>
 #include <cstdio>
@@ -130,14 +132,16 @@ int main(int argc, char **argv)
         host.runAsPlayer("Steve", "tavrin");
         const auto answers = realisticAnswers(std::get<endstone::ModalForm>(*player.openForm()));
         player.closeForm();
-        const std::array<const std::string *, 4> cycle{&answers.unchanged, &answers.workedExample,
-                                                       &answers.everyControlMoved, &answers.malformed};
+        // The game parses what a client sends, so only JSON reaches the plugin; an empty array is its error path.
+        const std::array<nlohmann::json, 4> cycle{
+            nlohmann::json::parse(answers.unchanged), nlohmann::json::parse(answers.workedExample),
+            nlohmann::json::parse(answers.everyControlMoved), nlohmann::json::array()};
         for (std::size_t i = 0; i < sessions; ++i) {
             if (i == warmUp) {
                 warm = {heapInUse(), recordBytes(host, player)};
             }
             host.runAsPlayer("Steve", "tavrin");
-            player.submitForm(*cycle[i % cycle.size()]);
+            player.submitForm(cycle[i % cycle.size()]);
         }
         end = {heapInUse(), recordBytes(host, player)};
         commands = host.server().dispatched().total();
@@ -149,7 +153,7 @@ int main(int argc, char **argv)
     const auto recordGrowth = static_cast<long long>(end.records) - static_cast<long long>(warm.records);
     const auto pluginGrowth = heapGrowth - recordGrowth;
     std::printf("Dev host session: %zu forms opened and answered (unchanged, worked example, every control moved,\n"
-                "malformed, in turn), %zu commands dispatched; figures after the first %zu as warm-up.\n",
+                "an empty array, in turn), %zu commands dispatched; figures after the first %zu as warm-up.\n",
                 sessions, commands, warmUp);
     std::printf("  %-52s %12ld KiB\n", "peak resident set (before the host)", residentBefore);
     std::printf("  %-52s %12ld KiB\n", "peak resident set (whole session)", peakResidentKiB());

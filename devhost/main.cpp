@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "console/stoppable_input.h"
 #include "console/terminal.h"
 #include "loader/load_error.h"
+#include "server/game_version.h"
 #include "server/visible_text.h"
 #include "session/host_session.h"
 #include "session/host_turns.h"
@@ -28,14 +30,18 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: devhost PLUGIN_LIBRARY [--script FILE|-] [--color=auto|always|never] [--web [ADDRESS:]PORT]\n"
+    "               [--game-version VERSION]\n"
     "  --web also serves a live web page of the session, on the loopback address unless told otherwise;\n"
-    "  port 0 takes any free port\n";
+    "  port 0 takes any free port\n"
+    "  --game-version: the game release the server runs, MINOR.PATCH (26.33) or 1.MINOR.PATCH (1.21.124);\n"
+    "  by default the release of the framework the SDK is pinned at\n";
 
 struct Options {
     std::string library;
     std::optional<std::string> script;
     std::string colour = "auto";
     std::optional<std::string> web;
+    GameVersion release = GameVersion::pinned();
 };
 
 /// Nothing when the command line is not understood.
@@ -49,6 +55,9 @@ std::optional<Options> parseOptions(int argc, char **argv)
         }
         else if (argument == "--web" && i + 1 < argc) {
             options.web = argv[++i];
+        }
+        else if (argument == "--game-version" && i + 1 < argc) {
+            options.release = GameVersion::parse(argv[++i]);
         }
         else if (argument.rfind("--color=", 0) == 0) {
             options.colour = argument.substr(argument.find('=') + 1);
@@ -185,8 +194,16 @@ bool asksForHelp(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    const auto options = parseOptions(argc, argv);
     const bool askedForHelp = asksForHelp(argc, argv);
+    std::optional<Options> options;
+    try {
+        options = parseOptions(argc, argv);
+    }
+    catch (const std::invalid_argument &error) {
+        if (!askedForHelp) {
+            std::cerr << "devhost: " << visibleText(error.what()) << "\n";
+        }
+    }
     if (!options || askedForHelp) {
         (askedForHelp ? std::cout : std::cerr) << kUsage << "\n"
                                                << ConsoleSession::help() << "\n"
@@ -199,7 +216,7 @@ int main(int argc, char **argv)
         LineReader::useUtf8Characters();
     }
     try {
-        HostSession session(options->library);
+        HostSession session(options->library, options->release);
         ConsoleSession console(session, std::cout, TextStyle(wantsColour(options->colour)));
         // A session at the console ends when its output fails; a script runs to its end, for its verdict.
         if (!options->script) {

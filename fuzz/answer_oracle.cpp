@@ -131,7 +131,16 @@ void readNumericRule(const AnswerReading &reading, const IntRuleInfo &rule, std:
     }
 }
 
-ExpectedHandling readAnswer(const std::string &answer)
+/// The switch's command line: the locator bar goes by player waypoints on a release without its rule.
+std::string switchCommand(const BoolRuleInfo &rule, bool on, const ServedRelease &release)
+{
+    if (release.playerWaypoints && rule.key == "locatorbar") {
+        return std::string("gamerule playerwaypoints ") + (on ? "everyone" : "off");
+    }
+    return "gamerule " + rule.key + (on ? " true" : " false");
+}
+
+ExpectedHandling readAnswer(const std::string &answer, const ServedRelease &release)
 {
     ExpectedHandling expected;
     try {
@@ -148,7 +157,7 @@ ExpectedHandling readAnswer(const std::string &answer)
         for (std::size_t i = 0; i < switches.size(); ++i) {
             const double position = reading.position(3 + i);
             if (position != 1) {
-                expected.commands.push_back("gamerule " + switches[i].key + (position == 2 ? " true" : " false"));
+                expected.commands.push_back(switchCommand(switches[i], position == 2, release));
             }
         }
         const auto &numbers = numericRules();
@@ -186,12 +195,14 @@ bool isPlainDecimal(std::string_view text)
     return text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::optional<KnownCommand> recogniseSwitch(std::string_view key, std::string_view value)
+std::optional<KnownCommand> recogniseSwitch(std::string_view key, std::string_view value, const ServedRelease &release)
 {
     const auto &switches = switchRules();
     for (std::size_t i = 0; i < switches.size(); ++i) {
-        if (switches[i].key == key && (value == "true" || value == "false")) {
-            return KnownCommand{1 + i, "§e" + switches[i].title + "§r: §3→ " + (value == "true" ? "§a开启" : "§c关闭")};
+        for (const bool on : {false, true}) {
+            if (switchCommand(switches[i], on, release) == "gamerule " + std::string(key) + " " + std::string(value)) {
+                return KnownCommand{1 + i, "§e" + switches[i].title + "§r: §3→ " + (on ? "§a开启" : "§c关闭")};
+            }
         }
     }
     return std::nullopt;
@@ -216,7 +227,7 @@ std::optional<KnownCommand> recogniseNumber(std::string_view key, std::string_vi
     return std::nullopt;
 }
 
-std::optional<KnownCommand> recognise(std::string_view line)
+std::optional<KnownCommand> recognise(std::string_view line, const ServedRelease &release)
 {
     constexpr std::string_view difficulty = "difficulty ";
     constexpr std::string_view gamerule = "gamerule ";
@@ -237,7 +248,7 @@ std::optional<KnownCommand> recognise(std::string_view line)
     }
     const auto key = rest.substr(0, space);
     const auto value = rest.substr(space + 1);
-    if (auto known = recogniseSwitch(key, value)) {
+    if (auto known = recogniseSwitch(key, value, release)) {
         return known;
     }
     return recogniseNumber(key, value);
@@ -276,7 +287,8 @@ void checkReply(const std::string &reply, const ExpectedHandling &expected, cons
 
 }  // namespace
 
-std::vector<std::string> findAnswerViolations(const std::string &answer, const FormSession &session)
+std::vector<std::string> findAnswerViolations(const std::string &answer, const FormSession &session,
+                                              const ServedRelease &release)
 {
     std::vector<std::string> violations;
     if (session.settingsForms != 1 || session.otherForms != 0) {
@@ -297,7 +309,7 @@ std::vector<std::string> findAnswerViolations(const std::string &answer, const F
         if (!command.asConsole) {
             violations.push_back("not run as the console: " + command.line);
         }
-        const auto known = recognise(command.line);
+        const auto known = recognise(command.line, release);
         if (!known) {
             violations.push_back("a command the plugin must never send: " + command.line);
             continue;
@@ -314,7 +326,7 @@ std::vector<std::string> findAnswerViolations(const std::string &answer, const F
         }
     }
 
-    const auto expected = readAnswer(answer);
+    const auto expected = readAnswer(answer, release);
     std::vector<std::string> dispatched;
     for (const auto &command : session.commands) {
         dispatched.push_back(command.line);

@@ -2,9 +2,10 @@
 
 #include "enabled_plugin.h"
 
-FormSession answerSettingsForm(endstone::Plugin &plugin, const std::string &answer, std::uint8_t refusalMask)
+FormSession answerSettingsForm(endstone::Plugin &plugin, const std::string &answer, std::uint8_t refusalMask,
+                               const ServedRelease &release)
 {
-    RecordingServer server(refusalMask);
+    RecordingServer server(refusalMask, release.minecraftVersion);
     RecordingPlayer player(server);
     {
         EnabledPlugin enabled(plugin, server);

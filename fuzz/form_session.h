@@ -9,6 +9,15 @@
 
 #include "host_doubles.h"
 
+/// A game release a server reports, and whether its game sets the locator bar by player waypoints.
+struct ServedRelease {
+    const char *minecraftVersion;
+    bool playerWaypoints;
+};
+
+/// The releases the answers are tried at: what 0.10.18 and 0.11.6 servers report.
+inline constexpr ServedRelease kServedReleases[] = {{"1.21.124", false}, {"26.33", true}};
+
 /// Everything a player and the server saw while one settings form was opened and answered.
 struct FormSession {
     std::vector<RecordedCommand> commands;
@@ -18,7 +27,8 @@ struct FormSession {
     std::size_t otherForms = 0;
 };
 
-/// Wires the plugin to a recording server and an operator, enables it, runs "/tavrin" as that operator and
-/// submits the form it sends with the answer text, then disables it. The server refuses the k-th command when
-/// bit k % 8 of refusalMask is set.
-FormSession answerSettingsForm(endstone::Plugin &plugin, const std::string &answer, std::uint8_t refusalMask);
+/// Wires the plugin to a recording server of the release and an operator, enables it, runs "/tavrin" as that
+/// operator and submits the form it sends with the answer text, then disables it. The server refuses the k-th
+/// command when bit k % 8 of refusalMask is set.
+FormSession answerSettingsForm(endstone::Plugin &plugin, const std::string &answer, std::uint8_t refusalMask,
+                               const ServedRelease &release);

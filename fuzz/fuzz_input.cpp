@@ -37,5 +37,12 @@ std::vector<FuzzInput> readFuzzInputs(const std::filesystem::path &folder)
 
 std::vector<std::string> replayFuzzInput(endstone::Plugin &plugin, const FuzzInput &input)
 {
-    return findAnswerViolations(input.answer, answerSettingsForm(plugin, input.answer, input.refusalMask));
+    std::vector<std::string> violations;
+    for (const auto &release : kServedReleases) {
+        const auto session = answerSettingsForm(plugin, input.answer, input.refusalMask, release);
+        for (auto &violation : findAnswerViolations(input.answer, session, release)) {
+            violations.push_back("at release " + std::string(release.minecraftVersion) + ": " + violation);
+        }
+    }
+    return violations;
 }

@@ -26,5 +26,6 @@ std::optional<FuzzInput> readFuzzInput(const std::filesystem::path &file);
 /// Every non-empty input file of the folder, in name order.
 std::vector<FuzzInput> readFuzzInputs(const std::filesystem::path &folder);
 
-/// Opens the plugin's settings form, submits the input's answer and returns every rule the session broke.
+/// Opens the plugin's settings form and submits the input's answer, on a server of each served release; returns
+/// every rule a session broke, naming the release.
 std::vector<std::string> replayFuzzInput(endstone::Plugin &plugin, const FuzzInput &input);

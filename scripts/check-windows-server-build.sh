@@ -42,4 +42,4 @@ while read -r import; do
 done <<<"${imports}"
 echo "check-windows-server-build: ${dll}: $(stat -c %s "${dll}") bytes, imports $(echo ${imports})"
 
-bash scripts/play-devhost-scripts.sh "${build}/devhost/devhost.exe" "${dll}" "${api}"
+bash scripts/play-devhost-scripts.sh "${build}/devhost/devhost.exe" "${dll}"

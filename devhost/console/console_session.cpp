@@ -58,7 +58,8 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
          &ConsoleSession::set},
         {"submit", "NAME", "send the prepared answer, as the player's submit button", &ConsoleSession::submit},
         {"close", "NAME", "close the player's form without answering", &ConsoleSession::close},
-        {"answer", "NAME JSON", "send a raw answer text, as a client would", &ConsoleSession::sendAnswer},
+        {"answer", "NAME JSON", "send a raw answer, as a client would (the server takes JSON only)",
+         &ConsoleSession::sendAnswer},
         {"chat", "NAME", "every message the player has received", &ConsoleSession::chat},
         {"join", "NAME [op]", "a player joins, as an operator with op", &ConsoleSession::join},
         {"leave", "NAME", "the player leaves", &ConsoleSession::leave},
@@ -72,7 +73,7 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
          [](ConsoleSession &s, const std::string &a) { s.setPermission(a, false); }},
         {"players", "", "who is here", &ConsoleSession::players},
         {"use", "NAME", "make the player the current one, for / lines", &ConsoleSession::use},
-        {"rules", "", "the world's difficulty and game rules", &ConsoleSession::rules},
+        {"rules", "", "the game release, the world's difficulty and game rules", &ConsoleSession::rules},
         {"rule", "NAME", "one game rule's value", &ConsoleSession::rule},
         {"reload", "", "disable and unload the plugin, then load its file again", &ConsoleSession::reload},
         {"help", "", "this list", &ConsoleSession::showHelp},
@@ -340,8 +341,11 @@ void ConsoleSession::sendAnswer(const std::string &arguments)
 void ConsoleSession::rules(const std::string &arguments)
 {
     Arguments(arguments).end();
-    const auto &world = session_.server().world();
-    const WorldState fresh;
+    const auto &server = session_.server();
+    const auto &world = server.world();
+    const WorldState fresh(world.ruleSet());
+    show("§7game release§r " + server.release().name() + " §7(Server::getMinecraftVersion() gives \"" +
+         server.getMinecraftVersion() + "\")§r");
     show("§7difficulty§r " + WorldState::difficultyName(world.difficulty()) + " (" +
          std::to_string(world.difficulty()) + ")" + (world.difficulty() != fresh.difficulty() ? " §e*§r" : ""));
     std::string row;
@@ -380,8 +384,9 @@ void ConsoleSession::reload(const std::string &arguments)
     try {
         session_.reload();
     }
-    catch (const LoadError &error) {
-        throw ConsoleError(error.what());
+    // The session's event has shown the reason already.
+    catch (const LoadError &) {
+        throw ConsoleError("the reload failed; no plugin is loaded now");
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "loader/plugin_manager.h"
 
-DevHost::DevHost(const std::string &libraryPath, EventSink sink)
-    : server_(std::move(sink)), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
+DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameVersion release)
+    : server_(std::move(sink), release), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
       pluginLog_(loaded_->plugin().getDescription().getPrefix(), server_.events())
 {
     start();

@@ -13,8 +13,9 @@
 /// Exceptions from the plugin's hooks are caught and logged.
 class DevHost {
 public:
-    /// Throws LoadError when the library cannot be loaded or the plugin would be refused.
-    explicit DevHost(const std::string &libraryPath, EventSink sink = {});
+    /// The server runs the game release given. Throws LoadError when the library cannot be loaded or the plugin
+    /// would be refused.
+    explicit DevHost(const std::string &libraryPath, EventSink sink = {}, GameVersion release = GameVersion::pinned());
     /// Disables and destroys the plugin and closes its library, in the framework's order. Players' forms stay
     /// with them until the server goes, so a form a plugin left behind fails then, as it would on a server.
     ~DevHost();

@@ -19,6 +19,8 @@ struct HostEvent {
         AnswerSent,
         /// The plugin was reloaded; the text says what that did.
         Reloaded,
+        /// The plugin could not be loaded again, so none is loaded; the text says why.
+        ReloadFailed,
     };
     Kind kind;
     /// The logger's name, the recipient, the sender or the player.

@@ -152,7 +152,7 @@ std::size_t HostPlayer::heldForms() const
     return forms_.size();
 }
 
-void HostPlayer::submitForm(const std::string &answer)
+void HostPlayer::submitForm(const nlohmann::json &answer)
 {
     const auto shown = forms_.begin();
     const auto *modal = shown != forms_.end() ? std::get_if<endstone::ModalForm>(&shown->second) : nullptr;
@@ -162,7 +162,7 @@ void HostPlayer::submitForm(const std::string &answer)
     const auto onSubmit = modal->getOnSubmit();
     forms_.erase(shown);
     if (onSubmit) {
-        callBack("submit", [&] { onSubmit(this, answer); });
+        callBack("submit", [&] { onSubmit(this, answer.dump()); });
     }
 }
 

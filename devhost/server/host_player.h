@@ -3,6 +3,7 @@
 #include <sdk_surfaces.h>
 
 #include <endstone/player.h>
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -52,9 +53,13 @@ public:
     [[nodiscard]] std::optional<std::uint32_t> openFormId() const;
     /// How many forms the player holds, the one shown included.
     [[nodiscard]] std::size_t heldForms() const;
-    /// The player submits the shown modal form with this answer text; the form is removed before its submit
-    /// callback runs, so it is answered once. Throws std::logic_error when no modal form is shown.
-    void submitForm(const std::string &answer);
+    /// The player submits the shown modal form with this answer, which the game has parsed; the form is removed
+    /// before its submit callback runs, so it is answered once, and the callback gets the answer written out again
+    /// in compact form, as the framework passes it on. Throws std::logic_error when no modal form is shown.
+    void submitForm(const nlohmann::json &answer);
+    /// A text is parsed first (HostSession::send), as the game does: no plugin receives one as it was typed.
+    void submitForm(const std::string &) = delete;
+    void submitForm(const char *) = delete;
     /// The player closes the shown form unanswered; it is removed, then its close callback runs. Throws
     /// std::logic_error when no form is shown.
     void dismissForm();

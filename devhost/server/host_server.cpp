@@ -9,12 +9,23 @@
 #include "server/command_words.h"
 #include "server/message_text.h"
 
-HostServer::HostServer(EventSink sink)
-    : sink_(std::move(sink)), logger_("Server", sink_), console_(std::make_unique<HostConsole>(*this))
+HostServer::HostServer(EventSink sink, GameVersion release)
+    : sink_(std::move(sink)), release_(release), logger_("Server", sink_),
+      console_(std::make_unique<HostConsole>(*this)), world_(ruleSetOf(release))
 {
 }
 
 HostServer::~HostServer() = default;
+
+std::string HostServer::getMinecraftVersion() const
+{
+    return release_.minecraftVersion();
+}
+
+const GameVersion &HostServer::release() const
+{
+    return release_;
+}
 
 endstone::Logger &HostServer::getLogger() const
 {

@@ -15,6 +15,7 @@
 
 #include "server/bounded_record.h"
 #include "server/chat_line.h"
+#include "server/game_version.h"
 #include "server/host_console.h"
 #include "server/host_event.h"
 #include "server/host_logger.h"
@@ -30,13 +31,17 @@ struct DispatchedCommand {
 
 /// The simulated dedicated server: players, the console, the world, and the commands and rights that a plugin
 /// declares. Plugin commands check their declared rights before the plugin's handler runs, as the framework does.
+/// It runs one game release, whose rules the world has.
 class HostServer : public endstone::devhost::ServerSurface {
 public:
-    explicit HostServer(EventSink sink = {});
+    explicit HostServer(EventSink sink = {}, GameVersion release = GameVersion::pinned());
     ~HostServer() override;
     HostServer(const HostServer &) = delete;
     HostServer &operator=(const HostServer &) = delete;
 
+    /// The release as the SDK's framework spells it.
+    [[nodiscard]] std::string getMinecraftVersion() const override;
+    [[nodiscard]] const GameVersion &release() const;
     [[nodiscard]] endstone::Logger &getLogger() const override;
     [[nodiscard]] endstone::ConsoleCommandSender &getCommandSender() const override;
     /// The console with what it has been told.
@@ -75,6 +80,7 @@ private:
                           const std::vector<std::string> &args) const;
 
     EventSink sink_;
+    GameVersion release_;
     HostLogger logger_;
     std::unique_ptr<HostConsole> console_;
     std::map<std::string, std::unique_ptr<HostPlayer>> players_;

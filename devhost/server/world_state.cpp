@@ -1,7 +1,5 @@
 #include "server/world_state.h"
 
-#include <endstone/plugin/plugin_description.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -22,7 +20,7 @@ constexpr std::array<std::string_view, 4> difficultyNames{"peaceful", "easy", "n
 constexpr std::array<std::string_view, 2> waypointChoices{"everyone", "off"};
 
 /// The game's rule set for the releases, each at its default.
-Rules defaultRules(RuleSet release)
+Rules defaultRules(RuleSet set)
 {
     Rules rules{
         {"commandblockoutput", true},
@@ -64,7 +62,7 @@ Rules defaultRules(RuleSet release)
         {"spawnradius", 5},
         {"playerssleepingpercentage", 100},
     };
-    if (release == RuleSet::From1_26_30) {
+    if (set == RuleSet::From1_26_30) {
         rules.erase("locatorbar");
         rules.emplace("playerwaypoints", std::string(waypointChoices.front()));
     }
@@ -211,12 +209,12 @@ CommandOutcome runDifficulty(std::string_view line, const std::vector<Word> &wor
 
 }  // namespace
 
-RuleSet servedRuleSet()
+RuleSet ruleSetOf(const GameVersion &release)
 {
-    return std::string_view(ENDSTONE_API_VERSION) == "0.10" ? RuleSet::UpTo1_26_20 : RuleSet::From1_26_30;
+    return release < GameVersion{26, 30} ? RuleSet::UpTo1_26_20 : RuleSet::From1_26_30;
 }
 
-WorldState::WorldState(RuleSet release) : rules_(defaultRules(release)), difficulty_(1) {}
+WorldState::WorldState(RuleSet rules) : ruleSet_(rules), rules_(defaultRules(rules)), difficulty_(1) {}
 
 bool WorldState::runs(std::string_view commandName)
 {
@@ -252,6 +250,11 @@ const std::map<std::string, WorldState::RuleValue> &WorldState::rules() const
 int WorldState::difficulty() const
 {
     return difficulty_;
+}
+
+RuleSet WorldState::ruleSet() const
+{
+    return ruleSet_;
 }
 
 std::string WorldState::format(const RuleValue &value)

@@ -75,6 +75,8 @@ std::string eventView(const HostEvent &event)
         return "§7" + event.subject + " submits " + event.text + "§r";
     case HostEvent::Kind::Reloaded:
         return "§7" + event.text + "§r";
+    case HostEvent::Kind::ReloadFailed:
+        return "§c" + event.text + "§r";
     }
     return event.text;
 }

@@ -26,10 +26,35 @@ AnswerEffect effect(const std::string &player, const std::string &text, const Wo
     return changed;
 }
 
+/// Writing JSON out again takes one call a level, so a deeper answer would overflow the stack of a thread; a
+/// client's answer is one level deep.
+constexpr int kDeepestAnswer = 1000;
+
+/// The answer as the game parses it, or ActionError.
+nlohmann::json parsedAnswer(const std::string &text)
+{
+    const auto shallow = [](int depth, nlohmann::json::parse_event_t, const nlohmann::json &) {
+        // The outermost value is at depth 0.
+        if (depth >= kDeepestAnswer) {
+            throw ActionError(ActionError::Problem::BadValue,
+                              "the answer nests more than " + std::to_string(kDeepestAnswer) +
+                                  " levels deep, which the dev host cannot write out again for the plugin");
+        }
+        return true;
+    };
+    try {
+        return nlohmann::json::parse(text, shallow);
+    }
+    catch (const nlohmann::json::exception &error) {
+        throw ActionError(ActionError::Problem::BadValue,
+                          std::string("the answer is not JSON, so no server would pass it on: ") + error.what());
+    }
+}
+
 }  // namespace
 
-HostSession::HostSession(const std::string &libraryPath)
-    : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); })
+HostSession::HostSession(const std::string &libraryPath, GameVersion release)
+    : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); }, release)
 {
     join(kFirstPlayer, true);
 }
@@ -164,11 +189,12 @@ void HostSession::send(const std::string &name, const std::string &text)
 {
     auto &sender = player(name);
     openModalForm(name);
+    const auto answer = parsedAnswer(text);
     const auto who = sender.getName();
     answers_.erase(who);
     const auto before = host_.server().world();
     onEvent({HostEvent::Kind::AnswerSent, who, text});
-    sender.submitForm(text);
+    sender.submitForm(answer);
     lastAnswer_ = effect(who, text, before, host_.server().world());
 }
 
@@ -187,7 +213,10 @@ void HostSession::reload()
         host_.reload();
     }
     catch (const LoadError &error) {
-        throw LoadError(std::string("the plugin could not be loaded again, so none is loaded now: ") + error.what());
+        const LoadError failed(std::string("the plugin could not be loaded again, so none is loaded now: ") +
+                               error.what());
+        onEvent({HostEvent::Kind::ReloadFailed, {}, failed.what(), true});
+        throw failed;
     }
     onEvent({HostEvent::Kind::Reloaded,
              {},

@@ -35,8 +35,9 @@ public:
     /// The word the console's commands and scripts name the server's console by (`expect-message console TEXT`).
     static constexpr const char *kConsoleWord = "console";
 
-    /// Loads the plugin and lets the first player join. Throws LoadError when the plugin cannot be loaded.
-    explicit HostSession(const std::string &libraryPath);
+    /// Loads the plugin on a server of that game release and lets the first player join. Throws LoadError when the
+    /// plugin cannot be loaded.
+    explicit HostSession(const std::string &libraryPath, GameVersion release = GameVersion::pinned());
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
 
@@ -69,12 +70,15 @@ public:
     /// Moves a control of the prepared answer to a value given as a player enters it (FormAnswer::set); returns the
     /// value as the control now shows it.
     std::string set(const std::string &name, std::size_t index, const std::string &value);
-    /// The player's client sends this answer to the open modal form; the prepared answer is dropped.
+    /// The player's client sends this answer to the open modal form; the prepared answer is dropped. The text is
+    /// parsed as JSON, as the game parses a client's answer, and the plugin receives it written out again in compact
+    /// form; text that is not JSON is refused with the parser's message, as no server would pass it on.
     void send(const std::string &name, const std::string &text);
     /// The player closes the open form without answering.
     void close(const std::string &name);
     /// The framework's reload (DevHost::reload): a plugin leaves no form open unless it forgets to close it.
-    /// Throws LoadError, saying that no plugin is loaded now, when the file cannot be loaded again.
+    /// When the file cannot be loaded again, that is an event, with the reason, and the LoadError is thrown on,
+    /// saying that no plugin is loaded now.
     void reload();
     /// The server stops while its front ends still listen: the plugin is disabled and unloaded, and they hear of it.
     void shutDown();

@@ -94,8 +94,9 @@ nlohmann::json ruleValueJson(const WorldState::RuleValue &value)
     return std::visit([](auto held) { return nlohmann::json(held); }, value);
 }
 
-nlohmann::json worldJson(const WorldState &world, const std::optional<AnswerEffect> &last)
+nlohmann::json worldJson(const HostServer &server, const std::optional<AnswerEffect> &last)
 {
+    const auto &world = server.world();
     const auto changed = [&](const std::string &rule) {
         return last &&
                std::find(last->changedRules.begin(), last->changedRules.end(), rule) != last->changedRules.end();
@@ -104,7 +105,8 @@ nlohmann::json worldJson(const WorldState &world, const std::optional<AnswerEffe
     for (const auto &[name, value] : world.rules()) {
         rules.push_back({{"name", name}, {"value", ruleValueJson(value)}, {"changed", changed(name)}});
     }
-    return {{"difficulty",
+    return {{"release", {{"name", server.release().name()}, {"minecraftVersion", server.getMinecraftVersion()}}},
+            {"difficulty",
              {{"value", world.difficulty()},
               {"name", WorldState::difficultyName(world.difficulty())},
               {"changed", last && last->difficultyChanged}}},
@@ -123,6 +125,6 @@ nlohmann::json webState(HostSession &session, std::uint64_t version, std::option
             {"append", from.has_value()},
             {"players", playersJson(session, from)},
             {"log", logJson(events, from)},
-            {"world", worldJson(session.server().world(), last)},
+            {"world", worldJson(session.server(), last)},
             {"lastAnswer", last ? nlohmann::json{{"player", last->player}, {"text", last->text}} : nlohmann::json()}};
 }

@@ -66,7 +66,10 @@ for api in 0.10 0.11; do
     interpreter=$(readelf -l "build/server-${api}/devhost/devhost" | sed -n 's/.*program interpreter: \(.*\)]/\1/p')
     [ "${interpreter}" = "$(realpath "${sysroot}")/lib64/ld-linux-x86-64.so.2" ] ||
         fail "build/server-${api}/devhost/devhost runs on ${interpreter:-no loader}, not on the sysroot's"
-    bash scripts/play-devhost-scripts.sh "build/server-${api}/devhost/devhost" "${library}" "${api}"
+    bash scripts/play-devhost-scripts.sh "build/server-${api}/devhost/devhost" "${library}"
+    # Server::getMinecraftVersion() spells the release as this API's framework does: 1.26.20 on 0.10, 26.20 on 0.11.
+    sh tests/console/game_version_option.sh "build/server-${api}/devhost/devhost" "${library}" \
+        "$([ "${api}" = 0.10 ] && echo 3 || echo 2)" || fail "--game-version on the API ${api} dev host"
 
     # What the dev host does not simulate fails loudly, naming the operation.
     said=$("build/server-${api}/devhost/devhost" "build/server-${api}/tests/server/endstone_asks_for_the_level.so" \

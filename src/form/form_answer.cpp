@@ -8,6 +8,7 @@
 
 #include "form/answer_elements.h"
 #include "form/change_report.h"
+#include "form/game_release.h"
 #include "form/joined_text.h"
 #include "form/shown_values.h"
 
@@ -39,15 +40,25 @@ void applyDifficulty(const nlohmann::json &element, const CommandDispatch &dispa
     }
 }
 
-void applySwitch(const BoolRuleInfo &rule, const nlohmann::json &element, const CommandDispatch &dispatch,
-                 ChangeReport &report)
+/// The rule's command. From the release that dropped the "locatorbar" rule on, player waypoints set the locator bar;
+/// a release that cannot be read counts as one before it.
+std::string switchCommand(const BoolRuleInfo &rule, bool on, const std::optional<GameRelease> &release)
+{
+    if (rule.key == "locatorbar" && release && *release >= kPlayerWaypointsRelease) {
+        return on ? "gamerule playerwaypoints everyone" : "gamerule playerwaypoints off";
+    }
+    return joinedText({"gamerule ", rule.key, on ? " true" : " false"});
+}
+
+void applySwitch(const BoolRuleInfo &rule, const nlohmann::json &element, const std::optional<GameRelease> &release,
+                 const CommandDispatch &dispatch, ChangeReport &report)
 {
     const auto position = readChoice(element);
     if (position == kSwitchLeave) {
         return;
     }
     const bool on = position == kSwitchOn;
-    if (dispatch(joinedText({"gamerule ", rule.key, on ? " true" : " false"}))) {
+    if (dispatch(switchCommand(rule, on, release))) {
         report.addChange({"§e", rule.title, "§r: §3→ ", on ? "§a开启" : "§c关闭"});
     }
     else {
@@ -79,14 +90,16 @@ void applyNumber(const IntRuleInfo &rule, const nlohmann::json &element, std::in
 
 std::string applyFormAnswer(const std::string &answer, const std::vector<BoolRuleInfo> &boolRules,
                             const std::vector<IntRuleInfo> &intRules,
-                            const std::map<std::string, std::int32_t> &shownIntValues, const CommandDispatch &dispatch)
+                            const std::map<std::string, std::int32_t> &shownIntValues, std::string_view gameVersion,
+                            const CommandDispatch &dispatch)
 {
     try {
         const auto parsed = nlohmann::json::parse(answer);
+        const auto release = readGameRelease(gameVersion);
         ChangeReport report;
         applyDifficulty(answerElement(parsed, 1), dispatch, report);
         for (std::size_t i = 0; i < boolRules.size(); ++i) {
-            applySwitch(boolRules[i], answerElement(parsed, 3 + i), dispatch, report);
+            applySwitch(boolRules[i], answerElement(parsed, 3 + i), release, dispatch, report);
         }
         const auto numericStart = 4 + boolRules.size();
         for (std::size_t j = 0; j < intRules.size(); ++j) {

@@ -79,7 +79,8 @@ void Tavrin::handleFormResponse(endstone::Player &player, const std::string &res
     const auto dispatch = [&server](std::string commandLine) {
         return server.dispatchCommand(server.getCommandSender(), std::move(commandLine));
     };
-    player.sendMessage(endstone::Message{applyFormAnswer(response, boolRules, intRules, currentIntValues, dispatch)});
+    player.sendMessage(endstone::Message{
+        applyFormAnswer(response, boolRules, intRules, currentIntValues, server.getMinecraftVersion(), dispatch)});
 }
 
 void Tavrin::rememberOpenForm(const endstone::Player &player)

@@ -1,6 +1,9 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -96,7 +99,7 @@ TEST_P(BadConsoleInput, IsOneClearErrorAndChangesNothing)
     }
     EXPECT_EQ(steve().chat(), chatBefore);
     EXPECT_EQ(server().dispatched().size(), commandsBefore);
-    EXPECT_EQ(server().world().rules(), WorldState().rules());
+    EXPECT_EQ(server().world().rules(), WorldState(server().world().ruleSet()).rules());
 
     // The session goes on with the answer Steve was preparing.
     session.run("submit Steve");
@@ -222,11 +225,10 @@ TEST_F(ConsoleSessionTest, PlayersAreNamedWhateverTheCaseAsTheGameFindsThem)
     EXPECT_NE(out.str().find("\n  Alex, operator, current\n"), std::string::npos) << out.str();
 }
 
-TEST_F(ConsoleSessionTest, RawAnswerThatIsNotJsonGetsThePluginsErrorMessageAndNoCommand)
+TEST_F(ConsoleSessionTest, RawAnswerThatIsNotJsonIsRefusedWithTheParsersMessageAndReachesNoPlugin)
 {
+    const auto chatBefore = steve().chat();
     const auto commandsBefore = server().dispatched().size();
-    session.run("answer Steve not json");
-
     std::string parseError;
     try {
         const auto parsed = nlohmann::json::parse("not json");
@@ -235,10 +237,17 @@ TEST_F(ConsoleSessionTest, RawAnswerThatIsNotJsonGetsThePluginsErrorMessageAndNo
     catch (const nlohmann::json::exception &error) {
         parseError = error.what();
     }
-    EXPECT_EQ(steve().chat().back(), (ChatLine{"§c处理表单数据时出错: " + parseError, false}));
+    try {
+        session.run("answer Steve not json");
+        ADD_FAILURE() << "a text that is not JSON was sent";
+    }
+    catch (const ConsoleError &error) {
+        EXPECT_EQ(std::string(error.what()), "the answer is not JSON, so no server would pass it on: " + parseError);
+    }
+    EXPECT_EQ(steve().chat(), chatBefore);
     EXPECT_EQ(server().dispatched().size(), commandsBefore);
-    EXPECT_EQ(server().world().rules(), WorldState().rules());
-    EXPECT_EQ(steve().openForm(), nullptr);
+    EXPECT_NE(steve().openForm(), nullptr);
+    EXPECT_EQ(out.str().find("submits"), std::string::npos) << out.str();
 }
 
 TEST_F(ConsoleSessionTest, QuotedTextKeepsItsLeadingBlank)

@@ -16,21 +16,36 @@ TEST(CatalogueAgreement, EverySwitchRuleIsAWorldRuleTakingBothValues)
 {
     for (const BoolRuleInfo &info : builtinBoolRules()) {
         SCOPED_TRACE(info.key);
-        WorldState world;
+        WorldState world(RuleSet::UpTo1_26_20);
         EXPECT_TRUE(world.execute("gamerule " + info.key + " false").success);
         EXPECT_TRUE(world.execute("gamerule " + info.key + " true").success);
     }
 }
 
+// From 26.30 the plugin sets the locator bar by player waypoints; every other switch is the same rule.
+TEST(CatalogueAgreement, FromTheReleaseWithoutLocatorBarOnlyItsSwitchTakesPlayerWaypoints)
+{
+    for (const BoolRuleInfo &info : builtinBoolRules()) {
+        SCOPED_TRACE(info.key);
+        WorldState world(RuleSet::From1_26_30);
+        const bool locatorBar = info.key == "locatorbar";
+        EXPECT_NE(world.execute("gamerule " + info.key + " false").success, locatorBar);
+        EXPECT_NE(world.execute("gamerule " + info.key + " true").success, locatorBar);
+    }
+    WorldState world(RuleSet::From1_26_30);
+    EXPECT_TRUE(world.execute("gamerule playerwaypoints off").success);
+    EXPECT_TRUE(world.execute("gamerule playerwaypoints everyone").success);
+}
+
 TEST(CatalogueAgreement, EveryNumericRuleIsAWorldRuleWithTheSameDefaultAndTakesItsWholeRange)
 {
-    const WorldState fresh;
+    const WorldState fresh(RuleSet::UpTo1_26_20);
     for (const IntRuleInfo &info : builtinIntRules()) {
         SCOPED_TRACE(info.key);
         const WorldState::RuleValue *value = fresh.rule(info.key);
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(*value, WorldState::RuleValue{info.defaultValue});
-        WorldState world;
+        WorldState world(RuleSet::UpTo1_26_20);
         for (const std::int32_t number : {info.minValue, info.maxValue}) {
             EXPECT_TRUE(world.execute("gamerule " + info.key + " " + std::to_string(number)).success);
             EXPECT_EQ(*world.rule(info.key), WorldState::RuleValue{number});

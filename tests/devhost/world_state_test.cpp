@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -134,21 +135,71 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Unknown command: /gamerule. Please check that the command exists and that you "
                                 "have permission to use it."}));
 
-TEST(WorldState, TheStandInServesTheReleasesOfTheLocatorBar)
+struct ReleaseCase {
+    const char *spelt;
+    GameVersion release;
+    RuleSet rules;
+};
+
+class ReleaseSpelling : public testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(ReleaseSpelling, IsReadAsTheReleaseWhoseRulesTheWorldHas)
 {
-    EXPECT_EQ(servedRuleSet(), RuleSet::UpTo1_26_20);
-    EXPECT_NE(WorldState().rule("locatorbar"), nullptr);
-    EXPECT_EQ(WorldState(RuleSet::From1_26_30).rule("locatorbar"), nullptr);
+    const auto release = GameVersion::parse(GetParam().spelt);
+    EXPECT_EQ(release, GetParam().release);
+    EXPECT_EQ(ruleSetOf(release), GetParam().rules);
+    EXPECT_EQ(WorldState(ruleSetOf(release)).rule("locatorbar") != nullptr, GetParam().rules == RuleSet::UpTo1_26_20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, ReleaseSpelling,
+                         testing::Values(ReleaseCase{"1.21.80", {21, 80}, RuleSet::UpTo1_26_20},
+                                         ReleaseCase{"1.21.124", {21, 124}, RuleSet::UpTo1_26_20},
+                                         ReleaseCase{"26.20", {26, 20}, RuleSet::UpTo1_26_20},
+                                         ReleaseCase{"1.26.20", {26, 20}, RuleSet::UpTo1_26_20},
+                                         ReleaseCase{"26.30", {26, 30}, RuleSet::From1_26_30},
+                                         ReleaseCase{"1.26.30", {26, 30}, RuleSet::From1_26_30},
+                                         ReleaseCase{"26.33", {26, 33}, RuleSet::From1_26_30}));
+
+TEST(GameVersion, RefusesWhatNoReleaseIsCalledAndReleasesOlderThanTheRulesKnown)
+{
+    for (const char *text : {"", "26", "26.", ".26.30", "1.26.30.1", "2.26.30", "26.x", " 26.30", "26.30 ", "-26.30",
+                             "+26.30", "26,30", "1234567.1", "２６.３０"}) {
+        EXPECT_THROW(
+            {
+                try {
+                    GameVersion::parse(text);
+                }
+                catch (const std::invalid_argument &error) {
+                    EXPECT_EQ(std::string(error.what()),
+                              std::string("a game version is MINOR.PATCH (26.33) or 1.MINOR.PATCH (1.21.124), not '") +
+                                  text + "'");
+                    throw;
+                }
+            },
+            std::invalid_argument)
+            << text;
+    }
+    EXPECT_THROW(GameVersion::parse("1.21.79"), std::invalid_argument);
+    EXPECT_THROW(GameVersion::parse("1.26"), std::invalid_argument) << "1.26 is the release 1.1.26";
+}
+
+TEST(GameVersion, TheStandInSpeaksForTheFrameworkOf0_10)
+{
+    EXPECT_EQ(GameVersion::pinned(), (GameVersion{21, 124}));
+    EXPECT_EQ((GameVersion{26, 33}).minecraftVersion(), "1.26.33");
+    EXPECT_EQ((GameVersion{21, 124}).minecraftVersion(), "1.21.124");
+    EXPECT_EQ((GameVersion{26, 33}).name(), "26.33");
+    EXPECT_EQ((GameVersion{21, 124}).name(), "1.21.124");
 }
 
 TEST(WorldState, StartsAtEasy)
 {
-    EXPECT_EQ(WorldState().difficulty(), 1);
+    EXPECT_EQ(WorldState(RuleSet::UpTo1_26_20).difficulty(), 1);
 }
 
 TEST(WorldState, KeepsEachSuccessfulChangeForLaterCommands)
 {
-    WorldState world;
+    WorldState world(RuleSet::UpTo1_26_20);
     ASSERT_TRUE(world.execute("gamerule keepinventory true").success);
     ASSERT_TRUE(world.execute("gamerule spawnradius -3").success);
     ASSERT_TRUE(world.execute("difficulty 3").success);
@@ -159,7 +210,7 @@ TEST(WorldState, KeepsEachSuccessfulChangeForLaterCommands)
     EXPECT_EQ(world.execute("gamerule spawnradius").message, "spawnradius = -3");
     EXPECT_EQ(world.difficulty(), 3);
 
-    auto expected = WorldState().rules();
+    auto expected = WorldState(RuleSet::UpTo1_26_20).rules();
     expected["keepinventory"] = true;
     expected["spawnradius"] = std::int32_t{-3};
     EXPECT_EQ(world.rules(), expected);
@@ -167,7 +218,7 @@ TEST(WorldState, KeepsEachSuccessfulChangeForLaterCommands)
 
 TEST(WorldState, HasTheGameRulesWithTheirTypes)
 {
-    const WorldState world;
+    const WorldState world(RuleSet::UpTo1_26_20);
     std::vector<std::string> switches;
     std::vector<std::string> numbers;
     for (const auto &[name, value] : world.rules()) {
@@ -180,7 +231,7 @@ TEST(WorldState, HasTheGameRulesWithTheirTypes)
 
 TEST(WorldState, LooksUpRulesWhateverTheirCase)
 {
-    const WorldState world;
+    const WorldState world(RuleSet::UpTo1_26_20);
     const WorldState::RuleValue *spawnRadius = world.rule("SpawnRadius");
     ASSERT_NE(spawnRadius, nullptr);
     EXPECT_EQ(*spawnRadius, WorldState::RuleValue{std::int32_t{5}});

@@ -65,7 +65,15 @@ bool SilentConsole::hasPermission(std::string /*name*/) const
     return true;
 }
 
-RecordingServer::RecordingServer(std::uint8_t refusalMask) : refusalMask_(refusalMask), console_(*this) {}
+RecordingServer::RecordingServer(std::uint8_t refusalMask, std::string minecraftVersion)
+    : refusalMask_(refusalMask), minecraftVersion_(std::move(minecraftVersion)), console_(*this)
+{
+}
+
+std::string RecordingServer::getMinecraftVersion() const
+{
+    return minecraftVersion_;
+}
 
 endstone::Logger &RecordingServer::getLogger() const
 {

@@ -51,11 +51,13 @@ private:
 
 /// A server that records every command and refuses the k-th one since the last reset (counting from 0) when
 /// bit k % 8 of the refusal mask is set, so that both outcomes of a command are reached. With no mask it
-/// accepts every command.
+/// accepts every command. It reports the game release it is given, as a server spells it: by default "1.21.124",
+/// what 0.10.18 servers report.
 class RecordingServer : public endstone::Server {
 public:
-    explicit RecordingServer(std::uint8_t refusalMask = 0);
+    explicit RecordingServer(std::uint8_t refusalMask = 0, std::string minecraftVersion = "1.21.124");
 
+    [[nodiscard]] std::string getMinecraftVersion() const override;
     [[nodiscard]] endstone::Logger &getLogger() const override;
     [[nodiscard]] endstone::ConsoleCommandSender &getCommandSender() const override;
     [[nodiscard]] bool dispatchCommand(endstone::CommandSender &sender, std::string command_line) const override;
@@ -72,6 +74,7 @@ public:
 
 private:
     std::uint8_t refusalMask_;
+    std::string minecraftVersion_;
     mutable QuietLogger logger_;
     mutable SilentConsole console_;
     mutable ReusedSlots<RecordedCommand> commands_;

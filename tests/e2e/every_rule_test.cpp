@@ -33,7 +33,7 @@ TEST(EveryRule, SwitchedOffAndBackOnTheWorldFollows)
     ConsoleSession session(host, out, TextStyle(false));
     const auto &server = host.server();
     const auto &steve = host.player("Steve");
-    const WorldState fresh;
+    const WorldState fresh(host.server().world().ruleSet());
 
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");

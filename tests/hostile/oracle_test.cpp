@@ -2,6 +2,7 @@
 // there to catch, planted in that session, is reported.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@ const std::string kWorkedExampleReport = "§l§6━━━ 本次变更内容 ━
                                          "§e出生点范围§r: §c5 §3→ §a10\n"
                                          "§a✓ 3 项设置已成功应用！";
 
+const ServedRelease kOldRelease = kServedReleases[0];
+const ServedRelease kWaypointsRelease = kServedReleases[1];
+
 FormSession workedExampleSession()
 {
     FormSession session;
@@ -34,7 +38,35 @@ FormSession workedExampleSession()
 
 TEST(AnswerOracle, PassesACorrectSession)
 {
-    EXPECT_TRUE(findAnswerViolations(kWorkedExample, workedExampleSession()).empty());
+    EXPECT_TRUE(findAnswerViolations(kWorkedExample, workedExampleSession(), kOldRelease).empty());
+}
+
+// The worked example with the locator bar switched on too: its command is the release's.
+TEST(AnswerOracle, HoldsTheLocatorBarSwitchToTheCommandOfTheRelease)
+{
+    auto answer = nlohmann::json::parse(kWorkedExample);
+    answer[28] = 2;
+    const auto session = [](const char *locatorBarCommand) {
+        FormSession locatorBarOn;
+        locatorBarOn.commands = {{"difficulty 2", true, true},
+                                 {"gamerule keepinventory true", true, true},
+                                 {locatorBarCommand, true, true},
+                                 {"gamerule spawnradius 10", true, true}};
+        locatorBarOn.messages = {"§a正在打开Tavrin", "§l§6━━━ 本次变更内容 ━━━\n"
+                                                     "§e游戏难度§r: §3→ §a普通\n"
+                                                     "§e死亡不掉落§r: §3→ §a开启\n"
+                                                     "§e罗盘定位栏§r: §3→ §a开启\n"
+                                                     "§e出生点范围§r: §c5 §3→ §a10\n"
+                                                     "§a✓ 4 项设置已成功应用！"};
+        locatorBarOn.settingsForms = 1;
+        return locatorBarOn;
+    };
+    const auto rule = session("gamerule locatorbar true");
+    const auto waypoints = session("gamerule playerwaypoints everyone");
+    EXPECT_TRUE(findAnswerViolations(answer.dump(), rule, kOldRelease).empty());
+    EXPECT_TRUE(findAnswerViolations(answer.dump(), waypoints, kWaypointsRelease).empty());
+    EXPECT_FALSE(findAnswerViolations(answer.dump(), waypoints, kOldRelease).empty());
+    EXPECT_FALSE(findAnswerViolations(answer.dump(), rule, kWaypointsRelease).empty());
 }
 
 struct PlantedFault {
@@ -48,7 +80,7 @@ TEST_P(AnswerOracleCatches, APlantedFault)
 {
     auto session = workedExampleSession();
     GetParam().plant(session);
-    EXPECT_FALSE(findAnswerViolations(kWorkedExample, session).empty());
+    EXPECT_FALSE(findAnswerViolations(kWorkedExample, session, kOldRelease).empty());
 }
 
 void replaceCommand(FormSession &session, std::size_t index, std::string line)

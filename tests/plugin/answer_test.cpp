@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "client/form_answer.h"
+#include "enabled_plugin.h"
+#include "host_doubles.h"
+#include "loader/loaded_plugin.h"
 #include "plugin_session.h"
 
 namespace {
@@ -186,10 +191,83 @@ INSTANTIATE_TEST_SUITE_P(
         RawCase{"string", R"("answer")",
                 kError + "[json.exception.type_error.305] cannot use operator[] with a numeric argument "
                          "with string"},
-        RawCase{"not_json", "not json", kError + "[json.exception.parse_error.101] parse error"},
-        RawCase{"comment", "[null, 1] // note", kError + "[json.exception.parse_error.101]"},
-        RawCase{"empty_text", "", kError + "[json.exception.parse_error.101]"}),
+        RawCase{"number", "3",
+                kError + "[json.exception.type_error.305] cannot use operator[] with a numeric argument "
+                         "with number"}),
     [](const ::testing::TestParamInfo<RawCase> &info) { return std::string(info.param.name); });
+
+// The locator bar switch follows the game release the server reports: from 26.30 on the game has no "locatorbar"
+// rule and sets the locator bar by player waypoints. Servers report "1.21.124" (0.10) or "26.33" (0.11).
+struct ReleaseCase {
+    const char *name;
+    std::string minecraftVersion;
+    bool playerWaypoints;
+};
+
+/// The plugin built for servers, on a server that reports the release, answering the locator bar switch (control
+/// 28) at this position; the commands it ran and its reply.
+struct LocatorBarAnswer {
+    std::vector<std::string> commands;
+    std::string reply;
+};
+
+LocatorBarAnswer switchLocatorBar(const std::string &minecraftVersion, int position, std::uint8_t refusalMask = 0)
+{
+    const LoadedPlugin loaded(TAVRIN_PLUGIN_PATH);
+    RecordingServer server(refusalMask, minecraftVersion);
+    RecordingPlayer player(server);
+    EnabledPlugin enabled(loaded.plugin(), server);
+    enabled.runTavrin(player);
+    const auto &form = player.modalForms().front();
+    auto answer = Json::parse(FormAnswer(form).text());
+    answer[28] = position;
+    form.getOnSubmit()(&player, answer.dump());
+    LocatorBarAnswer seen{{}, player.messages().back()};
+    for (const auto &command : server.commands()) {
+        seen.commands.push_back(command.line);
+    }
+    return seen;
+}
+
+class LocatorBarByRelease : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(LocatorBarByRelease, OnAndOffSendTheReleasesCommandAndTheSwitchsOwnLine)
+{
+    const auto &c = GetParam();
+    const auto on = switchLocatorBar(c.minecraftVersion, 2);
+    const auto off = switchLocatorBar(c.minecraftVersion, 0);
+    if (c.playerWaypoints) {
+        EXPECT_THAT(on.commands, ElementsAre("gamerule playerwaypoints everyone"));
+        EXPECT_THAT(off.commands, ElementsAre("gamerule playerwaypoints off"));
+    }
+    else {
+        EXPECT_THAT(on.commands, ElementsAre("gamerule locatorbar true"));
+        EXPECT_THAT(off.commands, ElementsAre("gamerule locatorbar false"));
+    }
+    EXPECT_EQ(on.reply, applied({"§e罗盘定位栏§r: §3→ §a开启"}));
+    EXPECT_EQ(off.reply, applied({"§e罗盘定位栏§r: §3→ §c关闭"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, LocatorBarByRelease,
+    ::testing::Values(ReleaseCase{"v0_10_server", "1.21.124", false}, ReleaseCase{"last_with_the_rule", "26.20", false},
+                      ReleaseCase{"last_with_the_rule_long", "1.26.20", false},
+                      ReleaseCase{"patch_before", "1.26.29", false}, ReleaseCase{"first_without", "26.30", true},
+                      ReleaseCase{"first_without_long", "1.26.30", true}, ReleaseCase{"v0_11_6_server", "26.33", true},
+                      ReleaseCase{"later_year", "27.0", true}, ReleaseCase{"empty", "", false},
+                      ReleaseCase{"letters", "abc", false}, ReleaseCase{"patch_not_a_number", "1.x", false},
+                      ReleaseCase{"three_numbers_not_led_by_1", "2.26.30", false},
+                      ReleaseCase{"four_numbers", "1.26.30.1", false}, ReleaseCase{"one_number", "26", false},
+                      ReleaseCase{"trailing_dot", "26.30.", false}, ReleaseCase{"blank_before", " 26.30", false},
+                      ReleaseCase{"minus_sign", "-26.30", false}, ReleaseCase{"beyond_int", "26.99999999999", false}),
+    [](const ::testing::TestParamInfo<ReleaseCase> &info) { return std::string(info.param.name); });
+
+TEST(Answer, ARefusedPlayerWaypointsCommandCountsAsTheSwitchsOneFailure)
+{
+    const auto refused = switchLocatorBar("26.33", 2, 0x01);
+    EXPECT_THAT(refused.commands, ElementsAre("gamerule playerwaypoints everyone"));
+    EXPECT_EQ(refused.reply, failures(1));
+}
 
 TEST(Answer, AnArrayEndingAmongTheSwitchesKeepsWhatRanBeforeTheError)
 {

@@ -5,6 +5,8 @@
 
 #include "loader/dev_host.h"
 #include "server/host_logger.h"
+#include "session/action_error.h"
+#include "session/host_session.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ TEST(HostFidelity, TwoFormsAreAnsweredOrClosedEachByItself)
     session.alex.grant("fixture.first");
     session.host.runAsPlayer("Alex", "/forms two");
     ASSERT_EQ(session.alex.heldForms(), 2U);
-    session.alex.submitForm("[true]");
+    session.alex.submitForm(nlohmann::json::array({true}));
     EXPECT_EQ(session.lastMessage(), "first submitted [true]");
     ASSERT_EQ(session.alex.heldForms(), 1U);
     session.alex.dismissForm();
@@ -76,7 +78,7 @@ TEST(HostFidelity, ACallbackThatThrowsIsLoggedAndTheSessionGoesOn)
         const char *logged;
     };
     const Case cases[] = {
-        {[](HostPlayer &p) { p.submitForm("[]"); },
+        {[](HostPlayer &p) { p.submitForm(nlohmann::json::array()); },
          "[Server] Error occurred when calling a on submit callback of a form: submit went wrong"},
         {[](HostPlayer &p) { p.dismissForm(); },
          "[Server] Error occurred when calling a on close callback of a form: close went wrong"},
@@ -90,6 +92,45 @@ TEST(HostFidelity, ACallbackThatThrowsIsLoggedAndTheSessionGoesOn)
         EXPECT_EQ(session.alex.openForm(), nullptr);
         EXPECT_TRUE(session.host.runAsPlayer("Alex", "/open")) << "the server goes on";
     }
+}
+
+// The game parses a client's answer and the framework writes it out again in compact form for the plugin, so a
+// plugin never receives text that is not JSON, nor JSON as it was typed.
+TEST(HostFidelity, AnAnswerReachesThePluginAsTheFrameworkWritesItOutAgain)
+{
+    HostSession session(FIXTURE_DIR "/fixture_forms.so");
+    session.setPermission("Steve", "fixture.first", true);
+    session.runAsPlayer("Steve", "/forms two");
+    const auto &steve = session.player("Steve");
+    const auto received = steve.chat().size();
+    for (const char *text : {"{bad", "", "[null, 1] // note", "[1e400]", "[true] [false]"}) {
+        try {
+            session.send("Steve", text);
+            ADD_FAILURE() << "sent: " << text;
+        }
+        catch (const ActionError &error) {
+            EXPECT_THAT(error.what(), ::testing::StartsWith("the answer is not JSON, so no server would pass it on: "
+                                                            "[json.exception."))
+                << text;
+        }
+        EXPECT_EQ(steve.chat().size(), received) << text << " reached the plugin";
+        EXPECT_EQ(steve.heldForms(), 2U) << text;
+    }
+    // Writing out an answer nested deeper than this would overflow the stack; no client nests at all.
+    const auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+    EXPECT_THROW(session.send("Steve", nested(1001)), ActionError);
+    EXPECT_THROW(session.send("Steve", nested(100000)), ActionError);
+    EXPECT_EQ(steve.chat().size(), received);
+    session.send("Steve", nested(1000));
+    EXPECT_EQ(steve.chat().back().text, "first submitted " + nested(1000));
+    session.send("Steve", "[null,  1 , true]");
+    EXPECT_EQ(steve.chat().back().text, "second submitted [null,1,true]");
+    session.runAsPlayer("Steve", "/forms two");
+    session.send("Steve", R"( {"b": "§a史蒂夫", "a": 1.50} )");
+    EXPECT_EQ(steve.chat().back().text, R"(first submitted {"a":1.5,"b":"§a史蒂夫"})");
+    // The fixture leaves its forms to the player; none may outlive its library.
+    session.close("Steve");
+    EXPECT_EQ(steve.heldForms(), 0U);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ nlohmann::json PluginSession::unchangedAnswer()
 std::vector<std::string> PluginSession::submit(const std::string &answer)
 {
     const auto before = host.server().dispatched().size();
-    steve.submitForm(answer);
+    steve.submitForm(nlohmann::json::parse(answer));
     std::vector<std::string> commands;
     const auto &dispatched = host.server().dispatched();
     for (auto i = before; i < dispatched.size(); ++i) {

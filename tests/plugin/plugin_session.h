@@ -20,7 +20,7 @@ public:
     const endstone::ModalForm &openForm();
     /// The answer the client sends for the open form left as shown.
     nlohmann::json unchangedAnswer();
-    /// Steve submits the open form with this answer text; the command lines the console ran for it.
+    /// Steve's client sends this answer text, JSON, to the open form; the command lines the console ran for it.
     std::vector<std::string> submit(const std::string &answer);
     /// The last message Steve received.
     [[nodiscard]] std::string lastMessage() const;

@@ -14,7 +14,10 @@
 #include <string>
 
 #include "client/form_answer.h"
+#include "loader/load_error.h"
 #include "plugin_session.h"
+#include "session/event_view.h"
+#include "session/host_session.h"
 
 namespace {
 
@@ -51,7 +54,8 @@ TEST(Reload, ClosesTheFormTheOldPluginLeftOpenWithoutAnyCallback)
     session.host.reload();
 
     EXPECT_EQ(session.steve.openForm(), nullptr);
-    EXPECT_THROW(session.steve.submitForm("[null,3]"), std::logic_error) << "as for any player without a form";
+    EXPECT_THROW(session.steve.submitForm(nlohmann::json::parse("[null,3]")), std::logic_error)
+        << "as for any player without a form";
     EXPECT_EQ(session.host.server().dispatched().size(), before);
     EXPECT_EQ(session.lastMessage(), "§a正在打开Tavrin") << "closed by the plugin: no cancel notice";
 
@@ -115,21 +119,67 @@ TEST(Reload, EachPlayerWithTheFormHasItClosed)
     EXPECT_EQ(alex.openForm(), nullptr);
 }
 
+/// The built library copied into a folder of its own, which goes with it.
+class LibraryCopy {
+public:
+    explicit LibraryCopy(const std::string &purpose)
+        : folder_(std::filesystem::temp_directory_path() / (purpose + "-" + std::to_string(getpid()))),
+          path_(folder_ / "endstone_swapped.so")
+    {
+        std::filesystem::create_directories(folder_);
+        std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, path_);
+    }
+    ~LibraryCopy()
+    {
+        std::filesystem::remove_all(folder_);
+    }
+    LibraryCopy(const LibraryCopy &) = delete;
+    LibraryCopy &operator=(const LibraryCopy &) = delete;
+
+    [[nodiscard]] const std::filesystem::path &path() const
+    {
+        return path_;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path path_;
+};
+
 TEST(Reload, TheLogPrefixFollowsThePluginLoaded)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("reload-prefix-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const auto library = folder / "endstone_swapped.so";
-    std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, library);
-    {
-        DevHost host(library.string());
-        EXPECT_EQ(host.pluginLog().getName(), "Tavrin");
-        std::filesystem::copy_file(FIXTURE_DIR "/fixture_forms.so", library,
-                                   std::filesystem::copy_options::overwrite_existing);
-        host.reload();
-        EXPECT_EQ(host.pluginLog().getName(), "Forms");
+    const LibraryCopy library("reload-prefix");
+    DevHost host(library.path().string());
+    EXPECT_EQ(host.pluginLog().getName(), "Tavrin");
+    std::filesystem::copy_file(FIXTURE_DIR "/fixture_forms.so", library.path(),
+                               std::filesystem::copy_options::overwrite_existing);
+    host.reload();
+    EXPECT_EQ(host.pluginLog().getName(), "Forms");
+}
+
+// The console and the page show the session's events, each through eventView.
+TEST(Reload, AFileThatCannotBeLoadedAgainIsAnEventThatSaysWhyAndThatNoPluginIsLoaded)
+{
+    const LibraryCopy library("reload-failed");
+    HostSession session(library.path().string());
+    std::filesystem::remove(library.path());
+    const auto reason =
+        "the plugin could not be loaded again, so none is loaded now: cannot load " + library.path().string();
+    try {
+        session.reload();
+        ADD_FAILURE() << "the reload of a removed file succeeded";
     }
-    std::filesystem::remove_all(folder);
+    catch (const LoadError &error) {
+        EXPECT_THAT(error.what(), ::testing::StartsWith(reason));
+    }
+    const auto &events = session.events();
+    const auto &failed = events[events.size() - 1];
+    EXPECT_EQ(failed.kind, HostEvent::Kind::ReloadFailed);
+    EXPECT_TRUE(failed.error);
+    EXPECT_THAT(eventView(failed), ::testing::StartsWith("§c" + reason));
+    EXPECT_EQ(eventView(events[events.size() - 2]), "§8[Tavrin]§r Tavrin by Varnok Disabled!§r");
+    EXPECT_THROW(static_cast<void>(session.pluginDescription()), std::logic_error);
+    EXPECT_FALSE(session.runAsPlayer("Steve", "/tavrin")) << "no plugin answers /tavrin";
 }
 
 #ifdef __linux__

@@ -24,6 +24,7 @@ std::string answerWith(int difficulty, int firstSwitch, int keepInventory, const
 struct Server {
     std::vector<std::string> refused;
     std::vector<std::string> commands;
+    std::string gameVersion = "1.21.124";
 
     std::string submit(const std::string &answer)
     {
@@ -32,10 +33,11 @@ struct Server {
                                                         {"randomtickspeed", 1},
                                                         {"spawnradius", 5},
                                                         {"playerssleepingpercentage", 100}};
-        return applyFormAnswer(answer, builtinBoolRules(), builtinIntRules(), shown, [this](const std::string &line) {
-            commands.push_back(line);
-            return std::find(refused.begin(), refused.end(), line) == refused.end();
-        });
+        return applyFormAnswer(answer, builtinBoolRules(), builtinIntRules(), shown, gameVersion,
+                               [this](const std::string &line) {
+                                   commands.push_back(line);
+                                   return std::find(refused.begin(), refused.end(), line) == refused.end();
+                               });
     }
 };
 
@@ -69,5 +71,26 @@ TEST(FormAnswerFailures, ARefusedDifficultyCountsOnceAndNamesNoDifficulty)
     EXPECT_THAT(server.commands, ElementsAre("difficulty 3"));
     EXPECT_EQ(message, "§l§6━━━ 本次变更内容 ━━━\n§c失败: 1\n");
 }
+
+// No server passes on text that is not JSON, but the handling must still name it rather than act on it.
+struct NotJson {
+    const char *name;
+    std::string answer;
+};
+
+class NotJsonAnswer : public ::testing::TestWithParam<NotJson> {};
+
+TEST_P(NotJsonAnswer, IsReportedAsTheParsersErrorAndDispatchesNothing)
+{
+    Server server;
+    EXPECT_THAT(server.submit(GetParam().answer),
+                ::testing::StartsWith("§c处理表单数据时出错: [json.exception.parse_error.101] parse error"));
+    EXPECT_THAT(server.commands, ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NotJsonAnswer,
+                         ::testing::Values(NotJson{"words", "not json"}, NotJson{"comment", "[null, 1] // note"},
+                                           NotJson{"empty_text", ""}, NotJson{"cut_short", "[null,2,null,1,"}),
+                         [](const ::testing::TestParamInfo<NotJson> &info) { return std::string(info.param.name); });
 
 }  // namespace

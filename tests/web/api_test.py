@@ -302,8 +302,12 @@ class WebApiTest(unittest.TestCase):
         os.remove(library)
         status, answer, _ = host.request("POST", "/api/reload", {})
         self.assertEqual(status, 500, answer)
-        self.assertIn("the plugin could not be loaded again, so none is loaded now: cannot load " + library,
-                      answer["error"])
+        reason = "the plugin could not be loaded again, so none is loaded now: cannot load " + library
+        self.assertIn(reason, answer["error"])
+        # An event of the session: the console shows it, and so does the page's log, as an error.
+        host.wait_for_output("^" + re.escape(reason))
+        self.assertTrue(any(line["error"] and strip_codes(line["text"]).startswith(reason)
+                            for line in host.state()["log"]), host.state()["log"])
         host.post("/api/players/Steve/run", {"line": "/tavrin"})
         self.assertIsNone(player(host.state(), "Steve")["form"])
         self.assertEqual(host.quit(), 0)

@@ -17,6 +17,9 @@ class Server {
 public:
     virtual ~Server() = default;
 
+    /// The game release the server runs, as the framework spells it (for instance "1.21.124").
+    [[nodiscard]] virtual std::string getMinecraftVersion() const = 0;
+
     [[nodiscard]] virtual Logger &getLogger() const = 0;
     [[nodiscard]] virtual ConsoleCommandSender &getCommandSender() const = 0;
 

@@ -30,6 +30,7 @@ public:
 // Every operation still pure in endstone::Server.
 class ServerSurface : public ::endstone::Server {
 public:
+    std::string getMinecraftVersion() const override { throw NotSimulated("Server::getMinecraftVersion"); }
     Logger &getLogger() const override { throw NotSimulated("Server::getLogger"); }
     ConsoleCommandSender &getCommandSender() const override { throw NotSimulated("Server::getCommandSender"); }
     bool dispatchCommand(CommandSender &, std::string) const override { throw NotSimulated("Server::dispatchCommand"); }
