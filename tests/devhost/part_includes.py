@@ -8,12 +8,13 @@ import sys
 
 # What each part may use, besides itself.
 MAY_USE = {
-    'server': set(),
-    'loader': {'server'},
-    'client': {'server'},
-    'session': {'server', 'loader', 'client'},
-    'console': {'server', 'loader', 'client', 'session'},
-    'web': {'server', 'loader', 'client', 'session'},
+    'text': set(),
+    'server': {'text'},
+    'loader': {'text', 'server'},
+    'client': {'text', 'server'},
+    'session': {'text', 'server', 'loader', 'client'},
+    'console': {'text', 'server', 'loader', 'client', 'session'},
+    'web': {'text', 'server', 'loader', 'client', 'session'},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">/]+)/', re.MULTILINE)
 LINK = re.compile(r'target_link_libraries\s*\(([^)]*)\)', re.DOTALL)
