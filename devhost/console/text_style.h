@@ -14,7 +14,6 @@ public:
     /// The text with every code rendered (and a reset at the end when anything was set) or removed, its typed
     /// parts as typed; control characters are escaped everywhere (game text keeps its newlines).
     [[nodiscard]] std::string render(const ShownText &text) const;
-    [[nodiscard]] bool colour() const;
 
 private:
     bool colour_;

@@ -33,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"§c表单已取消§r", "\x1b[91m表单已取消\x1b[0m", "表单已取消"},
         StyleCase{"no codes", "no codes", "no codes"},
         // Codes a terminal cannot show, and a code sign with nothing after it, vanish.
-        StyleCase{"§kx§zy§", "xy", "xy"}, StyleCase{"§o§8a§f§nb", "\x1b[3m\x1b[90ma\x1b[97m\x1b[4mb\x1b[0m", "ab"},
+        StyleCase{"§kx§zy§", "xy", "xy"}, StyleCase{"§o§8a§f§Lb", "\x1b[3m\x1b[90ma\x1b[97m\x1b[1mb\x1b[0m", "ab"},
+        // Bedrock's material colours take the nearest a terminal has: §m and §n are colours, not lines.
+        StyleCase{"§mx§Ny§vz", "\x1b[31mx\x1b[91my\x1b[33mz\x1b[0m", "xyz"},
         // A code is "§" and one character, however many bytes it takes.
         StyleCase{"§中x", "x", "x"}, StyleCase{"§§x", "x", "x"}, StyleCase{"§😀§cx", "\x1b[91mx\x1b[0m", "x"},
         StyleCase{"a§", "a", "a"}, StyleCase{"§\xa7x", "x", "x"},

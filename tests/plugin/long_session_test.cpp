@@ -23,8 +23,17 @@ TEST(LongSession, KeepsTheLatestOfEachRecordAndCountsWhatItDropped)
     const auto &chat = server.findPlayer("Steve")->chat();
     EXPECT_EQ(chat.size(), kept);
     EXPECT_EQ(chat.total(), 2 * forms);
-    EXPECT_EQ(chat.back().text, "§l§6━━━ 本次变更内容 ━━━\n§e死亡不掉落§r: §3→ §c关闭\n§a✓ 1 项设置已成功应用！");
-    EXPECT_EQ(chat[0].text, chat[2].text) << "the oldest kept come first";
+    // The kept lines are the last forms' notices and reports, oldest first, in the order they came: form i
+    // switched keepinventory on when i was even.
+    const auto report = [](bool on) {
+        return std::string("§l§6━━━ 本次变更内容 ━━━\n§e死亡不掉落§r: §3→ ") + (on ? "§a开启" : "§c关闭") +
+               "\n§a✓ 1 项设置已成功应用！";
+    };
+    const std::size_t firstKeptForm = forms - kept / 2;
+    for (std::size_t line = 0; line < kept; ++line) {
+        const auto form = firstKeptForm + line / 2;
+        ASSERT_EQ(chat[line].text, line % 2 == 0 ? "§a正在打开Tavrin" : report(form % 2 == 0)) << "kept line " << line;
+    }
     EXPECT_EQ(server.dispatched().size(), kept);
     EXPECT_EQ(server.dispatched().total(), 2 * forms) << "one /tavrin and one gamerule a form";
     EXPECT_EQ(server.dispatched().back().commandLine, "gamerule keepinventory false");

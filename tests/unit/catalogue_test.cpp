@@ -5,53 +5,9 @@
 #include <string>
 
 #include "catalogue/builtin_rules.h"
+#include "server/utf8_text.h"
 
 namespace {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
-bool isValidUtf8(const std::string &text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        unsigned codePoint = 0;
-        if (lead < 0x80) {
-            length = 1;
-            codePoint = lead;
-        }
-        else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            codePoint = lead & 0x1F;
-        }
-        else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            codePoint = lead & 0x0F;
-        }
-        else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            codePoint = lead & 0x07;
-        }
-        else {
-            return false;
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        constexpr unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 bool isLowercaseKey(const std::string &key)
 {
@@ -132,8 +88,8 @@ TEST(Catalogue, TitlesAndDescriptionsAreNonEmptyUtf8)
     auto check = [](const std::string &key, const std::string &title, const std::string &description) {
         EXPECT_FALSE(title.empty()) << key;
         EXPECT_FALSE(description.empty()) << key;
-        EXPECT_TRUE(isValidUtf8(title)) << key;
-        EXPECT_TRUE(isValidUtf8(description)) << key;
+        EXPECT_TRUE(isUtf8(title)) << key;
+        EXPECT_TRUE(isUtf8(description)) << key;
     };
     for (const auto &rule : builtinBoolRules()) {
         check(rule.key, rule.title, rule.description);
@@ -150,14 +106,6 @@ TEST(Catalogue, KeepsFullWidthPunctuationByteForByte)
     EXPECT_EQ(boolRules[11].description, "关闭后天气固定不变（晴天/雨天）");
     EXPECT_EQ(boolRules[3].description, "关闭后矿车、船等被破坏时不掉落物品");
     EXPECT_EQ(builtinIntRules()[2].description, "数值越大作物生长越快，树叶凋零越快");
-}
-
-TEST(Catalogue, UtfCheckRejectsBrokenText)
-{
-    EXPECT_TRUE(isValidUtf8("TNT爆炸"));
-    EXPECT_FALSE(isValidUtf8("\xE6\x97"));      // cut short
-    EXPECT_FALSE(isValidUtf8("\xC0\xAF"));      // overlong
-    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));  // surrogate
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "form/settings_form.h"
 
@@ -16,26 +17,56 @@ const BoolRuleInfo kSwitch{"pvp", "玩家互相攻击", "关闭后玩家之间�
 const IntRuleInfo kTextRule{"offset", "偏移", "可为负数", 3, -5, 10, false};
 const IntRuleInfo kSliderRule{"spawnradius", "出生点范围", "半径", 5, 0, 128, true};
 
-TEST(SettingsForm, WithoutSwitchRulesTheNumericHeadingFollowsTheRulesHeading)
+// A label as its text, any other control as its kind.
+std::string shown(const endstone::ModalForm::Control &control)
 {
-    const auto form = buildSettingsForm({}, {kTextRule}, {{"offset", 3}});
-    const auto controls = form.getControls();
-    ASSERT_EQ(controls.size(), 6U);
-    EXPECT_EQ(text(std::get<endstone::Label>(controls[2]).getText()), "\n§l§b━━━━━ 游戏规则 ━━━━━");
-    EXPECT_EQ(text(std::get<endstone::Label>(controls[3]).getText()), "\n§l§b━━━━━ 数值设置 ━━━━━");
-    EXPECT_TRUE(std::holds_alternative<endstone::TextInput>(controls[4]));
-    EXPECT_EQ(text(std::get<endstone::Label>(controls[5]).getText()), "\n§a点击提交后立即生效");
+    if (const auto *label = std::get_if<endstone::Label>(&control)) {
+        return text(label->getText());
+    }
+    if (std::holds_alternative<endstone::StepSlider>(control)) {
+        return "step slider";
+    }
+    if (std::holds_alternative<endstone::TextInput>(control)) {
+        return "text input";
+    }
+    if (std::holds_alternative<endstone::Slider>(control)) {
+        return "slider";
+    }
+    return "other";
 }
 
-TEST(SettingsForm, WithoutNumericRulesTheClosingLineFollowsTheNumericHeading)
+struct EmptySectionCase {
+    const char *what;
+    std::vector<BoolRuleInfo> switches;
+    std::vector<IntRuleInfo> numbers;
+    std::vector<std::string> afterTheDifficulty;
+};
+
+// A section without rules keeps its heading, so the controls after it stay where the answer expects them.
+TEST(SettingsForm, ASectionWithoutRulesKeepsItsHeadingAndTheLinesAroundIt)
 {
-    const auto form = buildSettingsForm({kSwitch, kSwitch}, {}, {});
-    const auto controls = form.getControls();
-    ASSERT_EQ(controls.size(), 7U);
-    EXPECT_TRUE(std::holds_alternative<endstone::StepSlider>(controls[3]));
-    EXPECT_TRUE(std::holds_alternative<endstone::StepSlider>(controls[4]));
-    EXPECT_EQ(text(std::get<endstone::Label>(controls[5]).getText()), "\n§l§b━━━━━ 数值设置 ━━━━━");
-    EXPECT_EQ(text(std::get<endstone::Label>(controls[6]).getText()), "\n§a点击提交后立即生效");
+    const std::string rulesHeading = "\n§l§b━━━━━ 游戏规则 ━━━━━";
+    const std::string numbersHeading = "\n§l§b━━━━━ 数值设置 ━━━━━";
+    const std::string closingLine = "\n§a点击提交后立即生效";
+    const EmptySectionCase cases[] = {
+        {"without switch rules", {}, {kTextRule}, {rulesHeading, numbersHeading, "text input", closingLine}},
+        {"without numeric rules",
+         {kSwitch, kSwitch},
+         {},
+         {rulesHeading, "step slider", "step slider", numbersHeading, closingLine}},
+        {"without any rule", {}, {}, {rulesHeading, numbersHeading, closingLine}},
+    };
+    for (const auto &[what, switches, numbers, afterTheDifficulty] : cases) {
+        SCOPED_TRACE(what);
+        const auto controls = buildSettingsForm(switches, numbers, {{"offset", 3}}).getControls();
+        ASSERT_EQ(controls.size(), 2 + afterTheDifficulty.size());
+        EXPECT_TRUE(std::holds_alternative<endstone::Dropdown>(controls[1]));
+        std::vector<std::string> seen;
+        for (std::size_t i = 2; i < controls.size(); ++i) {
+            seen.push_back(shown(controls[i]));
+        }
+        EXPECT_EQ(seen, afterTheDifficulty);
+    }
 }
 
 TEST(SettingsForm, PlaceholderKeepsTheMinusSignOfANegativeBound)

@@ -6,7 +6,9 @@ usage: browser_test.py DEVHOST LIBRARY [--screenshots DIR]
 Chromium and its driver are found on PATH, or named by CHROMIUM and CHROMEDRIVER. Without them the test fails."""
 
 import argparse
+import json
 import os
+import pathlib
 import shutil
 import sys
 import tempfile
@@ -23,6 +25,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 from devhost_process import DEADLINE_SECONDS, DevHost, player, strip_codes
 
 ARGUMENTS = argparse.Namespace()
+# The "§" code cases the console's reading is tested on too.
+FORMAT_CODE_CASES = pathlib.Path(__file__).resolve().parent.parent / "text" / "format_code_cases.json"
 
 # The text an element draws, a line feed for each line break, leaving out a slider's value after its label.
 DRAWN_TEXT = """
@@ -283,6 +287,23 @@ class BrowserTest(unittest.TestCase):
                     self.assertEqual(field.get_attribute("value"), served["value"])
         self.assertEqual(self.drawn(self.find(".mc-form-submit")), "Submit")
         self.assertTrue(self.find(".mc-form-close").is_displayed())
+
+    def test_format_codes_are_read_as_the_console_reads_them(self):
+        with open(FORMAT_CODE_CASES, encoding="utf-8") as cases:
+            for case in json.load(cases):
+                with self.subTest(case["what"]):
+                    self.assertEqual(self.browser.execute_script("return SectionCodes.tokens(arguments[0])",
+                                                                 case["text"]), case["tokens"])
+        # And drawn in the game's colours: an upper-case code, a material colour, bold kept through a colour.
+        drawn = self.browser.execute_script("""
+            const into = document.createElement("div");
+            document.body.append(into);
+            SectionCodes.render(arguments[0], into);
+            const spans = Array.from(into.querySelectorAll("span")).map((span) => [span.textContent,
+                getComputedStyle(span).color, span.classList.contains("mc-bold")]);
+            into.remove();
+            return spans;""", "§Cred§l§ncopper")
+        self.assertEqual(drawn, [["red", "rgb(255, 85, 85)", False], ["copper", "rgb(180, 104, 77)", True]])
 
 
 if __name__ == "__main__":

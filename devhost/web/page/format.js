@@ -4,24 +4,49 @@
 "use strict";
 
 const SectionCodes = (() => {
-    const colours = {
-        0: "#000000", 1: "#0000aa", 2: "#00aa00", 3: "#00aaaa", 4: "#aa0000", 5: "#aa00aa", 6: "#ffaa00",
-        7: "#aaaaaa", 8: "#555555", 9: "#5555ff", a: "#55ff55", b: "#55ffff", c: "#ff5555", d: "#ff55ff",
-        e: "#ffff55", f: "#ffffff", g: "#ddd605", h: "#e3d4d1", i: "#cecaca", j: "#443a3b", m: "#971607",
-        n: "#b4684d", p: "#deb12d", q: "#47a036", s: "#2cbaa8", t: "#21497b", u: "#9a5cc6",
-    };
     const plain = () => ({ colour: null, bold: false, italic: false, obfuscated: false });
 
-    function apply(style, code) {
-        if (code in colours) {
-            return { ...style, colour: colours[code] };
+    // The code for the character after a "§", in either case (only ASCII letters fold, as on the console).
+    function codeFor(character) {
+        const key = /^[A-Z]$/.test(character) ? character.toLowerCase() : character;
+        return Object.hasOwn(FormatCodeTable, key) ? FormatCodeTable[key] : undefined;
+    }
+
+    // The text as runs of plain text ({ text }) and the codes between them ({ effect, colour }), in order; an
+    // unknown code, and a "§" with nothing after it, are dropped, so the text on either side joins.
+    function tokens(text) {
+        const found = [];
+        let run = "";
+        const flush = () => {
+            if (run) {
+                found.push({ text: run });
+                run = "";
+            }
+        };
+        // By character, not by UTF-16 unit: the code after a "§" may be one beyond the basic plane.
+        const characters = Array.from(text);
+        for (let i = 0; i < characters.length; ++i) {
+            if (characters[i] !== "§") {
+                run += characters[i];
+                continue;
+            }
+            const code = i + 1 < characters.length ? codeFor(characters[++i]) : undefined;
+            if (code) {
+                flush();
+                found.push(code);
+            }
         }
-        switch (code) {
-        case "l": return { ...style, bold: true };
-        case "o": return { ...style, italic: true };
-        case "k": return { ...style, obfuscated: true };
-        case "r": return plain();
-        default: return style;
+        flush();
+        return found;
+    }
+
+    function apply(style, code) {
+        switch (code.effect) {
+        case "colour": return { ...style, colour: code.colour };
+        case "bold": return { ...style, bold: true };
+        case "italic": return { ...style, italic: true };
+        case "obfuscated": return { ...style, obfuscated: true };
+        default: return plain();
         }
     }
 
@@ -41,30 +66,20 @@ const SectionCodes = (() => {
     // the game joins to it (a slider's value after its label) goes on in that style.
     function render(text, into, start = plain()) {
         let style = start;
-        let run = "";
-        const flush = () => {
-            if (run) {
-                into.append(span(run, style));
-                run = "";
+        for (const token of tokens(text)) {
+            if (token.effect) {
+                style = apply(style, token);
+                continue;
             }
-        };
-        // By character, not by UTF-16 unit: the code after a "§" may be one beyond the basic plane.
-        const characters = Array.from(text);
-        for (let i = 0; i < characters.length; ++i) {
-            const c = characters[i];
-            if (c === "§") {
-                flush();
-                if (i + 1 < characters.length) {
-                    style = apply(style, characters[++i].toLowerCase());
+            token.text.split("\n").forEach((line, index) => {
+                if (index > 0) {
+                    into.append(document.createElement("br"));
                 }
-            } else if (c === "\n") {
-                flush();
-                into.append(document.createElement("br"));
-            } else {
-                run += c;
-            }
+                if (line) {
+                    into.append(span(line, style));
+                }
+            });
         }
-        flush();
         return style;
     }
 
@@ -82,5 +97,5 @@ const SectionCodes = (() => {
         return text.replace(/§[\s\S]?/gu, "");
     }
 
-    return { render, element, strip };
+    return { tokens, render, element, strip };
 })();

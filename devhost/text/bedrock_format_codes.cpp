@@ -1,0 +1,24 @@
+#include "text/bedrock_format_codes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr FormatCode kCodes[] = {
+#include "format_code_table.inc"
+};
+
+}  // namespace
+
+std::span<const FormatCode> formatCodes()
+{
+    return kCodes;
+}
+
+const FormatCode *findFormatCode(char32_t character)
+{
+    const char32_t lower = character >= U'A' && character <= U'Z' ? character - U'A' + U'a' : character;
+    const auto *found = std::find_if(std::begin(kCodes), std::end(kCodes),
+                                     [lower](const FormatCode &code) { return code.character == lower; });
+    return found == std::end(kCodes) ? nullptr : found;
+}

@@ -1,0 +1,45 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "session/event_listeners.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+HostEvent logLine(std::string text)
+{
+    return HostEvent{HostEvent::Kind::Log, "Server", std::move(text)};
+}
+
+TEST(EventListeners, TellsEveryListenerInTheOrderTheyWereAdded)
+{
+    EventListeners listeners;
+    std::vector<std::string> heard;
+    const auto first = listeners.add([&](const HostEvent &event) { heard.push_back("first " + event.text); });
+    const auto second = listeners.add([&](const HostEvent &event) { heard.push_back("second " + event.text); });
+    listeners.tell(logLine("one"));
+    listeners.tell(logLine("two"));
+    EXPECT_THAT(heard, ElementsAre("first one", "second one", "first two", "second two"));
+}
+
+TEST(EventListeners, AListenerWhoseSubscriptionEndedHearsNoMore)
+{
+    EventListeners listeners;
+    std::vector<std::string> heard;
+    const auto staying = listeners.add([&](const HostEvent &event) { heard.push_back("staying " + event.text); });
+    {
+        const auto leaving = listeners.add([&](const HostEvent &event) { heard.push_back("leaving " + event.text); });
+        listeners.tell(logLine("before"));
+    }
+    listeners.tell(logLine("after"));
+    // One added after a removal is told after those still there, and the removed one's place is not reused.
+    const auto late = listeners.add([&](const HostEvent &event) { heard.push_back("late " + event.text); });
+    listeners.tell(logLine("last"));
+    EXPECT_THAT(heard, ElementsAre("staying before", "leaving before", "staying after", "staying last", "late last"));
+}
+
+}  // namespace
