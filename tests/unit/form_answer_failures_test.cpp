@@ -9,8 +9,6 @@
 
 namespace {
 
-using ::testing::ElementsAre;
-
 // The unchanged answer to the built-in form, with the elements a test moves.
 std::string answerWith(int difficulty, int firstSwitch, int keepInventory, const char *spawnRadius)
 {
@@ -41,35 +39,46 @@ struct Server {
     }
 };
 
-TEST(FormAnswerFailures, OneRefusedCommandKeepsTheOtherLinesAndDropsTheSuccessLine)
-{
-    Server server{{"gamerule keepinventory true"}, {}};
-    const auto message = server.submit(answerWith(3, 0, 2, "10"));
-    EXPECT_THAT(server.commands, ElementsAre("difficulty 2", "gamerule commandblockoutput false",
-                                             "gamerule keepinventory true", "gamerule spawnradius 10"));
-    EXPECT_EQ(message, "§l§6━━━ 本次变更内容 ━━━\n"
-                       "§e游戏难度§r: §3→ §a普通\n"
-                       "§e命令方块执行后显示信息§r: §3→ §c关闭\n"
-                       "§e出生点范围§r: §c5 §3→ §a10\n"
-                       "§c失败: 1\n");
-}
+struct RefusalCase {
+    const char *what;
+    std::vector<std::string> refused;
+    std::string answer;
+    std::vector<std::string> commands;
+    std::string message;
+};
 
-TEST(FormAnswerFailures, EveryCommandRefusedLeavesTheHeadingAndTheFailureCount)
+// Whatever the server refuses counts once each; the changes it took keep their lines, and any failure drops the
+// success line.
+TEST(FormAnswerFailures, RefusedCommandsAreCountedAndTheRestReported)
 {
-    Server server{
-        {"difficulty 0", "gamerule commandblockoutput true", "gamerule keepinventory false", "gamerule spawnradius 0"},
-        {}};
-    const auto message = server.submit(answerWith(1, 2, 0, "0"));
-    EXPECT_EQ(server.commands.size(), 4U);
-    EXPECT_EQ(message, "§l§6━━━ 本次变更内容 ━━━\n§c失败: 4\n");
-}
-
-TEST(FormAnswerFailures, ARefusedDifficultyCountsOnceAndNamesNoDifficulty)
-{
-    Server server{{"difficulty 3"}, {}};
-    const auto message = server.submit(answerWith(4, 1, 1, "5"));
-    EXPECT_THAT(server.commands, ElementsAre("difficulty 3"));
-    EXPECT_EQ(message, "§l§6━━━ 本次变更内容 ━━━\n§c失败: 1\n");
+    const RefusalCase cases[] = {
+        {"one refused among several",
+         {"gamerule keepinventory true"},
+         answerWith(3, 0, 2, "10"),
+         {"difficulty 2", "gamerule commandblockoutput false", "gamerule keepinventory true",
+          "gamerule spawnradius 10"},
+         "§l§6━━━ 本次变更内容 ━━━\n"
+         "§e游戏难度§r: §3→ §a普通\n"
+         "§e命令方块执行后显示信息§r: §3→ §c关闭\n"
+         "§e出生点范围§r: §c5 §3→ §a10\n"
+         "§c失败: 1\n"},
+        {"every one refused",
+         {"difficulty 0", "gamerule commandblockoutput true", "gamerule keepinventory false", "gamerule spawnradius 0"},
+         answerWith(1, 2, 0, "0"),
+         {"difficulty 0", "gamerule commandblockoutput true", "gamerule keepinventory false", "gamerule spawnradius 0"},
+         "§l§6━━━ 本次变更内容 ━━━\n§c失败: 4\n"},
+        {"the difficulty refused names no difficulty",
+         {"difficulty 3"},
+         answerWith(4, 1, 1, "5"),
+         {"difficulty 3"},
+         "§l§6━━━ 本次变更内容 ━━━\n§c失败: 1\n"},
+    };
+    for (const auto &[what, refused, answer, commands, message] : cases) {
+        SCOPED_TRACE(what);
+        Server server{refused, {}};
+        EXPECT_EQ(server.submit(answer), message);
+        EXPECT_EQ(server.commands, commands);
+    }
 }
 
 // No server passes on text that is not JSON, but the handling must still name it rather than act on it.
