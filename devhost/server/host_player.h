@@ -23,6 +23,12 @@ class HostServer;
 /// id follows from the name, so a player who comes back is known again.
 class HostPlayer : public endstone::devhost::PlayerSurface {
 public:
+    /// A form held: its id and its title as shown.
+    struct HeldForm {
+        std::uint32_t id;
+        std::string title;
+    };
+
     HostPlayer(HostServer &server, std::string name, bool op);
 
     [[nodiscard]] bool isOp() const override;
@@ -52,6 +58,8 @@ public:
     [[nodiscard]] std::optional<std::uint32_t> openFormId() const;
     /// How many forms the player holds, the one shown included.
     [[nodiscard]] std::size_t heldForms() const;
+    /// Every form the player holds, oldest first.
+    [[nodiscard]] std::vector<HeldForm> listHeldForms() const;
     /// The player submits the shown modal form with this answer text; the form is removed before its submit
     /// callback runs, so it is answered once. Throws std::logic_error when no modal form is shown.
     void submitForm(const std::string &answer);

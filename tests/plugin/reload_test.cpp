@@ -1,6 +1,7 @@
 // The framework's reload disables the plugin, deletes it and closes its library while players still hold the
 // forms it sent; a form holding callbacks into a closed library crashes the server when it is answered or
-// destroyed. So the plugin closes its own forms when disabled, and only those.
+// destroyed. So the plugin closes its own forms when disabled, and only those; the dev host reports and destroys
+// any form still held then, so its reports are the forms the plugin left open.
 
 #include <unistd.h>
 
@@ -9,16 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "client/form_answer.h"
+#include "mapped_copies.h"
 #include "plugin_session.h"
 
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::NotNull;
 
@@ -36,11 +38,9 @@ void answerUnchanged(PluginSession &session)
     session.submit(FormAnswer(std::get<endstone::ModalForm>(*session.steve.openForm())).text());
 }
 
-bool holdsForeignForm(const HostPlayer &player)
+std::vector<std::string> formsLeftOpen(const DevHost &host)
 {
-    const auto *open = player.openForm();
-    const auto *modal = open != nullptr ? std::get_if<endstone::ModalForm>(open) : nullptr;
-    return modal != nullptr && std::get<std::string>(modal->getTitle()) == "another plugin's form";
+    return {host.formsLeftOpen().begin(), host.formsLeftOpen().end()};
 }
 
 TEST(Reload, ClosesTheFormTheOldPluginLeftOpenWithoutAnyCallback)
@@ -54,6 +54,7 @@ TEST(Reload, ClosesTheFormTheOldPluginLeftOpenWithoutAnyCallback)
     EXPECT_THROW(session.steve.submitForm("[null,3]"), std::logic_error) << "as for any player without a form";
     EXPECT_EQ(session.host.server().dispatched().size(), before);
     EXPECT_EQ(session.lastMessage(), "§a正在打开Tavrin") << "closed by the plugin: no cancel notice";
+    EXPECT_THAT(formsLeftOpen(session.host), IsEmpty());
 
     // The new plugin object serves a new form as before.
     auto answer = session.unchangedAnswer();
@@ -82,7 +83,8 @@ TEST(Reload, ClosesNothingOnceTheFormIsAnsweredOrClosed)
         c.finish(session);
         session.steve.sendForm(foreignForm());
         session.host.reload();
-        EXPECT_TRUE(holdsForeignForm(session.steve)) << c.how;
+        EXPECT_THAT(formsLeftOpen(session.host), ElementsAre(HasSubstr("\"another plugin's form\" open with Steve")))
+            << c.how;
     }
 }
 
@@ -96,9 +98,9 @@ TEST(Reload, APlayerWhoLeftWithTheFormOpenIsSkipped)
 
     session.host.reload();
 
-    EXPECT_TRUE(holdsForeignForm(alex));
+    EXPECT_THAT(formsLeftOpen(session.host), ElementsAre(HasSubstr("\"another plugin's form\" open with Alex")));
     const auto &serverLog = dynamic_cast<const HostLogger &>(session.host.server().getLogger()).lines();
-    EXPECT_THAT(serverLog, IsEmpty());
+    EXPECT_THAT(serverLog, ElementsAre(HasSubstr("open with Alex")));
 }
 
 TEST(Reload, EachPlayerWithTheFormHasItClosed)
@@ -128,43 +130,25 @@ TEST(Reload, TheLogPrefixFollowsThePluginLoaded)
                                    std::filesystem::copy_options::overwrite_existing);
         host.reload();
         EXPECT_EQ(host.pluginLog().getName(), "Forms");
+        EXPECT_EQ(mappedCopiesOf(library.filename().string()), 1)
+            << "the plugin's library is gone, the fixture's loaded";
     }
+    EXPECT_EQ(mappedCopiesOf(library.filename().string()), 0) << "the fixture's library is gone too";
     std::filesystem::remove_all(folder);
-}
-
-#ifdef __linux__
-/// How many libraries whose file name ends in the plugin's file name this process has mapped. The copies are
-/// removed once open, so the system marks their mappings "(deleted)".
-int mappedCopiesOfThePlugin()
-{
-    const auto name = std::filesystem::path(TAVRIN_PLUGIN_PATH).filename().string();
-    const std::string removed = " (deleted)";
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    std::string lastPath;
-    int copies = 0;
-    while (std::getline(maps, line)) {
-        if (line.ends_with(removed)) {
-            line.resize(line.size() - removed.size());
-        }
-        const auto path = line.substr(line.find_last_of(' ') + 1);
-        if (path != lastPath && path.size() > name.size() && path.ends_with("-" + name)) {
-            ++copies;
-        }
-        lastPath = path;
-    }
-    return copies;
 }
 
 TEST(Reload, UnmapsTheOldLibraryAndLoadsAFreshCopy)
 {
-    PluginSession session;
-    ASSERT_EQ(mappedCopiesOfThePlugin(), 1);
-    for (int i = 0; i < 3; ++i) {
-        session.host.reload();
-        EXPECT_EQ(mappedCopiesOfThePlugin(), 1) << "after reload " << i + 1;
+    const auto name = std::filesystem::path(TAVRIN_PLUGIN_PATH).filename().string();
+    {
+        PluginSession session;
+        ASSERT_EQ(mappedCopiesOf(name), 1);
+        for (int i = 0; i < 3; ++i) {
+            session.host.reload();
+            EXPECT_EQ(mappedCopiesOf(name), 1) << "after reload " << i + 1;
+        }
     }
+    EXPECT_EQ(mappedCopiesOf(name), 0) << "after shutdown";
 }
-#endif
 
 }  // namespace
