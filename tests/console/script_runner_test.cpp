@@ -17,21 +17,34 @@ struct ScriptCase {
     std::string failure;
 };
 
+/// Runs the script against the plugin library; what the runner reports, and whether a line after the failing one
+/// ran (one that says "after").
+struct ScriptRun {
+    bool passed;
+    std::string failures;
+    bool ranAfter;
+};
+
+ScriptRun runScript(const std::string &library, const std::string &text)
+{
+    std::ostringstream out;
+    std::ostringstream failures;
+    HostSession host(library);
+    ConsoleSession session(host, out, TextStyle(false));
+    std::istringstream script(text);
+    LineReader lines(script, session.output(), false);
+    const bool passed = ScriptRunner(session, failures).run(lines, "test.devhost");
+    return {passed, failures.str(), out.str().find("after") != std::string::npos};
+}
+
 class ScriptRunnerTest : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptRunnerTest, StopsAtTheFirstFailingLineNamingItAndWhatWasSeen)
 {
-    std::ostringstream out;
-    std::ostringstream failures;
-    HostSession host(TAVRIN_PLUGIN_LIBRARY);
-    ConsoleSession session(host, out, TextStyle(false));
-    std::istringstream script(GetParam().script);
-    LineReader lines(script, session.output(), false);
-    const bool passed = ScriptRunner(session, failures).run(lines, "test.devhost");
-    EXPECT_EQ(passed, GetParam().failure.empty());
-    EXPECT_EQ(failures.str(), GetParam().failure);
-    // Nothing after the failing line ran.
-    EXPECT_EQ(out.str().find("after"), std::string::npos);
+    const auto run = runScript(TAVRIN_PLUGIN_LIBRARY, GetParam().script);
+    EXPECT_EQ(run.passed, GetParam().failure.empty());
+    EXPECT_EQ(run.failures, GetParam().failure);
+    EXPECT_FALSE(run.ranAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,5 +104,34 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{std::string("rules\n\0rules\nrule after", 18),
                    "test.devhost:2: the line holds the control character \\x00 at column 1; the console takes "
                    "printable text\n"}));
+
+/// The report of a form the fixture left open, as a failure names it.
+std::string leftOpen(int id, const std::string &title)
+{
+    return "Plugin leaves_forms_open left form " + std::to_string(id) + " \"" + title +
+           "\" open with Steve when it was disabled: a server would keep it, its callbacks pointing into the closed "
+           "library; the dev host destroys it before closing the library";
+}
+
+class FormsLeftOpenTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(FormsLeftOpenTest, FailTheLineThatDisabledThePlugin)
+{
+    const auto run = runScript(FIXTURE_LEAVES_FORMS_OPEN, GetParam().script);
+    EXPECT_EQ(run.passed, GetParam().failure.empty());
+    EXPECT_EQ(run.failures, GetParam().failure);
+    EXPECT_FALSE(run.ranAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, FormsLeftOpenTest,
+    testing::Values(ScriptCase{"/ask\nreload\nrule after", "test.devhost:2: " + leftOpen(1, "§6Left open") + "; " +
+                                                               leftOpen(2, "Also left open") + "\n"},
+                    ScriptCase{"/ask\nclose Steve\n# the server stops here\nquit\n",
+                               "test.devhost:4: " + leftOpen(2, "Also left open") + "\n"},
+                    ScriptCase{"/ask\nclose Steve\n",
+                               "test.devhost: at its end: " + leftOpen(2, "Also left open") + "\n"},
+                    // Forms closed before the plugin goes leave nothing to report.
+                    ScriptCase{"/ask\nclose Steve\nclose Steve\nreload\n/ask\nclose Steve\nclose Steve\nquit\n", ""}));
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include "client/form_answer.h"
+#include "loader/load_error.h"
 #include "mapped_copies.h"
 #include "plugin_session.h"
 
@@ -134,6 +136,33 @@ TEST(Reload, TheLogPrefixFollowsThePluginLoaded)
             << "the plugin's library is gone, the fixture's loaded";
     }
     EXPECT_EQ(mappedCopiesOf(library.filename().string()), 0) << "the fixture's library is gone too";
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Reload, OfAFileCutShortSinceFailsAndTheServerGoesOnWithoutThePlugin)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("reload-cut-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto library = folder / "endstone_cut.so";
+    std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, library);
+    {
+        DevHost host(library.string());
+        for (const std::uintmax_t length : {0, 1000, 4096, 100000}) {
+            std::filesystem::resize_file(library, length);
+            try {
+                host.reload();
+                ADD_FAILURE() << "a library cut to " << length << " bytes was loaded";
+            }
+            catch (const LoadError &error) {
+                EXPECT_THAT(error.what(), HasSubstr("cannot load " + library.string() + ": ")) << length;
+            }
+            EXPECT_THROW(static_cast<void>(host.plugin()), std::logic_error) << "no plugin is loaded";
+            EXPECT_TRUE(host.runAsConsole("difficulty hard")) << "the server goes on";
+            std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, library, std::filesystem::copy_options::overwrite_existing);
+            host.reload();
+            EXPECT_EQ(host.plugin().getName(), "tavrin");
+        }
+    }
     std::filesystem::remove_all(folder);
 }
 
