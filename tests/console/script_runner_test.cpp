@@ -15,36 +15,24 @@ struct ScriptCase {
     std::string script;
     /// What the runner reports; empty when every line holds.
     std::string failure;
+    std::string library = TAVRIN_PLUGIN_LIBRARY;
 };
-
-/// Runs the script against the plugin library; what the runner reports, and whether a line after the failing one
-/// ran (one that says "after").
-struct ScriptRun {
-    bool passed;
-    std::string failures;
-    bool ranAfter;
-};
-
-ScriptRun runScript(const std::string &library, const std::string &text)
-{
-    std::ostringstream out;
-    std::ostringstream failures;
-    HostSession host(library);
-    ConsoleSession session(host, out, TextStyle(false));
-    std::istringstream script(text);
-    LineReader lines(script, session.output(), false);
-    const bool passed = ScriptRunner(session, failures).run(lines, "test.devhost");
-    return {passed, failures.str(), out.str().find("after") != std::string::npos};
-}
 
 class ScriptRunnerTest : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptRunnerTest, StopsAtTheFirstFailingLineNamingItAndWhatWasSeen)
 {
-    const auto run = runScript(TAVRIN_PLUGIN_LIBRARY, GetParam().script);
-    EXPECT_EQ(run.passed, GetParam().failure.empty());
-    EXPECT_EQ(run.failures, GetParam().failure);
-    EXPECT_FALSE(run.ranAfter);
+    std::ostringstream out;
+    std::ostringstream failures;
+    HostSession host(GetParam().library);
+    ConsoleSession session(host, out, TextStyle(false));
+    std::istringstream script(GetParam().script);
+    LineReader lines(script, session.output(), false);
+    const bool passed = ScriptRunner(session, failures).run(lines, "test.devhost");
+    EXPECT_EQ(passed, GetParam().failure.empty());
+    EXPECT_EQ(failures.str(), GetParam().failure);
+    // Nothing after the failing line ran.
+    EXPECT_EQ(out.str().find("after"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,25 +101,19 @@ std::string leftOpen(int id, const std::string &title)
            "library; the dev host destroys it before closing the library";
 }
 
-class FormsLeftOpenTest : public testing::TestWithParam<ScriptCase> {};
-
-TEST_P(FormsLeftOpenTest, FailTheLineThatDisabledThePlugin)
-{
-    const auto run = runScript(FIXTURE_LEAVES_FORMS_OPEN, GetParam().script);
-    EXPECT_EQ(run.passed, GetParam().failure.empty());
-    EXPECT_EQ(run.failures, GetParam().failure);
-    EXPECT_FALSE(run.ranAfter);
-}
-
+// The plugin that never closes its forms: the line that disables it fails.
 INSTANTIATE_TEST_SUITE_P(
-    Scripts, FormsLeftOpenTest,
-    testing::Values(ScriptCase{"/ask\nreload\nrule after", "test.devhost:2: " + leftOpen(1, "§6Left open") + "; " +
-                                                               leftOpen(2, "Also left open") + "\n"},
-                    ScriptCase{"/ask\nclose Steve\n# the server stops here\nquit\n",
-                               "test.devhost:4: " + leftOpen(2, "Also left open") + "\n"},
-                    ScriptCase{"/ask\nclose Steve\n",
-                               "test.devhost: at its end: " + leftOpen(2, "Also left open") + "\n"},
-                    // Forms closed before the plugin goes leave nothing to report.
-                    ScriptCase{"/ask\nclose Steve\nclose Steve\nreload\n/ask\nclose Steve\nclose Steve\nquit\n", ""}));
+    FormsLeftOpen, ScriptRunnerTest,
+    testing::Values(
+        ScriptCase{"/ask\nreload\nrule after",
+                   "test.devhost:2: " + leftOpen(1, "§6Left open") + "; " + leftOpen(2, "Also left open") + "\n",
+                   FIXTURE_LEAVES_FORMS_OPEN},
+        ScriptCase{"/ask\nclose Steve\n# the server stops here\nquit\n",
+                   "test.devhost:4: " + leftOpen(2, "Also left open") + "\n", FIXTURE_LEAVES_FORMS_OPEN},
+        ScriptCase{"/ask\nclose Steve\n", "test.devhost: at its end: " + leftOpen(2, "Also left open") + "\n",
+                   FIXTURE_LEAVES_FORMS_OPEN},
+        // Forms closed before the plugin goes leave nothing to report.
+        ScriptCase{"/ask\nclose Steve\nclose Steve\nreload\n/ask\nclose Steve\nclose Steve\nquit\n", "",
+                   FIXTURE_LEAVES_FORMS_OPEN}));
 
 }  // namespace

@@ -40,6 +40,31 @@ void answerUnchanged(PluginSession &session)
     session.submit(FormAnswer(std::get<endstone::ModalForm>(*session.steve.openForm())).text());
 }
 
+/// A copy of the plugin's library under this name, in a folder of its own, for a test to change under the host;
+/// both go with it.
+struct OwnPluginFile {
+    explicit OwnPluginFile(const std::string &name)
+        : folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))), path(folder / name)
+    {
+        std::filesystem::create_directories(folder);
+        restore();
+    }
+    ~OwnPluginFile()
+    {
+        std::filesystem::remove_all(folder);
+    }
+    OwnPluginFile(const OwnPluginFile &) = delete;
+    OwnPluginFile &operator=(const OwnPluginFile &) = delete;
+
+    void restore() const
+    {
+        std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, path, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path path;
+};
+
 std::vector<std::string> formsLeftOpen(const DevHost &host)
 {
     return {host.formsLeftOpen().begin(), host.formsLeftOpen().end()};
@@ -121,49 +146,38 @@ TEST(Reload, EachPlayerWithTheFormHasItClosed)
 
 TEST(Reload, TheLogPrefixFollowsThePluginLoaded)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("reload-prefix-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const auto library = folder / "endstone_swapped.so";
-    std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, library);
+    const OwnPluginFile library("endstone_swapped.so");
     {
-        DevHost host(library.string());
+        DevHost host(library.path.string());
         EXPECT_EQ(host.pluginLog().getName(), "Tavrin");
-        std::filesystem::copy_file(FIXTURE_DIR "/fixture_forms.so", library,
+        std::filesystem::copy_file(FIXTURE_DIR "/fixture_forms.so", library.path,
                                    std::filesystem::copy_options::overwrite_existing);
         host.reload();
         EXPECT_EQ(host.pluginLog().getName(), "Forms");
-        EXPECT_EQ(mappedCopiesOf(library.filename().string()), 1)
-            << "the plugin's library is gone, the fixture's loaded";
+        EXPECT_EQ(mappedCopiesOf("endstone_swapped.so"), 1) << "the plugin's library is gone, the fixture's loaded";
     }
-    EXPECT_EQ(mappedCopiesOf(library.filename().string()), 0) << "the fixture's library is gone too";
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(mappedCopiesOf("endstone_swapped.so"), 0) << "the fixture's library is gone too";
 }
 
 TEST(Reload, OfAFileCutShortSinceFailsAndTheServerGoesOnWithoutThePlugin)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("reload-cut-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const auto library = folder / "endstone_cut.so";
-    std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, library);
-    {
-        DevHost host(library.string());
-        for (const std::uintmax_t length : {0, 1000, 4096, 100000}) {
-            std::filesystem::resize_file(library, length);
-            try {
-                host.reload();
-                ADD_FAILURE() << "a library cut to " << length << " bytes was loaded";
-            }
-            catch (const LoadError &error) {
-                EXPECT_THAT(error.what(), HasSubstr("cannot load " + library.string() + ": ")) << length;
-            }
-            EXPECT_THROW(static_cast<void>(host.plugin()), std::logic_error) << "no plugin is loaded";
-            EXPECT_TRUE(host.runAsConsole("difficulty hard")) << "the server goes on";
-            std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, library, std::filesystem::copy_options::overwrite_existing);
+    const OwnPluginFile library("endstone_cut.so");
+    DevHost host(library.path.string());
+    for (const std::uintmax_t length : {0, 1000, 4096, 100000}) {
+        std::filesystem::resize_file(library.path, length);
+        try {
             host.reload();
-            EXPECT_EQ(host.plugin().getName(), "tavrin");
+            ADD_FAILURE() << "a library cut to " << length << " bytes was loaded";
         }
+        catch (const LoadError &error) {
+            EXPECT_THAT(error.what(), HasSubstr("cannot load " + library.path.string() + ": ")) << length;
+        }
+        EXPECT_THROW(static_cast<void>(host.plugin()), std::logic_error) << "no plugin is loaded";
+        EXPECT_TRUE(host.runAsConsole("difficulty hard")) << "the server goes on";
+        library.restore();
+        host.reload();
+        EXPECT_EQ(host.plugin().getName(), "tavrin");
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Reload, UnmapsTheOldLibraryAndLoadsAFreshCopy)
