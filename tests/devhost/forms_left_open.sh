@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A plugin that leaves its forms open when it is disabled, by a reload or as the session ends: the dev host names
 # each form at error level and goes on, where a server would crash. A script fails at the line that disabled the
-# plugin; the console goes on. Usage: forms_left_open.sh DEVHOST FIXTURE (tests/plugin/fixtures/leaves_forms_open.cpp)
+# plugin; the console goes on; each reload really unmaps the library it closes.
+# Usage: forms_left_open.sh DEVHOST FIXTURE (built from tests/plugin/fixtures/leaves_forms_open.cpp)
 set -euo pipefail
 devhost=$1
 fixture=$2
@@ -34,4 +35,13 @@ shown=$(printf '/ask\nreload\n/ask\nsubmit Steve\nreload\n' | "${devhost}" "${fi
     grep -qF '[Server] Plugin leaves_forms_open left form 4 "Also left open" open with Steve' <<<"${shown}" ||
     fail "the console did not show the three reports: ${shown}"
 grep -qF "to Steve: submitted [false]" <<<"${shown}" || fail "the reloaded plugin's form did not answer: ${shown}"
-echo "forms_left_open: every form left open is named and the dev host goes on"
+# The process maps one copy of the library, however often it was reloaded.
+coproc HOST { exec "${devhost}" "${fixture}" --color=never 2>&1; }
+host_pid=${HOST_PID}
+printf '/ask\nreload\n/ask\nreload\nreload\nplayers\n' >&"${HOST[1]}"
+while IFS= read -r -t 30 line <&"${HOST[0]}" && [[ ${line} != *"Steve, operator"* ]]; do :; done
+mapped=$(awk -v name="-$(basename "${fixture}")" 'index($0, name) { print $6 }' "/proc/${host_pid}/maps" | sort -u)
+echo quit >&"${HOST[1]}"
+wait "${host_pid}" || fail "the dev host ended with status $?"
+[ "$(wc -l <<<"${mapped}")" -eq 1 ] || fail "after three reloads the dev host maps: ${mapped:-nothing}"
+echo "forms_left_open: every form left open is named, the dev host goes on and maps one copy of the library"
