@@ -46,7 +46,8 @@ CopyFolder chooseCopyFolder()
     std::error_code error;
     auto folder = std::filesystem::temp_directory_path(error);
     if (error) {
-        throw LoadError("cannot load the plugin: the system's temp folder, where its copy goes, cannot be found: " +
+        throw LoadError("the dev host has no folder for the copies of plugin libraries: the system's temp folder "
+                        "cannot be found: " +
                         error.message());
     }
     return {std::move(folder), {}};
@@ -100,8 +101,8 @@ CopyFolder chooseCopyFolder()
         return {named, {}};
     }
     if (const auto tmp = whyUnusable(fallback)) {
-        throw LoadError("cannot load the plugin: no folder can hold its copy: " +
-                        (tmpdir ? "TMPDIR " + *tmpdir + ", and " : std::string()) + fallback + " " + *tmp);
+        throw LoadError("the dev host has no folder for the copies of plugin libraries: " +
+                        (tmpdir ? "TMPDIR " + *tmpdir + ", and " : std::string()) + *tmp);
     }
     return {fallback, tmpdir ? "TMPDIR " + *tmpdir + ": the copies of the plugin's library go to " + fallback : ""};
 }

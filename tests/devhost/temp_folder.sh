@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The folder the library's copies go to. A TMPDIR that cannot hold them is passed over for /tmp, saying why; a
-# copy that cannot be made at a reload is a failed reload, after which the session goes on without the plugin,
+# The folder the library's copies go to. A TMPDIR that cannot hold them is passed over for /tmp, saying why, and
+# with neither the dev host does not start; a copy that cannot be made at a reload is a failed reload, after which the session goes on without the plugin,
 # and a reload once the folder is back loads it again. Usage: temp_folder.sh DEVHOST LIBRARY
 set -euo pipefail
 devhost=$1
@@ -32,6 +32,20 @@ relative/folder|"relative/folder" is not an absolute path
 CASES
 shown=$(TMPDIR=${work} "${devhost}" "${library}" --script - --color=never </dev/null 2>&1)
 ! grep -qF "TMPDIR" <<<"${shown}" || fail "a usable TMPDIR was passed over: ${shown}"
+
+# With /tmp read-only too, nothing can hold the copies: the dev host says so and does not start. That takes a mount
+# namespace of its own, where the system grants one.
+if unshare --mount --propagation private true 2>/dev/null; then
+    status=0
+    said=$(TMPDIR='' unshare --mount --propagation private \
+        sh -c 'mount -t tmpfs -o ro none /tmp && exec "$0" "$1" --script - </dev/null' "${devhost}" "${library}" \
+        2>&1 >/dev/null) || status=$?
+    expected='devhost: the dev host has no folder for the copies of plugin libraries: TMPDIR is empty, and "/tmp" is a'
+    [ "${status}" -eq 2 ] && [ "${said}" = "${expected} folder this user cannot write in" ] ||
+        fail "with /tmp read-only: exit status ${status}, said: ${said}"
+else
+    echo "temp_folder: no mount namespace here, so /tmp was not made read-only"
+fi
 
 # The folder goes while the plugin is loaded, then comes back.
 mkdir "${work}/temp"
