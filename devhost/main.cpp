@@ -163,11 +163,7 @@ int runConsole(ConsoleSession &session, HostTurns &turns)
 int endStatus(int ran, ConsoleOutput &output)
 {
     const int failure = output.failure();
-    if (failure != 0) {
-        std::cerr << "devhost: standard output could not be written (" << std::strerror(failure)
-                  << "); nothing more was shown there\n";
-        output.writeInsteadAfterFailure(std::cerr);
-    }
+    output.divertAfterFailure(std::cerr);
     if (ran != 0) {
         return ran;
     }

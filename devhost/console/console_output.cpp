@@ -1,6 +1,7 @@
 #include "console/console_output.h"
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #ifndef _WIN32
@@ -91,9 +92,14 @@ void ConsoleOutput::whenFailing(std::function<void()> react)
     }
 }
 
-void ConsoleOutput::writeInsteadAfterFailure(std::ostream &instead)
+void ConsoleOutput::divertAfterFailure(std::ostream &instead)
 {
     const std::lock_guard<std::mutex> held(mutex_);
+    if (failure_ == 0 || instead_ != nullptr) {
+        return;
+    }
+    instead << "devhost: standard output could not be written (" << std::strerror(failure_)
+            << "); nothing more was shown there\n";
     instead_ = &instead;
 }
 

@@ -40,8 +40,9 @@ public:
     [[nodiscard]] int failure();
     /// Called once, on the thread whose write failed, when the first one fails; at once if one has.
     void whenFailing(std::function<void()> react);
-    /// After a failure, what is written from now on goes to `instead`.
-    void writeInsteadAfterFailure(std::ostream &instead);
+    /// After a failure, says so on `instead`, once, and writes what follows there, so that the end of the session
+    /// is still seen.
+    void divertAfterFailure(std::ostream &instead);
 
 private:
     void drainWakes();

@@ -81,22 +81,61 @@ bool ScriptRunner::run(LineReader &lines, const std::string &scriptName)
     for (std::size_t number = 1;; ++number) {
         try {
             const auto line = lines.read("devhost> ");
+            const auto reported = session_.session().formsLeftOpen().total();
             if (!line) {
-                return true;
+                return endsCleanly(reported, scriptName);
             }
-            if (!runLine(*line)) {
+            const bool goesOn = runLine(*line);
+            if (!goesOn) {
+                // The server stops at the quit, so what its plugin leaves behind fails that line.
+                shutDown();
+            }
+            noFormLeftOpenSince(reported);
+            if (!goesOn) {
                 return nothingAfterQuit(lines, scriptName, number);
             }
         }
         catch (const ConsoleError &error) {
             session_.showError(error.what());
-            failures_ << where(scriptName, number) << error.what() << "\n";
+            failures_ << where(scriptName, number) << visibleText(error.what()) << "\n";
             return false;
         }
         catch (const ExpectationFailed &failure) {
             failures_ << where(scriptName, number) << failure.what() << "\n";
             return false;
         }
+    }
+}
+
+void ScriptRunner::shutDown()
+{
+    // With standard output gone, the plugin's end is still seen where the failures go.
+    session_.output().divertAfterFailure(failures_);
+    session_.session().shutDown();
+}
+
+bool ScriptRunner::endsCleanly(std::size_t reported, const std::string &scriptName)
+{
+    shutDown();
+    try {
+        noFormLeftOpenSince(reported);
+    }
+    catch (const ExpectationFailed &failure) {
+        failures_ << visibleText(scriptName) << ": at its end: " << failure.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
+void ScriptRunner::noFormLeftOpenSince(std::size_t reported)
+{
+    const auto &reports = session_.session().formsLeftOpen();
+    std::string all;
+    for (auto i = std::max(reported, reports.dropped()); i < reports.total(); ++i) {
+        all += (all.empty() ? "" : "; ") + visibleText(reports[i - reports.dropped()]);
+    }
+    if (!all.empty()) {
+        throw ExpectationFailed(all);
     }
 }
 

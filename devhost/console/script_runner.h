@@ -10,6 +10,8 @@
 
 /// Script mode: the console's lines read from a file, with expect- lines that check what the players, the
 /// console and the world see. The first line that fails ends the script; so does quit, which must be its last line.
+/// The script's end stops the server; a form the plugin still leaves open as it is disabled, there or at a reload,
+/// fails the line that disabled it.
 class ScriptRunner {
 public:
     ScriptRunner(ConsoleSession &session, std::ostream &failures);
@@ -25,6 +27,13 @@ private:
     struct Expectation;
     static const std::vector<Expectation> &expectations();
 
+    /// Stops the server, at a quit or the end of the input.
+    void shutDown();
+    /// At the end of the input the server stops: true when its plugin left no form open since `reported` reports,
+    /// else the failure, naming them.
+    bool endsCleanly(std::size_t reported, const std::string &scriptName);
+    /// Throws ExpectationFailed naming each form the plugin left open since `reported` reports.
+    void noFormLeftOpenSince(std::size_t reported);
     /// After a quit on line quitLine: true when only comments and blanks follow, else the failure, naming it.
     bool nothingAfterQuit(LineReader &lines, const std::string &scriptName, std::size_t quitLine);
     /// "script:line: ", the script's name shown as characters.

@@ -3,12 +3,16 @@
 #include <exception>
 #include <stdexcept>
 
+#include "loader/library_copy.h"
 #include "loader/plugin_manager.h"
 
 DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameVersion release)
     : server_(std::move(sink), release), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
       pluginLog_(loaded_->plugin().getDescription().getPrefix(), server_.events())
 {
+    if (const auto &fallback = copyFolder().fallback; !fallback.empty()) {
+        server_.getLogger().log(endstone::Logger::Warning, fallback);
+    }
     start();
 }
 
@@ -83,7 +87,29 @@ void DevHost::shutDown()
     }
     callHook("onDisable", [](endstone::Plugin &loaded) { endstone::core::EndstonePluginManager::disable(loaded); });
     server_.unregisterPlugin();
+    destroyFormsLeftOpen();
     loaded_.reset();
+}
+
+const BoundedRecord<std::string> &DevHost::formsLeftOpen() const
+{
+    return formsLeftOpen_;
+}
+
+void DevHost::destroyFormsLeftOpen()
+{
+    const auto plugin = loaded_->plugin().getName();
+    for (auto *player : server_.players()) {
+        for (const auto &form : player->listHeldForms()) {
+            auto report = "Plugin " + plugin + " left form " + std::to_string(form.id) + " \"" + form.title +
+                          "\" open with " + player->getName() +
+                          " when it was disabled: a server would keep it, its callbacks pointing into the closed "
+                          "library; the dev host destroys it before closing the library";
+            server_.getLogger().log(endstone::Logger::Error, report);
+            formsLeftOpen_.push_back(std::move(report));
+        }
+        player->closeForm();
+    }
 }
 
 void DevHost::callHook(const char *hook, void (*call)(endstone::Plugin &))

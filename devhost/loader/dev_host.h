@@ -4,6 +4,7 @@
 #include <string>
 
 #include "loader/loaded_plugin.h"
+#include "server/bounded_record.h"
 #include "server/host_event.h"
 #include "server/host_logger.h"
 #include "server/host_server.h"
@@ -16,8 +17,7 @@ public:
     /// The server runs the game release given. Throws LoadError when the library cannot be loaded or the plugin
     /// would be refused.
     explicit DevHost(const std::string &libraryPath, EventSink sink = {}, GameVersion release = GameVersion::pinned());
-    /// Disables and destroys the plugin and closes its library, in the framework's order. Players' forms stay
-    /// with them until the server goes, so a form a plugin left behind fails then, as it would on a server.
+    /// Disables and destroys the plugin and closes its library, in the framework's order (shutDown).
     ~DevHost();
     DevHost(const DevHost &) = delete;
     DevHost &operator=(const DevHost &) = delete;
@@ -37,19 +37,25 @@ public:
     [[nodiscard]] HostPlayer &player(const std::string &name);
 
     /// The framework's reload: the plugin is disabled and destroyed and its library closed, then the file is
-    /// loaded again from a fresh copy and enabled. Open forms stay with the players, as on a real server. Throws
-    /// LoadError when the file cannot be loaded again; the host then runs without the plugin.
+    /// loaded again from a fresh copy and enabled. Throws LoadError when the file cannot be loaded again; the host
+    /// then runs without the plugin.
     void reload();
     /// The server stops: the plugin is disabled and destroyed and its library closed while the players are still
     /// here, as at a server's shutdown. Nothing is loaded afterwards.
     void shutDown();
+    /// What the plugin left behind when it was disabled, one report for each form a player still held. A server
+    /// keeps such a form, whose callbacks are code of the closed library, and crashes when it is answered or
+    /// destroyed; the dev host reports it at error level and destroys it while the library is still loaded.
+    [[nodiscard]] const BoundedRecord<std::string> &formsLeftOpen() const;
 
 private:
     void start();
     void callHook(const char *hook, void (*call)(endstone::Plugin &));
+    void destroyFormsLeftOpen();
 
     HostServer server_;
     std::string libraryPath_;
     std::optional<LoadedPlugin> loaded_;
     HostLogger pluginLog_;
+    BoundedRecord<std::string> formsLeftOpen_;
 };

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "loader/elf_file.h"
+
 /// The C++ standard library a program or plugin library was built with. Two of them cannot share a std::string
 /// or an exception, so a plugin built with one crashes a host built with the other before any check can speak.
 enum class CxxRuntime {
-    /// No C++ run-time found: a file that is no ELF library, or one that uses none.
+    /// No C++ run-time found: a library that uses none, such as one of C functions only.
     Unknown,
     /// GCC's libstdc++, as the dev host's own builds use it.
     LibStdCxx,
@@ -16,10 +18,12 @@ enum class CxxRuntime {
 /// The run-time this dev host was built with.
 [[nodiscard]] CxxRuntime hostRuntime();
 
-/// The run-time a library was built with, read from its file without loading it: libstdc++ from the libraries
-/// it needs, libc++ from those or from its symbol names, which a library that links libc++ in still holds.
-[[nodiscard]] CxxRuntime libraryRuntime(const std::string &path);
+/// The run-time a library was built with, read from its file without loading it: from the names it holds of the
+/// run-time's own, whether it needs the run-time's library (libstdc++.so.6 and its GLIBCXX_ and CXXABI_ versions)
+/// or carries the run-time inside it (libstdc++'s std::__cxx11 and __gnu_cxx, libc++'s std::__1), stripped or not.
+/// A library naming both is taken as libstdc++'s, whose library it needs.
+[[nodiscard]] CxxRuntime libraryRuntime(const ElfFile &file);
 
-/// Throws LoadError naming both run-times and the dev host to use instead when the library at path was built
-/// with another run-time than this host. shownAs is the path the user gave.
-void checkSameRuntime(const std::string &path, const std::string &shownAs);
+/// Throws LoadError when the library was built with another run-time than this host, naming both run-times and
+/// the dev host to use instead, or with none it knows. shownAs is the path the user gave.
+void checkSameRuntime(const ElfFile &file, const std::string &shownAs);

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "loader/library_runtime.h"
+#include "loader/library_file.h"
 #include "loader/load_error.h"
 
 namespace {
@@ -22,10 +22,13 @@ void checkDescription(const endstone::PluginDescription &description)
     }
 }
 
-/// The copy to open, once it is known to use this host's C++ run-time: nothing in it may run before.
-const std::string &checkedPath(const LibraryCopy &copy, const std::string &shownAs)
+/// The copy to open, once its file is known to be whole, of this machine and of this host's C++ run-time: nothing
+/// in it may run before. Windows' loader checks its own format and only reads what is there.
+const std::string &checkedPath(const LibraryCopy &copy, [[maybe_unused]] const std::string &shownAs)
 {
-    checkSameRuntime(copy.path(), shownAs);
+#ifndef _WIN32
+    checkLibraryFile(copy.path(), shownAs);
+#endif
     return copy.path();
 }
 

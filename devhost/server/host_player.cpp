@@ -152,6 +152,15 @@ std::size_t HostPlayer::heldForms() const
     return forms_.size();
 }
 
+std::vector<HostPlayer::HeldForm> HostPlayer::listHeldForms() const
+{
+    std::vector<HeldForm> held;
+    for (const auto &[id, form] : forms_) {
+        held.push_back({id, messageText(std::visit([](const auto &shown) { return shown.getTitle(); }, form))});
+    }
+    return held;
+}
+
 void HostPlayer::submitForm(const nlohmann::json &answer)
 {
     const auto shown = forms_.begin();

@@ -24,6 +24,12 @@ class HostServer;
 /// id follows from the name, so a player who comes back is known again.
 class HostPlayer : public endstone::devhost::PlayerSurface {
 public:
+    /// A form held: its id and its title as shown.
+    struct HeldForm {
+        std::uint32_t id;
+        std::string title;
+    };
+
     HostPlayer(HostServer &server, std::string name, bool op);
 
     [[nodiscard]] bool isOp() const override;
@@ -53,6 +59,8 @@ public:
     [[nodiscard]] std::optional<std::uint32_t> openFormId() const;
     /// How many forms the player holds, the one shown included.
     [[nodiscard]] std::size_t heldForms() const;
+    /// Every form the player holds, oldest first.
+    [[nodiscard]] std::vector<HeldForm> listHeldForms() const;
     /// The player submits the shown modal form with this answer, which the game has parsed; the form is removed
     /// before its submit callback runs, so it is answered once, and the callback gets the answer written out again
     /// in compact form, as the framework passes it on. Throws std::logic_error when no modal form is shown.

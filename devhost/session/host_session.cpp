@@ -228,6 +228,11 @@ void HostSession::shutDown()
     host_.shutDown();
 }
 
+const BoundedRecord<std::string> &HostSession::formsLeftOpen() const
+{
+    return host_.formsLeftOpen();
+}
+
 const std::optional<AnswerEffect> &HostSession::lastAnswer() const
 {
     return lastAnswer_;

@@ -82,6 +82,8 @@ public:
     void reload();
     /// The server stops while its front ends still listen: the plugin is disabled and unloaded, and they hear of it.
     void shutDown();
+    /// The forms the plugin left open when it was disabled, reported and destroyed (DevHost::formsLeftOpen).
+    [[nodiscard]] const BoundedRecord<std::string> &formsLeftOpen() const;
 
     /// What the last answer sent changed, if one has been sent.
     [[nodiscard]] const std::optional<AnswerEffect> &lastAnswer() const;

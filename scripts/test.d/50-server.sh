@@ -7,7 +7,8 @@
 # built with the same toolchain on the same SDK; the dev host's surfaces of each SDK are what is kept of them.
 # Each API's host refuses the other's library,
 # and no stand-in header includes more than its real counterpart; a dev host built with libstdc++ (GCC, and Clang
-# under ASan) and a server's dev host each refuse the other's library by its C++ run-time, before running any of it.
+# under ASan) and a server's dev host each refuse the other's library by its C++ run-time, before running any of it;
+# a server's dev host names the forms a plugin leaves open and refuses every hostile library file by a message.
 set -euo pipefail
 started=${SECONDS}
 cd "$(dirname "$0")/../.."
@@ -76,6 +77,10 @@ for api in 0.10 0.11; do
         --script - --color=never </dev/null 2>&1) || fail "the dev host ends when a plugin asks for the level"
     grep -qF "Server::getLevel is not simulated by the dev host" <<<"${said}" ||
         fail "a plugin that asks for the level was not told that it is not simulated: ${said}"
+
+    # A plugin that leaves its forms open is named, not a crash, and its library really goes at each reload.
+    bash tests/devhost/forms_left_open.sh "build/server-${api}/devhost/devhost" \
+        "build/server-${api}/tests/server/endstone_leaves_forms_open.so"
 done
 
 # What builds against the stand-in must build against the real headers: the stand-in includes no more.
@@ -98,7 +103,7 @@ echo "50-server: each API's dev host refuses the other API's library"
 # A library built with the other C++ run-time is refused before anything in it runs, naming the dev host to use.
 for preset in debug asan; do
     cmake --preset "${preset}" >/dev/null
-    cmake --build --preset "${preset}" --target devhost tavrin
+    cmake --build --preset "${preset}" --target devhost tavrin fixture_static_libstdcxx fixture_c_only
 done
 expect_refusal() {
     local host=$1 library=$2 said=$3 status=0 message
@@ -115,4 +120,14 @@ for preset in debug asan; do
     done
 done
 echo "50-server: the libstdc++ dev hosts and the server dev hosts refuse each other's libraries"
+
+# Files a server's dev host must refuse by a message: cut short, padded, for another machine, a GCC build carrying
+# libstdc++ inside it, and a library with no C++ run-time at all.
+for api in 0.10 0.11; do
+    bash tests/hostile/hostile_libraries.sh "build/server-${api}/devhost/devhost" \
+        "build/server-${api}/endstone-api-${api}/endstone_tavrin.so" \
+        build/debug/tests/plugin/fixtures/fixture_static_libstdcxx.so "built with libstdc++ (GCC's C++ run-time)" \
+        build/debug/tests/plugin/fixtures/fixture_c_only.so "it uses no C++ run-time the dev host knows" >/dev/null
+done
+echo "50-server: the server dev hosts refuse every hostile library by a message"
 echo "50-server: passed in $((SECONDS - started)) s"

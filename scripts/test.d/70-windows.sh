@@ -74,9 +74,27 @@ expect_refusal() {
 expect_refusal build/windows/no-such-plugin.dll "(error 126)"
 expect_refusal examples/worked_example.devhost "(error 193)"
 
-# A copy that a killed dev host left (its process gone) is removed at the next load.
 temp=$("${wine}" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
 temp=$("${wine}" winepath -u "${temp}" 2>/dev/null)
+
+# The DLL cut short, or padded past the size bound, is refused by a message and leaves no copy in the temp folder.
+hostile=build/windows/hostile
+rm -rf "${hostile}"
+mkdir -p "${hostile}"
+size=$(stat -c %s "${dll}")
+for length in 0 1000 4096 $((size / 2)); do
+    head -c "${length}" "${dll}" >"${hostile}/cut_${length}.dll"
+    expect_refusal "${hostile}/cut_${length}.dll" "(error "
+done
+cp "${dll}" "${hostile}/padded.dll"
+truncate -s $((2 * 1024 * 1024 * 1024)) "${hostile}/padded.dll"
+expect_refusal "${hostile}/padded.dll" "more than the 256 MiB a plugin library may take"
+rm -rf "${hostile}"
+left=$(find "${temp}" -maxdepth 1 -name 'devhost-*')
+[ -z "${left}" ] || fail "the refused DLLs left copies: ${left}"
+echo "70-windows: DLLs cut short or padded are refused by a message, leaving no copy"
+
+# A copy that a killed dev host left (its process gone) is removed at the next load.
 dll_name=$(basename "${dll}")
 left="${temp}/devhost-4000000000-1-${dll_name}"
 cp "${dll}" "${left}"

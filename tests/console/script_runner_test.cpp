@@ -15,6 +15,7 @@ struct ScriptCase {
     std::string script;
     /// What the runner reports; empty when every line holds.
     std::string failure;
+    std::string library = TAVRIN_PLUGIN_LIBRARY;
 };
 
 class ScriptRunnerTest : public testing::TestWithParam<ScriptCase> {};
@@ -23,7 +24,7 @@ TEST_P(ScriptRunnerTest, StopsAtTheFirstFailingLineNamingItAndWhatWasSeen)
 {
     std::ostringstream out;
     std::ostringstream failures;
-    HostSession host(TAVRIN_PLUGIN_LIBRARY);
+    HostSession host(GetParam().library);
     ConsoleSession session(host, out, TextStyle(false));
     std::istringstream script(GetParam().script);
     LineReader lines(script, session.output(), false);
@@ -91,5 +92,28 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{std::string("rules\n\0rules\nrule after", 18),
                    "test.devhost:2: the line holds the control character \\x00 at column 1; the console takes "
                    "printable text\n"}));
+
+/// The report of a form the fixture left open, as a failure names it.
+std::string leftOpen(int id, const std::string &title)
+{
+    return "Plugin leaves_forms_open left form " + std::to_string(id) + " \"" + title +
+           "\" open with Steve when it was disabled: a server would keep it, its callbacks pointing into the closed "
+           "library; the dev host destroys it before closing the library";
+}
+
+// The plugin that never closes its forms: the line that disables it fails.
+INSTANTIATE_TEST_SUITE_P(
+    FormsLeftOpen, ScriptRunnerTest,
+    testing::Values(
+        ScriptCase{"/ask\nreload\nrule after",
+                   "test.devhost:2: " + leftOpen(1, "§6Left open") + "; " + leftOpen(2, "Also left open") + "\n",
+                   FIXTURE_LEAVES_FORMS_OPEN},
+        ScriptCase{"/ask\nclose Steve\n# the server stops here\nquit\n",
+                   "test.devhost:4: " + leftOpen(2, "Also left open") + "\n", FIXTURE_LEAVES_FORMS_OPEN},
+        ScriptCase{"/ask\nclose Steve\n", "test.devhost: at its end: " + leftOpen(2, "Also left open") + "\n",
+                   FIXTURE_LEAVES_FORMS_OPEN},
+        // Forms closed before the plugin goes leave nothing to report.
+        ScriptCase{"/ask\nclose Steve\nclose Steve\nreload\n/ask\nclose Steve\nclose Steve\nquit\n", "",
+                   FIXTURE_LEAVES_FORMS_OPEN}));
 
 }  // namespace

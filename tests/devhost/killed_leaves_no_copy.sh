@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A dev host killed while its plugin is loaded leaves no copy of the library behind: the copy is gone as soon as
-# it is open. Usage: killed_leaves_no_copy.sh DEVHOST LIBRARY
+# it is open. One killed while it copies may leave one, which the next dev host to start removes, as it removes
+# every copy of a process that no longer runs. Usage: killed_leaves_no_copy.sh DEVHOST LIBRARY
 set -euo pipefail
 devhost=$1
 library=$2
@@ -36,3 +37,26 @@ for round in 1 2 3; do
         exit 1
     }
 done
+
+# Killed at once, within the first milliseconds, often while copying.
+for round in $(seq 1 40); do
+    "${devhost}" "${library}" --script - --color=never </dev/null >/dev/null 2>&1 &
+    sleep "0.00$((round % 10))"
+    kill -KILL $! 2>/dev/null || true
+    wait $! 2>/dev/null || true
+done
+echo "copies the killed dev hosts left: $(copies)"
+name=$(basename "${library}")
+# A copy of a process that cannot run, one of a process that runs, and files that are no copies of this library.
+sleep 60 &
+running=$!
+touch "${temp}/devhost-4000000000-1-${name}" "${temp}/devhost-${running}-1-${name}" "${temp}/devhost-notes-${name}" \
+    "${temp}/devhost-1-1-other.so"
+"${devhost}" "${library}" --script - --color=never </dev/null >/dev/null
+left=$(cd "${temp}" && ls -A | sort | tr '\n' ' ')
+kill "${running}"
+kept=$(printf '%s\n' "devhost-${running}-1-${name}" devhost-1-1-other.so "devhost-notes-${name}" | sort | tr '\n' ' ')
+[ "${left}" = "${kept}" ] || {
+    echo "after the next start, the temp folder holds: ${left}"
+    exit 1
+}

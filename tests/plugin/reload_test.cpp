@@ -1,6 +1,7 @@
 // The framework's reload disables the plugin, deletes it and closes its library while players still hold the
 // forms it sent; a form holding callbacks into a closed library crashes the server when it is answered or
-// destroyed. So the plugin closes its own forms when disabled, and only those.
+// destroyed. So the plugin closes its own forms when disabled, and only those; the dev host reports and destroys
+// any form still held then, so its reports are the forms the plugin left open.
 
 #include <unistd.h>
 
@@ -8,13 +9,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "client/form_answer.h"
 #include "loader/load_error.h"
+#include "mapped_copies.h"
 #include "plugin_session.h"
 #include "session/event_view.h"
 #include "session/host_session.h"
@@ -22,6 +24,7 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::NotNull;
 
@@ -39,11 +42,34 @@ void answerUnchanged(PluginSession &session)
     session.submit(FormAnswer(std::get<endstone::ModalForm>(*session.steve.openForm())).text());
 }
 
-bool holdsForeignForm(const HostPlayer &player)
+/// A copy of the plugin's library under this name, in a folder of its own, for a test to change under the host;
+/// both go with it.
+struct OwnPluginFile {
+    explicit OwnPluginFile(const std::string &name)
+        : folder(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))), path(folder / name)
+    {
+        std::filesystem::create_directories(folder);
+        restore();
+    }
+    ~OwnPluginFile()
+    {
+        std::filesystem::remove_all(folder);
+    }
+    OwnPluginFile(const OwnPluginFile &) = delete;
+    OwnPluginFile &operator=(const OwnPluginFile &) = delete;
+
+    void restore() const
+    {
+        std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, path, std::filesystem::copy_options::overwrite_existing);
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path path;
+};
+
+std::vector<std::string> formsLeftOpen(const DevHost &host)
 {
-    const auto *open = player.openForm();
-    const auto *modal = open != nullptr ? std::get_if<endstone::ModalForm>(open) : nullptr;
-    return modal != nullptr && std::get<std::string>(modal->getTitle()) == "another plugin's form";
+    return {host.formsLeftOpen().begin(), host.formsLeftOpen().end()};
 }
 
 TEST(Reload, ClosesTheFormTheOldPluginLeftOpenWithoutAnyCallback)
@@ -58,6 +84,7 @@ TEST(Reload, ClosesTheFormTheOldPluginLeftOpenWithoutAnyCallback)
         << "as for any player without a form";
     EXPECT_EQ(session.host.server().dispatched().size(), before);
     EXPECT_EQ(session.lastMessage(), "§a正在打开Tavrin") << "closed by the plugin: no cancel notice";
+    EXPECT_THAT(formsLeftOpen(session.host), IsEmpty());
 
     // The new plugin object serves a new form as before.
     auto answer = session.unchangedAnswer();
@@ -86,7 +113,8 @@ TEST(Reload, ClosesNothingOnceTheFormIsAnsweredOrClosed)
         c.finish(session);
         session.steve.sendForm(foreignForm());
         session.host.reload();
-        EXPECT_TRUE(holdsForeignForm(session.steve)) << c.how;
+        EXPECT_THAT(formsLeftOpen(session.host), ElementsAre(HasSubstr("\"another plugin's form\" open with Steve")))
+            << c.how;
     }
 }
 
@@ -100,9 +128,9 @@ TEST(Reload, APlayerWhoLeftWithTheFormOpenIsSkipped)
 
     session.host.reload();
 
-    EXPECT_TRUE(holdsForeignForm(alex));
+    EXPECT_THAT(formsLeftOpen(session.host), ElementsAre(HasSubstr("\"another plugin's form\" open with Alex")));
     const auto &serverLog = dynamic_cast<const HostLogger &>(session.host.server().getLogger()).lines();
-    EXPECT_THAT(serverLog, IsEmpty());
+    EXPECT_THAT(serverLog, ElementsAre(HasSubstr("open with Alex")));
 }
 
 TEST(Reload, EachPlayerWithTheFormHasItClosed)
@@ -119,52 +147,29 @@ TEST(Reload, EachPlayerWithTheFormHasItClosed)
     EXPECT_EQ(alex.openForm(), nullptr);
 }
 
-/// The built library copied into a folder of its own, which goes with it.
-class LibraryCopy {
-public:
-    explicit LibraryCopy(const std::string &purpose)
-        : folder_(std::filesystem::temp_directory_path() / (purpose + "-" + std::to_string(getpid()))),
-          path_(folder_ / "endstone_swapped.so")
-    {
-        std::filesystem::create_directories(folder_);
-        std::filesystem::copy_file(TAVRIN_PLUGIN_PATH, path_);
-    }
-    ~LibraryCopy()
-    {
-        std::filesystem::remove_all(folder_);
-    }
-    LibraryCopy(const LibraryCopy &) = delete;
-    LibraryCopy &operator=(const LibraryCopy &) = delete;
-
-    [[nodiscard]] const std::filesystem::path &path() const
-    {
-        return path_;
-    }
-
-private:
-    std::filesystem::path folder_;
-    std::filesystem::path path_;
-};
-
 TEST(Reload, TheLogPrefixFollowsThePluginLoaded)
 {
-    const LibraryCopy library("reload-prefix");
-    DevHost host(library.path().string());
-    EXPECT_EQ(host.pluginLog().getName(), "Tavrin");
-    std::filesystem::copy_file(FIXTURE_DIR "/fixture_forms.so", library.path(),
-                               std::filesystem::copy_options::overwrite_existing);
-    host.reload();
-    EXPECT_EQ(host.pluginLog().getName(), "Forms");
+    const OwnPluginFile library("endstone_swapped.so");
+    {
+        DevHost host(library.path.string());
+        EXPECT_EQ(host.pluginLog().getName(), "Tavrin");
+        std::filesystem::copy_file(FIXTURE_DIR "/fixture_forms.so", library.path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        host.reload();
+        EXPECT_EQ(host.pluginLog().getName(), "Forms");
+        EXPECT_EQ(mappedCopiesOf("endstone_swapped.so"), 1) << "the plugin's library is gone, the fixture's loaded";
+    }
+    EXPECT_EQ(mappedCopiesOf("endstone_swapped.so"), 0) << "the fixture's library is gone too";
 }
 
 // The console and the page show the session's events, each through eventView.
 TEST(Reload, AFileThatCannotBeLoadedAgainIsAnEventThatSaysWhyAndThatNoPluginIsLoaded)
 {
-    const LibraryCopy library("reload-failed");
-    HostSession session(library.path().string());
-    std::filesystem::remove(library.path());
+    const OwnPluginFile library("endstone_removed.so");
+    HostSession session(library.path.string());
+    std::filesystem::remove(library.path);
     const auto reason =
-        "the plugin could not be loaded again, so none is loaded now: cannot load " + library.path().string();
+        "the plugin could not be loaded again, so none is loaded now: cannot load " + library.path.string();
     try {
         session.reload();
         ADD_FAILURE() << "the reload of a removed file succeeded";
@@ -182,39 +187,39 @@ TEST(Reload, AFileThatCannotBeLoadedAgainIsAnEventThatSaysWhyAndThatNoPluginIsLo
     EXPECT_FALSE(session.runAsPlayer("Steve", "/tavrin")) << "no plugin answers /tavrin";
 }
 
-#ifdef __linux__
-/// How many libraries whose file name ends in the plugin's file name this process has mapped. The copies are
-/// removed once open, so the system marks their mappings "(deleted)".
-int mappedCopiesOfThePlugin()
+TEST(Reload, OfAFileCutShortSinceFailsAndTheServerGoesOnWithoutThePlugin)
 {
-    const auto name = std::filesystem::path(TAVRIN_PLUGIN_PATH).filename().string();
-    const std::string removed = " (deleted)";
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    std::string lastPath;
-    int copies = 0;
-    while (std::getline(maps, line)) {
-        if (line.ends_with(removed)) {
-            line.resize(line.size() - removed.size());
+    const OwnPluginFile library("endstone_cut.so");
+    DevHost host(library.path.string());
+    for (const std::uintmax_t length : {0, 1000, 4096, 100000}) {
+        std::filesystem::resize_file(library.path, length);
+        try {
+            host.reload();
+            ADD_FAILURE() << "a library cut to " << length << " bytes was loaded";
         }
-        const auto path = line.substr(line.find_last_of(' ') + 1);
-        if (path != lastPath && path.size() > name.size() && path.ends_with("-" + name)) {
-            ++copies;
+        catch (const LoadError &error) {
+            EXPECT_THAT(error.what(), HasSubstr("cannot load " + library.path.string() + ": ")) << length;
         }
-        lastPath = path;
+        EXPECT_THROW(static_cast<void>(host.plugin()), std::logic_error) << "no plugin is loaded";
+        EXPECT_TRUE(host.runAsConsole("difficulty hard")) << "the server goes on";
+        library.restore();
+        host.reload();
+        EXPECT_EQ(host.plugin().getName(), "tavrin");
     }
-    return copies;
 }
 
 TEST(Reload, UnmapsTheOldLibraryAndLoadsAFreshCopy)
 {
-    PluginSession session;
-    ASSERT_EQ(mappedCopiesOfThePlugin(), 1);
-    for (int i = 0; i < 3; ++i) {
-        session.host.reload();
-        EXPECT_EQ(mappedCopiesOfThePlugin(), 1) << "after reload " << i + 1;
+    const auto name = std::filesystem::path(TAVRIN_PLUGIN_PATH).filename().string();
+    {
+        PluginSession session;
+        ASSERT_EQ(mappedCopiesOf(name), 1);
+        for (int i = 0; i < 3; ++i) {
+            session.host.reload();
+            EXPECT_EQ(mappedCopiesOf(name), 1) << "after reload " << i + 1;
+        }
     }
+    EXPECT_EQ(mappedCopiesOf(name), 0) << "after shutdown";
 }
-#endif
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// A file's bytes read as an ELF object, every field read only as far as the file goes.
+class ElfFile {
+public:
+    /// The machine numbers (e_machine) of the systems a dev host may run on, and of some others.
+    static constexpr std::uint16_t kI386 = 3;
+    static constexpr std::uint16_t kX86_64 = 62;
+    static constexpr std::uint16_t kAArch64 = 183;
+
+    explicit ElfFile(std::vector<char> bytes);
+
+    /// Whether the file starts with ELF's identification and is long enough to name its machine.
+    [[nodiscard]] bool isElf() const;
+    /// The machine it was built for, read in the file's own byte order.
+    [[nodiscard]] std::uint16_t machine() const;
+    [[nodiscard]] bool is64BitLittleEndian() const;
+    /// The first of its parts the system's loader reads (the header, the program headers, each segment, the section
+    /// headers) that reaches past the file's end, with where it lies ("segment 2 (4096 bytes from byte 8192)");
+    /// nothing when every part lies within the file. For a 64-bit little-endian file.
+    [[nodiscard]] std::optional<std::string> partPastEnd() const;
+    [[nodiscard]] bool holds(std::string_view text) const;
+    [[nodiscard]] std::size_t size() const;
+
+    /// "x86-64", "aarch64", ... or "machine N" for one not named here.
+    [[nodiscard]] static std::string machineName(std::uint16_t machine);
+
+private:
+    /// The unsigned little-endian number of width bytes at offset, or nothing past the end of the file.
+    [[nodiscard]] std::optional<std::uint64_t> number(std::uint64_t offset, std::size_t width) const;
+    /// Whether width bytes from offset lie within the file, without overflow.
+    [[nodiscard]] bool within(std::uint64_t offset, std::uint64_t width) const;
+
+    std::vector<char> bytes_;
+};

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Files no dev host may load, made from a library LIBRARY that DEVHOST loads: cut short at several lengths, padded
+# past the size bound, patched to another machine; and each further FILE given with the TEXT its refusal must
+# hold. Each is refused by a message, with exit status 2, before anything maps it, and leaves no copy in the temp
+# folder. Usage: hostile_libraries.sh DEVHOST LIBRARY [FILE TEXT]...
+set -euo pipefail
+devhost=$1
+library=$2
+shift 2
+work=$(mktemp -d)
+trap 'rm -rf "${work}"' EXIT
+mkdir "${work}/temp"
+export TMPDIR=${work}/temp
+
+fail() {
+    echo "hostile_libraries: $*" >&2
+    exit 1
+}
+
+size=$(stat -c %s "${library}")
+cases=()
+# A copy of the library cut short after $2 bytes, as $1.
+cut() {
+    head -c "$2" "${library}" >"${work}/$1"
+    cases+=("${work}/$1" "$3")
+}
+cut empty.so 0 "invalid ELF header"
+cut ten_bytes.so 10 "invalid ELF header"
+cut header_cut.so 40 "before the end of its ELF header"
+cut first_kilobyte.so 1000 "truncated or damaged"
+cut first_page.so 4096 "truncated or damaged"
+cut half.so $((size / 2)) "truncated or damaged"
+cut all_but_one_byte.so $((size - 1)) "truncated or damaged"
+# The whole library with holes after it, up to $2 bytes.
+pad() {
+    cp "${library}" "${work}/$1"
+    truncate -s "$2" "${work}/$1"
+    cases+=("${work}/$1" "more than the 256 MiB a plugin library may take")
+}
+pad just_too_large.so $((256 * 1024 * 1024 + 1))
+pad two_gigabytes.so $((2 * 1024 * 1024 * 1024))
+# The library with its machine (e_machine, two little-endian bytes at 18) patched to $2.
+machine() {
+    cp "${library}" "${work}/$1"
+    printf "$2" | dd of="${work}/$1" bs=1 seek=18 conv=notrunc status=none
+    cases+=("${work}/$1" "$3")
+}
+machine aarch64.so '\267\000' "it is built for aarch64, this dev host runs on x86-64"
+machine i386.so '\003\000' "it is built for i386, this dev host runs on x86-64"
+cases+=("$@")
+
+for ((i = 0; i < ${#cases[@]}; i += 2)); do
+    file=${cases[i]}
+    text=${cases[i + 1]}
+    status=0
+    said=$("${devhost}" "${file}" --script - </dev/null 2>&1 >/dev/null) || status=$?
+    [ "${status}" -eq 2 ] || fail "${file}: exit status ${status}, not 2: ${said}"
+    [[ ${said} == "devhost: cannot load ${file}: "*"${text}"* ]] ||
+        fail "${file}: expected a refusal holding \"${text}\", said: ${said}"
+    left=$(ls -A "${TMPDIR}")
+    [ -z "${left}" ] || fail "${file}: left ${left} in the temp folder"
+    echo "hostile_libraries: $(basename "${file}"): ${said#*"${file}: "}"
+done
