@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "client/form_answer.h"
-#include "server/overloaded.h"
+#include "text/overloaded.h"
 
 namespace {
 

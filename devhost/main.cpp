@@ -21,9 +21,9 @@
 #include "console/terminal.h"
 #include "loader/load_error.h"
 #include "server/game_version.h"
-#include "server/visible_text.h"
 #include "session/host_session.h"
 #include "session/host_turns.h"
+#include "text/visible_text.h"
 #include "web/web_page.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "server/overloaded.h"
+#include "text/overloaded.h"
 
 namespace {
 

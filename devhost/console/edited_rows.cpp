@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "server/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace {
 

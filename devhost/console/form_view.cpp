@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "server/message_text.h"
-#include "server/overloaded.h"
+#include "text/overloaded.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "console/console_error.h"
 #include "console/edited_rows.h"
 #include "console/interruptions.h"
-#include "server/visible_text.h"
+#include "text/visible_text.h"
 
 #ifdef DEVHOST_HAVE_LIBEDIT
 #include <langinfo.h>

@@ -1,6 +1,6 @@
 #include "console/line_words.h"
 
-#include "server/visible_text.h"
+#include "text/visible_text.h"
 
 namespace {
 

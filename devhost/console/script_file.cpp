@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "console/console_error.h"
-#include "server/visible_text.h"
+#include "text/visible_text.h"
 
 std::ifstream openScript(const std::string &path)
 {

@@ -10,7 +10,7 @@
 #include "console/console_error.h"
 #include "console/line_words.h"
 #include "console/typed_line.h"
-#include "server/visible_text.h"
+#include "text/visible_text.h"
 
 struct ScriptRunner::Expectation {
     std::string_view name;

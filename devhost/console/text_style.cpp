@@ -1,8 +1,8 @@
 #include "console/text_style.h"
 
-#include "server/format_codes.h"
-#include "server/visible_text.h"
 #include "text/bedrock_format_codes.h"
+#include "text/format_codes.h"
+#include "text/visible_text.h"
 
 TextStyle::TextStyle(bool colour) : colour_(colour) {}
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console_error.h"
-#include "server/utf8_text.h"
-#include "server/visible_text.h"
+#include "text/utf8_text.h"
+#include "text/visible_text.h"
 
 void checkTypedLine(std::string_view line)
 {

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "server/ascii_lowercase.h"
 #include "server/command_words.h"
 #include "server/message_text.h"
+#include "text/ascii_lowercase.h"
 
 HostServer::HostServer(EventSink sink, GameVersion release)
     : sink_(std::move(sink)), release_(release), logger_("Server", sink_),
@@ -51,7 +51,7 @@ bool HostServer::dispatchCommand(endstone::CommandSender &sender, std::string co
     if (words.empty()) {
         return false;
     }
-    const auto name = asciiLowercase(std::string(words.front().text));
+    const auto name = asciiLowercase(words.front().text);
     std::vector<std::string> args;
     for (auto word = std::next(words.begin()); word != words.end(); ++word) {
         args.emplace_back(word->text);

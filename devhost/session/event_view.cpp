@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "server/format_codes.h"
-#include "server/utf8_text.h"
+#include "text/format_codes.h"
+#include "text/utf8_text.h"
 
 namespace {
 

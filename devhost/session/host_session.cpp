@@ -1,5 +1,7 @@
 #include "session/host_session.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -7,10 +9,10 @@
 #include <variant>
 
 #include "loader/load_error.h"
-#include "server/ascii_lowercase.h"
-#include "server/visible_text.h"
 #include "session/action_error.h"
 #include "session/player_name.h"
+#include "text/ascii_lowercase.h"
+#include "text/visible_text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "server/unicode_classes.h"
-#include "server/utf8_text.h"
 #include "session/action_error.h"
+#include "text/unicode_classes.h"
+#include "text/utf8_text.h"
 
 namespace {
 

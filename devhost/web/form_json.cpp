@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "server/message_text.h"
-#include "server/overloaded.h"
+#include "text/overloaded.h"
 
 namespace {
 

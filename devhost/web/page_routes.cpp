@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "loader/load_error.h"
-#include "server/ascii_lowercase.h"
-#include "server/visible_text.h"
 #include "session/action_error.h"
 #include "session/host_turns.h"
+#include "text/ascii_lowercase.h"
+#include "text/visible_text.h"
 #include "web/page_files.h"
 #include "web/request_body.h"
 #include "web/request_error.h"

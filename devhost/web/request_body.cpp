@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "server/visible_text.h"
+#include "text/visible_text.h"
 #include "web/request_error.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "server/ascii_lowercase.h"
+#include "text/ascii_lowercase.h"
 
 namespace {
 

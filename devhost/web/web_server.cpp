@@ -19,9 +19,9 @@
 #include <utility>
 #include <variant>
 
-#include "server/visible_text.h"
 #include "session/host_session.h"
 #include "session/host_turns.h"
+#include "text/visible_text.h"
 #include "web/http_connection.h"
 #include "web/page_routes.h"
 #include "web/page_service.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "server/format_codes.h"
 #include "text/bedrock_format_codes.h"
+#include "text/format_codes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "server/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace {
 

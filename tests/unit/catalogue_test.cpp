@@ -5,7 +5,7 @@
 #include <string>
 
 #include "catalogue/builtin_rules.h"
-#include "server/utf8_text.h"
+#include "text/utf8_text.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "server/visible_text.h"
+#include "text/visible_text.h"
 
 #include <cstdio>
 
-#include "server/unicode_classes.h"
-#include "server/utf8_text.h"
+#include "text/unicode_classes.h"
+#include "text/utf8_text.h"
 
 namespace {
 

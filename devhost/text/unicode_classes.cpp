@@ -1,5 +1,5 @@
 // Written by scripts/unicode-classes.py from Unicode 14.0.0; do not edit by hand.
-#include "server/unicode_classes.h"
+#include "text/unicode_classes.h"
 
 namespace {
 
