@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/arguments.h"
+#include "console/columns.h"
 #include "console/console_error.h"
 #include "console/form_view.h"
 #include "console/line_words.h"
@@ -31,19 +32,11 @@ std::size_t controlIndex(const std::string &text)
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         throw ConsoleError("INDEX must be a control's number, not '" + text + "'");
     }
-    try {
-        return std::stoul(text);
-    }
-    catch (const std::out_of_range &) {
-        throw ConsoleError("no control " + text);
-    }
+    return HostSession::controlIndex(text);
 }
 
-std::string padded(std::string text, std::size_t width)
-{
-    text.resize(std::max(width, text.size()), ' ');
-    return text;
-}
+/// The width of the help's first column.
+constexpr std::size_t kUsageWidth = 26;
 
 }  // namespace
 
@@ -164,9 +157,9 @@ std::string ConsoleSession::help()
     for (const auto &command : commands()) {
         const auto usage =
             std::string(command.name) + (command.name == "/" ? "" : " ") + std::string(command.arguments);
-        text += "  " + padded(usage, 26) + std::string(command.summary) + "\n";
+        text += helpRow(usage, command.summary, kUsageWidth);
     }
-    return text + "  " + padded("quit", 26) + "end the session (so does the end of the input)\n" +
+    return text + helpRow("quit", "end the session (so does the end of the input)", kUsageWidth) +
            "Lines starting with # are comments. Scripts (--script FILE) also take expect- lines: devhost --help.\n" +
            Arguments::grammar();
 }

@@ -49,20 +49,6 @@ bool DevHost::runAsConsole(const std::string &line)
     return server_.dispatchCommand(server_.getCommandSender(), line);
 }
 
-bool DevHost::runAsPlayer(const std::string &name, const std::string &line)
-{
-    return server_.dispatchCommand(player(name), line);
-}
-
-HostPlayer &DevHost::player(const std::string &name)
-{
-    auto *found = server_.findPlayer(name);
-    if (found == nullptr) {
-        throw std::out_of_range("no player called " + name);
-    }
-    return *found;
-}
-
 void DevHost::reload()
 {
     shutDown();

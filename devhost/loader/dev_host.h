@@ -31,10 +31,6 @@ public:
 
     /// Runs a line as the console; true when the command succeeded.
     bool runAsConsole(const std::string &line);
-    /// Runs a line as a joined player. Throws std::out_of_range for a player who is not here.
-    bool runAsPlayer(const std::string &name, const std::string &line);
-    /// The player, or std::out_of_range.
-    [[nodiscard]] HostPlayer &player(const std::string &name);
 
     /// The framework's reload: the plugin is disabled and destroyed and its library closed, then the file is
     /// loaded again from a fresh copy and enabled. Throws LoadError when the file cannot be loaded again; the host

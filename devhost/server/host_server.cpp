@@ -155,13 +155,9 @@ HostPlayer &HostServer::join(const std::string &name, bool op)
     return *entry->second;
 }
 
-void HostServer::leave(const std::string &name)
+void HostServer::leave(const HostPlayer &player)
 {
-    const auto *leaving = findPlayer(name);
-    if (leaving == nullptr) {
-        throw std::out_of_range("no player called " + name);
-    }
-    players_.erase(leaving->getName());
+    players_.erase(player.getName());
 }
 
 HostPlayer *HostServer::findPlayer(const std::string &name) const

@@ -59,7 +59,7 @@ public:
 
     HostPlayer &join(const std::string &name, bool op);
     /// Throws std::out_of_range for a player who is not here.
-    void leave(const std::string &name);
+    void leave(const HostPlayer &player);
     /// Ignores ASCII case, as the game does with player names.
     [[nodiscard]] HostPlayer *findPlayer(const std::string &name) const;
     [[nodiscard]] std::vector<HostPlayer *> players() const;

@@ -44,7 +44,7 @@ public:
 
     /// The rule's current value, or nothing for a rule the game does not have. Names are not case sensitive.
     [[nodiscard]] const RuleValue *rule(std::string_view name) const;
-    /// All rules in the game's listing order (lower-case names).
+    /// All rules, by their lower-case names in alphabetical order.
     [[nodiscard]] const std::map<std::string, RuleValue> &rules() const;
     /// 0 peaceful, 1 easy, 2 normal, 3 hard.
     [[nodiscard]] int difficulty() const;

@@ -136,10 +136,11 @@ HostPlayer &HostSession::join(const std::string &name, bool op)
 
 void HostSession::leave(const std::string &name)
 {
-    const auto leaving = player(name).getName();
+    const auto &leaving = player(name);
+    const auto left = leaving.getName();
     host_.server().leave(leaving);
-    answers_.erase(leaving);
-    onEvent({HostEvent::Kind::PlayerChanged, leaving, "left"});
+    answers_.erase(left);
+    onEvent({HostEvent::Kind::PlayerChanged, left, "left"});
 }
 
 void HostSession::setOperator(const std::string &name, bool op)
@@ -169,6 +170,16 @@ bool HostSession::runAsConsole(const std::string &line)
 bool HostSession::runAsPlayer(const std::string &name, const std::string &line)
 {
     return host_.server().dispatchCommand(player(name), line);
+}
+
+std::size_t HostSession::controlIndex(const std::string &digits)
+{
+    try {
+        return std::stoul(digits);
+    }
+    catch (const std::out_of_range &) {
+        throw ActionError(ActionError::Problem::BadValue, "control " + digits + " does not exist");
+    }
 }
 
 std::string HostSession::set(const std::string &name, std::size_t index, const std::string &value)

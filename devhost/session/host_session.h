@@ -70,6 +70,9 @@ public:
     /// Moves a control of the prepared answer to a value given as a player enters it (FormAnswer::set); returns the
     /// value as the control now shows it.
     std::string set(const std::string &name, std::size_t index, const std::string &value);
+    /// A control's number written in decimal digits, as the front ends take it. Throws ActionError when it is too
+    /// large to be any control's.
+    [[nodiscard]] static std::size_t controlIndex(const std::string &digits);
     /// The player's client sends this answer to the open modal form; the prepared answer is dropped. The text is
     /// parsed as JSON, as the game parses a client's answer, and the plugin receives it written out again in compact
     /// form; text that is not JSON is refused with the parser's message, as no server would pass it on.

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "server/bounded_record.h"
+#include "server/chat_line.h"
 #include "server/message_text.h"
 #include "server/world_state.h"
 #include "session/event_view.h"
@@ -126,5 +128,6 @@ nlohmann::json webState(HostSession &session, std::uint64_t version, std::option
             {"players", playersJson(session, from)},
             {"log", logJson(events, from)},
             {"world", worldJson(session.server(), last)},
+            {"kept", {{"chat", BoundedRecord<ChatLine>::kKept}, {"log", kLogLines}}},
             {"lastAnswer", last ? nlohmann::json{{"player", last->player}, {"text", last->text}} : nlohmann::json()}};
 }

@@ -124,7 +124,7 @@ TEST(Reload, APlayerWhoLeftWithTheFormOpenIsSkipped)
     auto &alex = session.host.server().join("Alex", false);
     alex.sendForm(foreignForm());
     session.openForm();
-    session.host.server().leave("Steve");
+    session.host.server().leave(session.steve);
 
     session.host.reload();
 
@@ -138,7 +138,7 @@ TEST(Reload, EachPlayerWithTheFormHasItClosed)
     PluginSession session;
     auto &alex = session.host.server().join("Alex", true);
     session.openForm();
-    session.host.runAsPlayer("Alex", "/tavrin");
+    session.host.server().dispatchCommand(alex, "/tavrin");
     ASSERT_THAT(alex.openForm(), NotNull());
 
     session.host.reload();
