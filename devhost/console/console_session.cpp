@@ -16,7 +16,7 @@
 #include "loader/description_text.h"
 #include "loader/load_error.h"
 #include "session/action_error.h"
-#include "session/event_view.h"
+#include "session/event_words.h"
 
 struct ConsoleSession::Command {
     std::string_view name;
@@ -76,7 +76,7 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
 
 ConsoleSession::ConsoleSession(HostSession &session, std::ostream &out, TextStyle style)
     : out_(out), style_(style), currentPlayer_(HostSession::kFirstPlayer), session_(session),
-      listening_(session.listen([this](const HostEvent &event) { onEvent(event); }))
+      listening_(session.listen([this](const ToldEvent &event) { onEvent(event); }))
 {
     show(describe(session_.pluginDescription()));
     for (const auto &event : session_.events()) {
@@ -169,19 +169,19 @@ void ConsoleSession::show(const ShownText &text)
     out_.write(style_.render(text) + "\n");
 }
 
-void ConsoleSession::onEvent(const HostEvent &event)
+void ConsoleSession::onEvent(const ToldEvent &event)
 {
     // Names and answers as they were typed, "§" codes and all; everything else as the game shows it.
-    switch (event.kind) {
-    case HostEvent::Kind::PlayerChanged:
-        show("§7" + typed(event.subject) + " " + event.text + "§r");
+    const auto words = eventWords(event);
+    if (!words.lead.empty()) {
+        show(hangingLines(words.lead, words.joined()));
         return;
-    case HostEvent::Kind::AnswerSent:
-        show("§7" + typed(event.subject) + " submits " + typed(event.text) + "§r");
-        return;
-    default:
-        show(eventView(event));
     }
+    ShownText shown("");
+    for (const auto &part : words.text) {
+        shown = shown + (part.typed ? typed(part.text) : ShownText(part.text));
+    }
+    show(shown);
 }
 
 void ConsoleSession::join(const std::string &arguments)
@@ -283,7 +283,7 @@ void ConsoleSession::chat(const std::string &arguments)
         show("§7" + typed(target.getName()) + " has received no message§r");
     }
     for (const auto &line : target.chat()) {
-        show(eventView(HostEvent{HostEvent::Kind::Message, target.getName(), line.text, line.error}));
+        onEvent(HostEvent{HostEvent::Kind::Message, target.getName(), line.text, line.error});
     }
 }
 

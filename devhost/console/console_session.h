@@ -41,7 +41,7 @@ private:
     bool carryOut(const std::string &line);
 
     void show(const ShownText &text);
-    void onEvent(const HostEvent &event);
+    void onEvent(const ToldEvent &event);
 
     void join(const std::string &arguments);
     void leave(const std::string &arguments);

@@ -61,7 +61,7 @@ HostSession::HostSession(const std::string &libraryPath, GameVersion release)
     join(kFirstPlayer, true);
 }
 
-EventListeners::Subscription HostSession::listen(EventSink listener)
+EventListeners::Subscription HostSession::listen(ToldEventSink listener)
 {
     return listeners_.add(std::move(listener));
 }
@@ -76,7 +76,7 @@ const endstone::PluginDescription &HostSession::pluginDescription() const
     return host_.plugin().getDescription();
 }
 
-const BoundedRecord<HostEvent> &HostSession::events() const
+const BoundedRecord<ToldEvent> &HostSession::events() const
 {
     return events_;
 }
@@ -130,7 +130,7 @@ HostPlayer &HostSession::join(const std::string &name, bool op)
                           here == name ? here + " is already here" : here + " is already here, and names ignore case");
     }
     auto &joined = host_.server().join(name, op);
-    onEvent({HostEvent::Kind::PlayerChanged, name, op ? "joined as an operator" : "joined"});
+    onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, name, op ? "joined as an operator" : "joined"});
     return joined;
 }
 
@@ -140,14 +140,15 @@ void HostSession::leave(const std::string &name)
     const auto left = leaving.getName();
     host_.server().leave(leaving);
     answers_.erase(left);
-    onEvent({HostEvent::Kind::PlayerChanged, left, "left"});
+    onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, left, "left"});
 }
 
 void HostSession::setOperator(const std::string &name, bool op)
 {
     auto &target = player(name);
     target.setOp(op);
-    onEvent({HostEvent::Kind::PlayerChanged, target.getName(), op ? "is an operator now" : "is no operator now"});
+    onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, target.getName(),
+                         op ? "is an operator now" : "is no operator now"});
 }
 
 void HostSession::setPermission(const std::string &name, const std::string &permission, bool held)
@@ -159,7 +160,8 @@ void HostSession::setPermission(const std::string &name, const std::string &perm
     else {
         target.revoke(permission);
     }
-    onEvent({HostEvent::Kind::PlayerChanged, target.getName(), (held ? "holds " : "lacks ") + permission + " now"});
+    onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, target.getName(),
+                         (held ? "holds " : "lacks ") + permission + " now"});
 }
 
 bool HostSession::runAsConsole(const std::string &line)
@@ -206,7 +208,7 @@ void HostSession::send(const std::string &name, const std::string &text)
     const auto who = sender.getName();
     answers_.erase(who);
     const auto before = host_.server().world();
-    onEvent({HostEvent::Kind::AnswerSent, who, text});
+    onEvent(SessionEvent{SessionEvent::Kind::AnswerSent, who, text});
     sender.submitForm(answer);
     lastAnswer_ = effect(who, text, before, host_.server().world());
 }
@@ -228,12 +230,12 @@ void HostSession::reload()
     catch (const LoadError &error) {
         const LoadError failed(std::string("the plugin could not be loaded again, so none is loaded now: ") +
                                error.what());
-        onEvent({HostEvent::Kind::ReloadFailed, {}, failed.what(), true});
+        onEvent(SessionEvent{SessionEvent::Kind::ReloadFailed, {}, failed.what(), true});
         throw failed;
     }
-    onEvent({HostEvent::Kind::Reloaded,
-             {},
-             "reloaded: the plugin was disabled and its library closed, then loaded again from the file"});
+    onEvent(SessionEvent{SessionEvent::Kind::Reloaded,
+                         {},
+                         "reloaded: the plugin was disabled and its library closed, then loaded again from the file"});
 }
 
 void HostSession::shutDown()
@@ -251,7 +253,7 @@ const std::optional<AnswerEffect> &HostSession::lastAnswer() const
     return lastAnswer_;
 }
 
-void HostSession::onEvent(const HostEvent &event)
+void HostSession::onEvent(const ToldEvent &event)
 {
     events_.push_back(event);
     listeners_.tell(event);

@@ -42,9 +42,9 @@ public:
     HostSession &operator=(const HostSession &) = delete;
 
     /// Tells the listener of every event from now on, as it happens, for as long as the subscription lives.
-    [[nodiscard]] EventListeners::Subscription listen(EventSink listener);
+    [[nodiscard]] EventListeners::Subscription listen(ToldEventSink listener);
     /// The latest events, in order, and how many came before them.
-    [[nodiscard]] const BoundedRecord<HostEvent> &events() const;
+    [[nodiscard]] const BoundedRecord<ToldEvent> &events() const;
     /// The server as it is now, to look at; actions go through the session.
     [[nodiscard]] const HostServer &server() const;
     /// The loaded plugin's description; throws std::logic_error when none is loaded.
@@ -98,10 +98,10 @@ private:
         FormAnswer answer;
     };
 
-    void onEvent(const HostEvent &event);
+    void onEvent(const ToldEvent &event);
 
     EventListeners listeners_;
-    BoundedRecord<HostEvent> events_;
+    BoundedRecord<ToldEvent> events_;
     std::map<std::string, PreparedAnswer> answers_;
     std::optional<AnswerEffect> lastAnswer_;
     /// Last, so that the events of unloading the plugin still find the members above.

@@ -124,9 +124,15 @@ function chatLine(line) {
     return element;
 }
 
+// The lead (who or what the line concerns) beside the text, whose later lines stay under its first.
 function logLine(line) {
-    const element = SectionCodes.element("div", line.text, "log-line");
+    const element = document.createElement("div");
+    element.className = "log-line";
     element.classList.toggle("error", line.error);
+    if (line.lead) {
+        element.append(SectionCodes.element("span", line.lead, "log-lead"));
+    }
+    element.append(SectionCodes.element("span", line.text, "log-text"));
     return element;
 }
 
