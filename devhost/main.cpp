@@ -19,8 +19,8 @@
 #include "console/script_runner.h"
 #include "console/stoppable_input.h"
 #include "console/terminal.h"
-#include "loader/load_error.h"
 #include "server/game_version.h"
+#include "session/action_error.h"
 #include "session/host_session.h"
 #include "session/host_turns.h"
 #include "text/visible_text.h"
@@ -234,7 +234,7 @@ int main(int argc, char **argv)
         return endStatus(ran, console.output());
     }
     // The reasons hold the path or the address as typed.
-    catch (const LoadError &error) {
+    catch (const ActionError &error) {
         std::cerr << "devhost: " << visibleText(error.what()) << "\n";
         return 2;
     }

@@ -14,7 +14,6 @@
 #include "console/line_words.h"
 #include "console/typed_line.h"
 #include "loader/description_text.h"
-#include "loader/load_error.h"
 #include "session/action_error.h"
 #include "session/event_words.h"
 
@@ -378,7 +377,10 @@ void ConsoleSession::reload(const std::string &arguments)
         session_.reload();
     }
     // The session's event has shown the reason already.
-    catch (const LoadError &) {
+    catch (const ActionError &error) {
+        if (error.problem() != ActionError::Problem::LoadFailed) {
+            throw;
+        }
         throw ConsoleError("the reload failed; no plugin is loaded now");
     }
 }

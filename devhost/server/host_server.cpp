@@ -126,13 +126,13 @@ void HostServer::unregisterPlugin()
 
 std::vector<endstone::Player *> HostServer::getOnlinePlayers() const
 {
-    const auto here = players();
+    const auto here = everyone();
     return {here.begin(), here.end()};
 }
 
 endstone::Player *HostServer::getPlayer(endstone::UUID id) const
 {
-    for (auto *present : players()) {
+    for (auto *present : everyone()) {
         if (present->getUniqueId() == id) {
             return present;
         }
@@ -142,7 +142,7 @@ endstone::Player *HostServer::getPlayer(endstone::UUID id) const
 
 endstone::Player *HostServer::getPlayer(std::string name) const
 {
-    return findPlayer(name);
+    return lookUp(name);
 }
 
 HostPlayer &HostServer::join(const std::string &name, bool op)
@@ -160,7 +160,28 @@ void HostServer::leave(const HostPlayer &player)
     players_.erase(player.getName());
 }
 
-HostPlayer *HostServer::findPlayer(const std::string &name) const
+HostPlayer *HostServer::findPlayer(const std::string &name)
+{
+    return lookUp(name);
+}
+
+const HostPlayer *HostServer::findPlayer(const std::string &name) const
+{
+    return lookUp(name);
+}
+
+std::vector<HostPlayer *> HostServer::players()
+{
+    return everyone();
+}
+
+std::vector<const HostPlayer *> HostServer::players() const
+{
+    const auto all = everyone();
+    return {all.begin(), all.end()};
+}
+
+HostPlayer *HostServer::lookUp(const std::string &name) const
 {
     const auto wanted = asciiLowercase(name);
     for (const auto &[present, player] : players_) {
@@ -171,7 +192,7 @@ HostPlayer *HostServer::findPlayer(const std::string &name) const
     return nullptr;
 }
 
-std::vector<HostPlayer *> HostServer::players() const
+std::vector<HostPlayer *> HostServer::everyone() const
 {
     std::vector<HostPlayer *> all;
     for (const auto &[name, player] : players_) {

@@ -58,11 +58,12 @@ public:
     void unregisterPlugin();
 
     HostPlayer &join(const std::string &name, bool op);
-    /// Throws std::out_of_range for a player who is not here.
     void leave(const HostPlayer &player);
     /// Ignores ASCII case, as the game does with player names.
-    [[nodiscard]] HostPlayer *findPlayer(const std::string &name) const;
-    [[nodiscard]] std::vector<HostPlayer *> players() const;
+    [[nodiscard]] HostPlayer *findPlayer(const std::string &name);
+    [[nodiscard]] const HostPlayer *findPlayer(const std::string &name) const;
+    [[nodiscard]] std::vector<HostPlayer *> players();
+    [[nodiscard]] std::vector<const HostPlayer *> players() const;
 
     [[nodiscard]] WorldState &world();
     [[nodiscard]] const WorldState &world() const;
@@ -76,6 +77,10 @@ public:
                  bool error) const;
 
 private:
+    /// The framework's Server hands its players out from const functions (getPlayer, getOnlinePlayers); these
+    /// serve those, and the server's own look-ups, const or not, go through them.
+    [[nodiscard]] HostPlayer *lookUp(const std::string &name) const;
+    [[nodiscard]] std::vector<HostPlayer *> everyone() const;
     bool runPluginCommand(endstone::CommandSender &sender, const endstone::Command &command,
                           const std::vector<std::string> &args) const;
 

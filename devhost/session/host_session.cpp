@@ -56,9 +56,11 @@ nlohmann::json parsedAnswer(const std::string &text)
 }  // namespace
 
 HostSession::HostSession(const std::string &libraryPath, GameVersion release)
-    : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); }, release)
-{
+try : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); }, release) {
     join(kFirstPlayer, true);
+}
+catch (const LoadError &error) {
+    throw ActionError(ActionError::Problem::LoadFailed, error.what());
 }
 
 EventListeners::Subscription HostSession::listen(ToldEventSink listener)
@@ -81,16 +83,21 @@ const BoundedRecord<ToldEvent> &HostSession::events() const
     return events_;
 }
 
-HostPlayer &HostSession::player(const std::string &name)
+const HostPlayer &HostSession::player(const std::string &name) const
 {
-    auto *found = host_.server().findPlayer(name);
+    const auto *found = host_.server().findPlayer(name);
     if (found == nullptr) {
         throw ActionError(ActionError::Problem::NoSuchPlayer, "no player called " + visibleText(name) + " is here");
     }
     return *found;
 }
 
-const endstone::ModalForm &HostSession::openModalForm(const std::string &name)
+HostPlayer &HostSession::present(const std::string &name)
+{
+    return *host_.server().findPlayer(player(name).getName());
+}
+
+const endstone::ModalForm &HostSession::openModalForm(const std::string &name) const
 {
     const auto *open = player(name).openForm();
     const auto *modal = open != nullptr ? std::get_if<endstone::ModalForm>(open) : nullptr;
@@ -100,20 +107,31 @@ const endstone::ModalForm &HostSession::openModalForm(const std::string &name)
     return *modal;
 }
 
-FormAnswer &HostSession::answer(const std::string &name)
+const FormAnswer *HostSession::preparedFor(const HostPlayer &player) const
+{
+    const auto found = answers_.find(player.getName());
+    return found != answers_.end() && found->second.formId == player.openFormId() ? &found->second.answer : nullptr;
+}
+
+FormAnswer HostSession::answer(const std::string &name) const
+{
+    const auto &form = openModalForm(name);
+    const auto *prepared = preparedFor(player(name));
+    return prepared != nullptr ? *prepared : FormAnswer(form);
+}
+
+FormAnswer &HostSession::prepared(const std::string &name)
 {
     const auto &form = openModalForm(name);
     const auto &answering = player(name);
-    const auto formId = *answering.openFormId();
-    const auto found = answers_.find(answering.getName());
-    if (found != answers_.end() && found->second.formId == formId) {
-        return found->second.answer;
+    if (const auto *found = preparedFor(answering); found != nullptr) {
+        return answers_.at(answering.getName()).answer;
     }
-    return answers_.insert_or_assign(answering.getName(), PreparedAnswer{formId, FormAnswer(form)})
+    return answers_.insert_or_assign(answering.getName(), PreparedAnswer{*answering.openFormId(), FormAnswer(form)})
         .first->second.answer;
 }
 
-HostPlayer &HostSession::join(const std::string &name, bool op)
+const HostPlayer &HostSession::join(const std::string &name, bool op)
 {
     checkPlayerName(name);
     // The console's messages and commands go by its name, and the front ends' lines by their word for it, so no
@@ -145,7 +163,7 @@ void HostSession::leave(const std::string &name)
 
 void HostSession::setOperator(const std::string &name, bool op)
 {
-    auto &target = player(name);
+    auto &target = present(name);
     target.setOp(op);
     onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, target.getName(),
                          op ? "is an operator now" : "is no operator now"});
@@ -153,7 +171,7 @@ void HostSession::setOperator(const std::string &name, bool op)
 
 void HostSession::setPermission(const std::string &name, const std::string &permission, bool held)
 {
-    auto &target = player(name);
+    auto &target = present(name);
     if (held) {
         target.grant(permission);
     }
@@ -171,7 +189,7 @@ bool HostSession::runAsConsole(const std::string &line)
 
 bool HostSession::runAsPlayer(const std::string &name, const std::string &line)
 {
-    return host_.server().dispatchCommand(player(name), line);
+    return host_.server().dispatchCommand(present(name), line);
 }
 
 std::size_t HostSession::controlIndex(const std::string &digits)
@@ -186,7 +204,7 @@ std::size_t HostSession::controlIndex(const std::string &digits)
 
 std::string HostSession::set(const std::string &name, std::size_t index, const std::string &value)
 {
-    auto &answering = answer(name);
+    auto &answering = prepared(name);
     try {
         answering.set(index, value);
     }
@@ -202,8 +220,8 @@ std::string HostSession::set(const std::string &name, std::size_t index, const s
 
 void HostSession::send(const std::string &name, const std::string &text)
 {
-    auto &sender = player(name);
-    openModalForm(name);
+    auto &sender = present(name);
+    static_cast<void>(openModalForm(name));
     const auto answer = parsedAnswer(text);
     const auto who = sender.getName();
     answers_.erase(who);
@@ -215,7 +233,7 @@ void HostSession::send(const std::string &name, const std::string &text)
 
 void HostSession::close(const std::string &name)
 {
-    auto &target = player(name);
+    auto &target = present(name);
     if (target.openForm() == nullptr) {
         throw ActionError(ActionError::Problem::NoFormOpen, name + " has no form open");
     }
@@ -228,8 +246,9 @@ void HostSession::reload()
         host_.reload();
     }
     catch (const LoadError &error) {
-        const LoadError failed(std::string("the plugin could not be loaded again, so none is loaded now: ") +
-                               error.what());
+        const ActionError failed(ActionError::Problem::LoadFailed,
+                                 std::string("the plugin could not be loaded again, so none is loaded now: ") +
+                                     error.what());
         onEvent(SessionEvent{SessionEvent::Kind::ReloadFailed, {}, failed.what(), true});
         throw failed;
     }

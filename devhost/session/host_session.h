@@ -35,8 +35,8 @@ public:
     /// The word the console's commands and scripts name the server's console by (`expect-message console TEXT`).
     static constexpr const char *kConsoleWord = "console";
 
-    /// Loads the plugin on a server of that game release and lets the first player join. Throws LoadError when the
-    /// plugin cannot be loaded.
+    /// Loads the plugin on a server of that game release and lets the first player join. Throws ActionError
+    /// (LoadFailed) when the plugin cannot be loaded.
     explicit HostSession(const std::string &libraryPath, GameVersion release = GameVersion::pinned());
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
@@ -51,14 +51,14 @@ public:
     [[nodiscard]] const endstone::PluginDescription &pluginDescription() const;
 
     /// The player, or ActionError; also a check that the player is here.
-    HostPlayer &player(const std::string &name);
+    [[nodiscard]] const HostPlayer &player(const std::string &name) const;
     /// The modal form the player's client shows, or ActionError; also a check that one is shown.
-    const endstone::ModalForm &openModalForm(const std::string &name);
-    /// The answer the player is preparing for the shown modal form; it starts on the form's defaults, and again
-    /// for each new form shown.
-    [[nodiscard]] FormAnswer &answer(const std::string &name);
+    [[nodiscard]] const endstone::ModalForm &openModalForm(const std::string &name) const;
+    /// The answer the player is preparing for the shown modal form, as it stands: on the form's defaults until a
+    /// control is set, and again for each new form shown. Looking prepares nothing.
+    [[nodiscard]] FormAnswer answer(const std::string &name) const;
 
-    HostPlayer &join(const std::string &name, bool op);
+    const HostPlayer &join(const std::string &name, bool op);
     void leave(const std::string &name);
     void setOperator(const std::string &name, bool op);
     /// Gives the player a permission, or takes it away, operator or not.
@@ -80,8 +80,8 @@ public:
     /// The player closes the open form without answering.
     void close(const std::string &name);
     /// The framework's reload (DevHost::reload): a plugin leaves no form open unless it forgets to close it.
-    /// When the file cannot be loaded again, that is an event, with the reason, and the LoadError is thrown on,
-    /// saying that no plugin is loaded now.
+    /// When the file cannot be loaded again, that is an event, with the reason, and an ActionError (LoadFailed) is
+    /// thrown, saying that no plugin is loaded now.
     void reload();
     /// The server stops while its front ends still listen: the plugin is disabled and unloaded, and they hear of it.
     void shutDown();
@@ -98,6 +98,12 @@ private:
         FormAnswer answer;
     };
 
+    /// The player, to act on, or ActionError.
+    HostPlayer &present(const std::string &name);
+    /// The answer being prepared for the shown form, started on its defaults when there is none.
+    FormAnswer &prepared(const std::string &name);
+    /// The answer prepared for the shown form, or nothing.
+    [[nodiscard]] const FormAnswer *preparedFor(const HostPlayer &player) const;
     void onEvent(const ToldEvent &event);
 
     EventListeners listeners_;

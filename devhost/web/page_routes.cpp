@@ -5,7 +5,6 @@
 #include <mutex>
 #include <utility>
 
-#include "loader/load_error.h"
 #include "session/action_error.h"
 #include "session/host_turns.h"
 #include "text/ascii_lowercase.h"
@@ -32,6 +31,9 @@ int statusFor(ActionError::Problem problem)
         return 409;
     case ActionError::Problem::BadValue:
         return 400;
+    // A plugin file that cannot be loaded again.
+    case ActionError::Problem::LoadFailed:
+        return 500;
     }
     return 400;
 }
@@ -189,10 +191,6 @@ HttpAnswer PageRoutes::carryOut(HostSession &session, HostTurns &turns, const Ac
     }
     catch (const ActionError &error) {
         return refusal(statusFor(error.problem()), error.what());
-    }
-    // A plugin file that cannot be loaded again.
-    catch (const LoadError &error) {
-        return refusal(500, error.what());
     }
 }
 

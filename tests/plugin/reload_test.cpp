@@ -18,6 +18,7 @@
 #include "loader/load_error.h"
 #include "mapped_copies.h"
 #include "plugin_session.h"
+#include "session/action_error.h"
 #include "session/event_words.h"
 #include "session/host_session.h"
 
@@ -174,7 +175,7 @@ TEST(Reload, AFileThatCannotBeLoadedAgainIsAnEventThatSaysWhyAndThatNoPluginIsLo
         session.reload();
         ADD_FAILURE() << "the reload of a removed file succeeded";
     }
-    catch (const LoadError &error) {
+    catch (const ActionError &error) {
         EXPECT_THAT(error.what(), ::testing::StartsWith(reason));
     }
     const auto &events = session.events();
