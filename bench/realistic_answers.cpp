@@ -6,6 +6,8 @@
 #include "client/form_answer.h"
 #include "text/overloaded.h"
 
+namespace devhost {
+
 namespace {
 
 // Positions in the settings form: the drop-down, the keepinventory switch, the spawnradius slider.
@@ -57,3 +59,5 @@ RealisticAnswers realisticAnswers(const endstone::ModalForm &form)
     answers.malformed.pop_back();
     return answers;
 }
+
+}  // namespace devhost

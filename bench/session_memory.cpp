@@ -18,6 +18,8 @@
 #include "loader/dev_host.h"
 #include "realistic_answers.h"
 
+namespace devhost {
+
 namespace {
 
 constexpr std::size_t kDefaultSessions = 10000;
@@ -105,6 +107,8 @@ void printBytes(const char *what, long long bytes)
 }
 
 }  // namespace
+
+}  // namespace devhost
 
 int main(int argc, char **argv)
 {

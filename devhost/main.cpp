@@ -26,6 +26,8 @@
 #include "text/visible_text.h"
 #include "web/web_page.h"
 
+namespace devhost {
+
 namespace {
 
 constexpr std::string_view kUsage =
@@ -188,7 +190,8 @@ bool asksForHelp(int argc, char **argv)
 
 }  // namespace
 
-int main(int argc, char **argv)
+/// The program, in the dev host's names.
+int run(int argc, char **argv)
 {
     const bool askedForHelp = asksForHelp(argc, argv);
     std::optional<Options> options;
@@ -242,4 +245,11 @@ int main(int argc, char **argv)
         std::cerr << "devhost: " << visibleText(error.what()) << "\n";
         return 2;
     }
+}
+
+}  // namespace devhost
+
+int main(int argc, char **argv)
+{
+    return devhost::run(argc, argv);
 }

@@ -43,6 +43,8 @@ def main():
     target.write_text(f"""// Written by scripts/unicode-classes.py from Unicode {unicodedata.unidata_version}; do not edit by hand.
 #include "text/unicode_classes.h"
 
+namespace devhost {{
+
 namespace {{
 
 // clang-format off
@@ -59,6 +61,8 @@ bool isFormatCharacter(char32_t code)
 {{
     return inRanges(kFormatCharacters, code);
 }}
+
+}}  // namespace devhost
 """)
     return 0
 

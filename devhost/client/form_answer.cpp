@@ -7,6 +7,8 @@
 
 #include "text/overloaded.h"
 
+namespace devhost {
+
 namespace {
 
 int parseIndex(const std::string &value, std::size_t choices)
@@ -125,3 +127,5 @@ std::string FormAnswer::text() const
     }
     return answer.dump();
 }
+
+}  // namespace devhost

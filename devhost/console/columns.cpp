@@ -8,6 +8,8 @@
 #include "text/format_codes.h"
 #include "text/utf8_text.h"
 
+namespace devhost {
+
 namespace {
 
 /// Characters that take two columns in a fixed-width font: East Asian wide and full-width ones.
@@ -61,3 +63,5 @@ std::string hangingLines(const std::string &lead, const std::string &text)
     }
     return out;
 }
+
+}  // namespace devhost

@@ -17,6 +17,8 @@
 #include "session/action_error.h"
 #include "session/event_words.h"
 
+namespace devhost {
+
 struct ConsoleSession::Command {
     std::string_view name;
     std::string_view arguments;
@@ -390,3 +392,5 @@ void ConsoleSession::showHelp(const std::string &arguments)
     Arguments(arguments).end();
     out_.write(help());
 }
+
+}  // namespace devhost

@@ -10,6 +10,8 @@
 #include "session/event_listeners.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 /// The dev host's console: carries out the console's commands one line at a time, through the session, and
 /// shows what happens on the server as it happens, whichever front end caused it.
 class ConsoleSession {
@@ -70,3 +72,5 @@ private:
     HostSession &session_;
     EventListeners::Subscription listening_;
 };
+
+}  // namespace devhost

@@ -4,6 +4,8 @@
 
 #include "text/utf8_text.h"
 
+namespace devhost {
+
 namespace {
 
 /// The columns the line editor draws the character in.
@@ -49,3 +51,5 @@ std::size_t rowsAboveCursor(std::string_view prompt, std::string_view line, std:
     lay(line.substr(0, cursor));
     return row;
 }
+
+}  // namespace devhost

@@ -8,6 +8,8 @@
 #include "server/message_text.h"
 #include "text/overloaded.h"
 
+namespace devhost {
+
 namespace {
 
 /// Lines under a control start below its label, past the index and the kind.
@@ -99,3 +101,5 @@ std::string formView(const std::string &player, const endstone::ModalForm &form,
     }
     return out.str();
 }
+
+}  // namespace devhost

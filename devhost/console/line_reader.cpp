@@ -24,6 +24,8 @@
 #include <editline/readline.h>
 #endif
 
+namespace devhost {
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
@@ -232,3 +234,5 @@ std::optional<std::string> LineReader::readEdited(const std::string &prompt)
     return typed.text;
 }
 #endif
+
+}  // namespace devhost

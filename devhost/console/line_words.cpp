@@ -2,6 +2,8 @@
 
 #include "text/visible_text.h"
 
+namespace devhost {
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -62,3 +64,5 @@ std::string escaped(std::string_view text)
     // terminal it is reported to.
     return visibleText(out);
 }
+
+}  // namespace devhost

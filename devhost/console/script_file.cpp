@@ -6,6 +6,8 @@
 #include "console/console_error.h"
 #include "text/visible_text.h"
 
+namespace devhost {
+
 std::ifstream openScript(const std::string &path)
 {
     const auto refuse = [&](const std::string &why) {
@@ -28,3 +30,5 @@ std::ifstream openScript(const std::string &path)
     }
     return file;
 }
+
+}  // namespace devhost

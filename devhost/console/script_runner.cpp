@@ -14,6 +14,8 @@
 #include "session/action_error.h"
 #include "text/visible_text.h"
 
+namespace devhost {
+
 struct ScriptRunner::Expectation {
     std::string_view name;
     std::string_view arguments;
@@ -337,3 +339,5 @@ void ScriptRunner::expectError(const std::string &arguments)
     }
     throw ExpectationFailed("the console carried out \"" + line + "\" without an error");
 }
+
+}  // namespace devhost

@@ -4,6 +4,8 @@
 #include "text/format_codes.h"
 #include "text/visible_text.h"
 
+namespace devhost {
+
 TextStyle::TextStyle(bool colour) : colour_(colour) {}
 
 std::string TextStyle::render(const ShownText &text) const
@@ -37,3 +39,5 @@ std::string stripCodes(std::string_view text)
 {
     return TextStyle(false).render(std::string(text));
 }
+
+}  // namespace devhost

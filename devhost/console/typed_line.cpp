@@ -6,6 +6,8 @@
 #include "text/utf8_text.h"
 #include "text/visible_text.h"
 
+namespace devhost {
+
 void checkTypedLine(std::string_view line)
 {
     std::size_t column = 1;
@@ -22,3 +24,5 @@ void checkTypedLine(std::string_view line)
         rest.remove_prefix(character.bytes);
     }
 }
+
+}  // namespace devhost

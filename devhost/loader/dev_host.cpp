@@ -6,6 +6,8 @@
 #include "loader/library_copy.h"
 #include "loader/plugin_manager.h"
 
+namespace devhost {
+
 DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameVersion release)
     : server_(std::move(sink), release), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
       pluginLog_(loaded_->plugin().getDescription().getPrefix(), server_.events())
@@ -109,3 +111,5 @@ void DevHost::callHook(const char *hook, void (*call)(endstone::Plugin &))
                                                              error.what());
     }
 }
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 #include "server/host_logger.h"
 #include "server/host_server.h"
 
+namespace devhost {
+
 /// The simulated server with one plugin library loaded the way the framework loads it: the library opened, the
 /// plugin made through its entry and checked, its commands and rights registered, then onLoad and onEnable.
 /// Exceptions from the plugin's hooks are caught and logged.
@@ -55,3 +57,5 @@ private:
     HostLogger pluginLog_;
     BoundedRecord<std::string> formsLeftOpen_;
 };
+
+}  // namespace devhost

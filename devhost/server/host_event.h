@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+namespace devhost {
+
 /// Something that happens on the simulated server: a log line, a message to a player or the console, a form
 /// opened or closed, a command dispatched.
 struct HostEvent {
@@ -22,3 +24,5 @@ struct HostEvent {
 };
 
 using EventSink = std::function<void(const HostEvent &)>;
+
+}  // namespace devhost

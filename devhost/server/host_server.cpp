@@ -9,6 +9,8 @@
 #include "server/message_text.h"
 #include "text/ascii_lowercase.h"
 
+namespace devhost {
+
 HostServer::HostServer(EventSink sink, GameVersion release)
     : sink_(std::move(sink)), release_(release), logger_("Server", sink_),
       console_(std::make_unique<HostConsole>(*this)), world_(ruleSetOf(release))
@@ -238,3 +240,5 @@ void HostServer::deliver(const std::string &recipient, BoundedRecord<ChatLine> &
         sink_(HostEvent{HostEvent::Kind::Message, recipient, inbox.back().text, error});
     }
 }
+
+}  // namespace devhost

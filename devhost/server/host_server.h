@@ -22,6 +22,8 @@
 #include "server/host_player.h"
 #include "server/world_state.h"
 
+namespace devhost {
+
 /// A command line the server ran, who ran it, and whether it succeeded.
 struct DispatchedCommand {
     std::string sender;
@@ -95,3 +97,5 @@ private:
     std::map<std::string, endstone::Permission> permissions_;
     mutable BoundedRecord<DispatchedCommand> dispatched_;
 };
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 #include "server/command_words.h"
 #include "text/ascii_lowercase.h"
 
+namespace devhost {
+
 namespace {
 
 using RuleValue = WorldState::RuleValue;
@@ -265,3 +267,5 @@ std::string WorldState::difficultyName(int difficulty)
 {
     return std::string(difficultyNames.at(static_cast<std::size_t>(difficulty)));
 }
+
+}  // namespace devhost

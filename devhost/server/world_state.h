@@ -9,6 +9,8 @@
 
 #include "server/game_version.h"
 
+namespace devhost {
+
 /// What one command did: whether it succeeded and the game's answer text.
 struct CommandOutcome {
     bool success;
@@ -61,3 +63,5 @@ private:
     std::map<std::string, RuleValue> rules_;
     int difficulty_;
 };
+
+}  // namespace devhost

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace devhost {
+
 /// What the session tells a front end of an action that failed, the one kind of error it passes on. The message
 /// names the problem; the kind lets each front end answer in its own terms.
 class ActionError : public std::runtime_error {
@@ -27,3 +29,5 @@ public:
 private:
     Problem problem_;
 };
+
+}  // namespace devhost

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace devhost {
+
 EventListeners::Subscription::Subscription(EventListeners &listeners, std::size_t id) : listeners_(listeners), id_(id)
 {
 }
@@ -24,3 +26,5 @@ void EventListeners::tell(const ToldEvent &event) const
         listener(event);
     }
 }
+
+}  // namespace devhost

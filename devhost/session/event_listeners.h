@@ -5,6 +5,8 @@
 
 #include "session/session_event.h"
 
+namespace devhost {
+
 /// Everyone who wants to hear of the session's events, each front end in its own way. Listeners are added and
 /// removed while no event can be told, under the host's turn or before the front ends start.
 class EventListeners {
@@ -30,3 +32,5 @@ private:
     std::map<std::size_t, ToldEventSink> listeners_;
     std::size_t nextId_ = 0;
 };
+
+}  // namespace devhost

@@ -2,6 +2,8 @@
 
 #include "text/overloaded.h"
 
+namespace devhost {
+
 namespace {
 
 EventWords hostEventWords(const HostEvent &event)
@@ -59,3 +61,5 @@ EventWords eventWords(const ToldEvent &event)
                                  [](const SessionEvent &done) { return sessionEventWords(done); }},
                       event);
 }
+
+}  // namespace devhost

@@ -5,6 +5,8 @@
 
 #include "session/session_event.h"
 
+namespace devhost {
+
 /// An event in words, with "§" codes for their colours: the lead that says who or what it concerns ("to Steve: ",
 /// "[Server] "), empty when the text says it, and the text. Every front end words events from these and lays them
 /// out its own way.
@@ -23,3 +25,5 @@ struct EventWords {
 };
 
 EventWords eventWords(const ToldEvent &event);
+
+}  // namespace devhost

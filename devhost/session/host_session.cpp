@@ -14,6 +14,8 @@
 #include "text/ascii_lowercase.h"
 #include "text/visible_text.h"
 
+namespace devhost {
+
 namespace {
 
 AnswerEffect effect(const std::string &player, const std::string &text, const WorldState &before,
@@ -277,3 +279,5 @@ void HostSession::onEvent(const ToldEvent &event)
     events_.push_back(event);
     listeners_.tell(event);
 }
+
+}  // namespace devhost

@@ -14,6 +14,8 @@
 #include "server/host_event.h"
 #include "session/event_listeners.h"
 
+namespace devhost {
+
 /// What the last answer a player sent changed in the world.
 struct AnswerEffect {
     std::string player;
@@ -113,3 +115,5 @@ private:
     /// Last, so that the events of unloading the plugin still find the members above.
     DevHost host_;
 };
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 #include "text/unicode_classes.h"
 #include "text/utf8_text.h"
 
+namespace devhost {
+
 namespace {
 
 constexpr std::size_t kMostCharacters = 16;
@@ -122,3 +124,5 @@ void checkPlayerName(const std::string &name)
         refuse("a player's name cannot end in §: a § takes the character after it as a formatting code");
     }
 }
+
+}  // namespace devhost

@@ -6,6 +6,8 @@
 
 #include "server/host_event.h"
 
+namespace devhost {
+
 /// Something a person did from one of the dev host's front ends, which every front end shows.
 struct SessionEvent {
     enum class Kind {
@@ -35,3 +37,5 @@ inline bool isError(const ToldEvent &event)
 {
     return std::visit([](const auto &told) { return told.error; }, event);
 }
+
+}  // namespace devhost

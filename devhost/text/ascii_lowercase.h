@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace devhost {
+
 /// The character with an ASCII capital made small; any other as it is.
 constexpr char32_t asciiLowercase(char32_t character)
 {
@@ -19,3 +21,5 @@ inline std::string asciiLowercase(std::string_view text)
                    [](unsigned char c) { return static_cast<char>(asciiLowercase(char32_t{c})); });
     return lower;
 }
+
+}  // namespace devhost

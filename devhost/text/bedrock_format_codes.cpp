@@ -4,6 +4,8 @@
 
 #include "text/ascii_lowercase.h"
 
+namespace devhost {
+
 namespace {
 
 constexpr FormatCode kCodes[] = {
@@ -24,3 +26,5 @@ const FormatCode *findFormatCode(char32_t character)
                                      [lower](const FormatCode &code) { return code.character == lower; });
     return found == std::end(kCodes) ? nullptr : found;
 }
+
+}  // namespace devhost

@@ -4,6 +4,8 @@
 
 #include "text/utf8_text.h"
 
+namespace devhost {
+
 /// Calls onText for each run of plain text and onCode for each of the game's "§" formatting codes, in order. A code
 /// is "§" and the one character after it, whatever its length in bytes; a "§" at the very end has no character to
 /// apply and shows nothing, as on the page.
@@ -24,3 +26,5 @@ template <class OnText, class OnCode> void scanFormatCodes(std::string_view text
         }
     }
 }
+
+}  // namespace devhost

@@ -1,5 +1,7 @@
 #include "text/utf8_text.h"
 
+namespace devhost {
+
 namespace {
 
 bool isContinuation(unsigned char byte)
@@ -63,3 +65,5 @@ bool isControl(char32_t code)
 {
     return code < 0x20 || (code >= 0x7f && code <= 0x9f);
 }
+
+}  // namespace devhost

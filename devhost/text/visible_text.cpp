@@ -5,6 +5,8 @@
 #include "text/unicode_classes.h"
 #include "text/utf8_text.h"
 
+namespace devhost {
+
 namespace {
 
 std::string hexEscape(const char *format, unsigned value)
@@ -41,3 +43,5 @@ std::string visibleText(std::string_view text, bool keepNewlines)
     }
     return out;
 }
+
+}  // namespace devhost

@@ -5,6 +5,8 @@
 #include "server/message_text.h"
 #include "text/overloaded.h"
 
+namespace devhost {
+
 namespace {
 
 nlohmann::json controlJson(const endstone::ModalForm::Control &control)
@@ -65,3 +67,5 @@ nlohmann::json formJson(const endstone::ModalForm &form, const FormAnswer &answe
             {"controls", std::move(controls)},
             {"answer", text}};
 }
+
+}  // namespace devhost

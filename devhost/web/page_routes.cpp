@@ -16,6 +16,8 @@
 #include "web/web_address.h"
 #include "web/web_state.h"
 
+namespace devhost {
+
 namespace {
 
 constexpr const char *kStatePath = "/api/state";
@@ -199,3 +201,5 @@ nlohmann::json PageRoutes::state(HostSession &session, HostTurns &turns, const S
     return turns.watch(poll.seen, std::chrono::milliseconds(0),
                        [&](std::uint64_t version) { return webState(session, version, poll.eventsSeen); });
 }
+
+}  // namespace devhost

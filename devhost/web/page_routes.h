@@ -13,6 +13,8 @@
 
 #include "web/web_actions.h"
 
+namespace devhost {
+
 class HostSession;
 class HostTurns;
 
@@ -89,3 +91,5 @@ private:
     std::string url_;
     std::vector<Route> routes_;
 };
+
+}  // namespace devhost

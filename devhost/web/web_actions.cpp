@@ -6,6 +6,8 @@
 #include "session/action_error.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 const std::vector<WebAction> &webActions()
 {
     static const std::vector<WebAction> all{
@@ -54,3 +56,5 @@ const std::vector<WebAction> &webActions()
     };
     return all;
 }
+
+}  // namespace devhost

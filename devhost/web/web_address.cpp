@@ -12,6 +12,8 @@
 
 #include "text/ascii_lowercase.h"
 
+namespace devhost {
+
 namespace {
 
 constexpr std::string_view kLoopback = "127.0.0.1";
@@ -133,3 +135,5 @@ bool namesPage(const std::set<std::string> &hosts, const std::string &host)
 {
     return hosts.count(asciiLowercase(host)) > 0;
 }
+
+}  // namespace devhost

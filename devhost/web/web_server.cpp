@@ -29,6 +29,8 @@
 #include "web/web_address.h"
 #include "web/web_page.h"
 
+namespace devhost {
+
 namespace asio = boost::asio;
 using asio::ip::tcp;
 
@@ -333,3 +335,5 @@ std::unique_ptr<WebPage> serveWebPage(HostSession &session, HostTurns &turns, co
     out << std::flush;
     return page;
 }
+
+}  // namespace devhost

@@ -14,6 +14,8 @@
 #include "session/host_session.h"
 #include "web/form_json.h"
 
+namespace devhost {
+
 namespace {
 
 /// The page shows the console's latest lines only.
@@ -132,3 +134,5 @@ nlohmann::json webState(HostSession &session, std::uint64_t version, std::option
             {"kept", {{"chat", BoundedRecord<ChatLine>::kKept}, {"log", kLogLines}}},
             {"lastAnswer", last ? nlohmann::json{{"player", last->player}, {"text", last->text}} : nlohmann::json()}};
 }
+
+}  // namespace devhost

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace devhost {
+
 class HostSession;
 
 /// Everything the page shows, at one version of the host: the players (operator or not, their chat, the form in
@@ -15,3 +17,5 @@ class HostSession;
 /// (eventsSeen, the "events" of its last state) gets only the chat and console lines added since, marked
 /// "append"; otherwise, or when some of those are no longer kept, it gets all that is kept.
 nlohmann::json webState(HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen);
+
+}  // namespace devhost

@@ -6,6 +6,8 @@
 
 #include "session/event_listeners.h"
 
+namespace devhost {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -48,3 +50,5 @@ TEST(EventListeners, AListenerWhoseSubscriptionEndedHearsNoMore)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -8,6 +8,8 @@
 #include "text/bedrock_format_codes.h"
 #include "text/format_codes.h"
 
+namespace devhost {
+
 namespace {
 
 const char *effectName(FormatEffect effect)
@@ -79,3 +81,5 @@ TEST(BedrockFormatCodes, EveryCodeIsOneLowerCaseCharacterOnceAndEveryColourHasAT
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -4,6 +4,8 @@
 
 #include "text/utf8_text.h"
 
+namespace devhost {
+
 namespace {
 
 struct Utf8Case {
@@ -48,3 +50,5 @@ TEST(Utf8Text, ReadsTheFirstCharacterWithItsLength)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -3,6 +3,8 @@
 
 #include "plugin_session.h"
 
+namespace devhost {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -69,3 +71,5 @@ TEST(Command, AnotherCommandNameIsNotHandledAndSendsNothing)
 }
 
 }  // namespace
+
+}  // namespace devhost

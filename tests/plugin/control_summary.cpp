@@ -5,6 +5,8 @@
 #include "server/message_text.h"
 #include "text/overloaded.h"
 
+namespace devhost {
+
 namespace {
 
 std::string summarizeControl(const endstone::ModalForm::Control &control)
@@ -51,3 +53,5 @@ std::vector<std::string> summarize(const endstone::ModalForm &form)
     }
     return lines;
 }
+
+}  // namespace devhost

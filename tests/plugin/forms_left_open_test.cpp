@@ -13,6 +13,8 @@
 #include "loader/dev_host.h"
 #include "mapped_copies.h"
 
+namespace devhost {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -102,3 +104,5 @@ TEST_F(FormsLeftOpen, AreOnlyTheFormsStillHeldByPlayersStillHere)
 }
 
 }  // namespace
+
+}  // namespace devhost

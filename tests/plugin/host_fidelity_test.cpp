@@ -8,6 +8,8 @@
 #include "session/action_error.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 namespace {
 
 /// The forms fixture loaded in the dev host, with a player who is no operator and holds no right.
@@ -135,3 +137,5 @@ TEST(HostFidelity, AnAnswerReachesThePluginAsTheFrameworkWritesItOutAgain)
 }
 
 }  // namespace
+
+}  // namespace devhost

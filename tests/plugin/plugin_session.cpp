@@ -6,6 +6,8 @@
 
 #include "client/form_answer.h"
 
+namespace devhost {
+
 PluginSession::PluginSession() : host(TAVRIN_PLUGIN_PATH), steve(host.server().join("Steve", true)) {}
 
 const endstone::ModalForm &PluginSession::openForm()
@@ -40,3 +42,5 @@ std::string PluginSession::lastMessage() const
 {
     return steve.chat().empty() ? "" : steve.chat().back().text;
 }
+
+}  // namespace devhost

@@ -22,6 +22,8 @@
 #include "session/event_words.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -225,3 +227,5 @@ TEST(Reload, UnmapsTheOldLibraryAndLoadsAFreshCopy)
 }
 
 }  // namespace
+
+}  // namespace devhost

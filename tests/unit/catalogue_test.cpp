@@ -7,6 +7,8 @@
 #include "catalogue/builtin_rules.h"
 #include "text/utf8_text.h"
 
+namespace devhost {
+
 namespace {
 
 bool isLowercaseKey(const std::string &key)
@@ -109,3 +111,5 @@ TEST(Catalogue, KeepsFullWidthPunctuationByteForByte)
 }
 
 }  // namespace
+
+}  // namespace devhost
