@@ -30,6 +30,12 @@ if [ $# -ge 2 ]; then
 fi
 # The toolchain file would make it too, but unseen here: made first, it shows the versions of Debian's packages.
 bash scripts/debian11-sysroot.sh
-cmake --preset "server-${api}" "${offline[@]}" >/dev/null
+# CMake takes a toolchain file only when a build folder is made, so one made before the sysroot is made again.
+fresh=()
+if [ -f "build/server-${api}/CMakeCache.txt" ] &&
+    ! grep -qs 'debian11-sysroot\.cmake' "build/server-${api}"/CMakeFiles/*/CMakeSystem.cmake; then
+    fresh=(--fresh)
+fi
+cmake --preset "server-${api}" "${fresh[@]}" "${offline[@]}" >/dev/null
 cmake --build --preset "server-${api}"
 echo "for Endstone ${api} servers: build/server-${api}/endstone-api-${api}/endstone_tavrin.so (and .sha256 beside it)"
