@@ -55,7 +55,7 @@ protected:
 
 TEST_F(FormsLeftOpen, AreReportedAndDestroyedAtAReloadBeforeTheLibraryCloses)
 {
-    host.server().dispatchCommand(steve, "/ask");
+    static_cast<void>(host.server().dispatchCommand(steve, "/ask"));
     ASSERT_EQ(steve.heldForms(), 2U);
 
     host.reload();
@@ -68,14 +68,14 @@ TEST_F(FormsLeftOpen, AreReportedAndDestroyedAtAReloadBeforeTheLibraryCloses)
     EXPECT_EQ(mappedCopiesOf(kLibrary), 1) << "the old library is unmapped and the new one loaded";
 
     // The forms of the plugin loaded again are its own, and answer as before.
-    host.server().dispatchCommand(steve, "/ask");
+    static_cast<void>(host.server().dispatchCommand(steve, "/ask"));
     steve.submitForm(nlohmann::json::array({true}));
     EXPECT_EQ(steve.chat().back().text, "submitted [true]");
 }
 
 TEST_F(FormsLeftOpen, AreReportedAndDestroyedAtShutdown)
 {
-    host.server().dispatchCommand(steve, "/ask");
+    static_cast<void>(host.server().dispatchCommand(steve, "/ask"));
 
     host.shutDown();
 
@@ -86,11 +86,11 @@ TEST_F(FormsLeftOpen, AreReportedAndDestroyedAtShutdown)
 
 TEST_F(FormsLeftOpen, AreOnlyTheFormsStillHeldByPlayersStillHere)
 {
-    host.server().dispatchCommand(steve, "/ask");
+    static_cast<void>(host.server().dispatchCommand(steve, "/ask"));
     steve.dismissForm();
-    host.server().dispatchCommand(host.server().join("Alex", false), "/ask");
+    static_cast<void>(host.server().dispatchCommand(host.server().join("Alex", false), "/ask"));
     auto &bob = host.server().join("Bob", false);
-    host.server().dispatchCommand(bob, "/ask");
+    static_cast<void>(host.server().dispatchCommand(bob, "/ask"));
     host.server().leave(bob);
 
     host.reload();

@@ -53,7 +53,7 @@ TEST(HostFidelity, TwoFormsAreAnsweredOrClosedEachByItself)
 {
     FormsSession session;
     session.alex.grant("fixture.first");
-    session.host.server().dispatchCommand(session.alex, "/forms two");
+    static_cast<void>(session.host.server().dispatchCommand(session.alex, "/forms two"));
     ASSERT_EQ(session.alex.heldForms(), 2U);
     session.alex.submitForm(nlohmann::json::array({true}));
     EXPECT_EQ(session.lastMessage(), "first submitted [true]");
@@ -67,7 +67,7 @@ TEST(HostFidelity, ClosingFormsDestroysThemAllWithoutCallbacks)
 {
     FormsSession session;
     session.alex.grant("fixture.second");
-    session.host.server().dispatchCommand(session.alex, "/forms two");
+    static_cast<void>(session.host.server().dispatchCommand(session.alex, "/forms two"));
     const auto received = session.alex.chat().size();
     session.alex.closeForm();
     EXPECT_EQ(session.alex.heldForms(), 0U);
@@ -89,7 +89,7 @@ TEST(HostFidelity, ACallbackThatThrowsIsLoggedAndTheSessionGoesOn)
     for (const auto &c : cases) {
         FormsSession session;
         session.alex.grant("fixture.first");
-        session.host.server().dispatchCommand(session.alex, "/forms throwing");
+        static_cast<void>(session.host.server().dispatchCommand(session.alex, "/forms throwing"));
         c.answer(session.alex);
         EXPECT_THAT(session.serverLog(), ::testing::Contains(c.logged));
         EXPECT_EQ(session.alex.openForm(), nullptr);

@@ -12,7 +12,7 @@ PluginSession::PluginSession() : host(TAVRIN_PLUGIN_PATH), steve(host.server().j
 
 const endstone::ModalForm &PluginSession::openForm()
 {
-    host.server().dispatchCommand(steve, "/tavrin");
+    static_cast<void>(host.server().dispatchCommand(steve, "/tavrin"));
     const auto *form = steve.openForm();
     if (form == nullptr || !std::holds_alternative<endstone::ModalForm>(*form)) {
         throw std::logic_error("/tavrin sent Steve no modal form");

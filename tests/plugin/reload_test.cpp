@@ -141,7 +141,7 @@ TEST(Reload, EachPlayerWithTheFormHasItClosed)
     PluginSession session;
     auto &alex = session.host.server().join("Alex", true);
     session.openForm();
-    session.host.server().dispatchCommand(alex, "/tavrin");
+    static_cast<void>(session.host.server().dispatchCommand(alex, "/tavrin"));
     ASSERT_THAT(alex.openForm(), NotNull());
 
     session.host.reload();
