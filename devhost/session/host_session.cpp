@@ -118,15 +118,15 @@ const FormAnswer *HostSession::preparedFor(const HostPlayer &player) const
 FormAnswer HostSession::answer(const std::string &name) const
 {
     const auto &form = openModalForm(name);
-    const auto *prepared = preparedFor(player(name));
-    return prepared != nullptr ? *prepared : FormAnswer(form);
+    const auto *kept = preparedFor(player(name));
+    return kept != nullptr ? *kept : FormAnswer(form);
 }
 
 FormAnswer &HostSession::prepared(const std::string &name)
 {
     const auto &form = openModalForm(name);
     const auto &answering = player(name);
-    if (const auto *found = preparedFor(answering); found != nullptr) {
+    if (preparedFor(answering) != nullptr) {
         return answers_.at(answering.getName()).answer;
     }
     return answers_.insert_or_assign(answering.getName(), PreparedAnswer{*answering.openFormId(), FormAnswer(form)})
