@@ -196,7 +196,7 @@ HttpAnswer PageRoutes::carryOut(HostSession &session, HostTurns &turns, const Ac
     }
 }
 
-nlohmann::json PageRoutes::state(HostSession &session, HostTurns &turns, const StatePoll &poll)
+nlohmann::json PageRoutes::state(const HostSession &session, HostTurns &turns, const StatePoll &poll)
 {
     return turns.watch(poll.seen, std::chrono::milliseconds(0),
                        [&](std::uint64_t version) { return webState(session, version, poll.eventsSeen); });

@@ -56,7 +56,7 @@ nlohmann::json chatJson(const HostPlayer &player, const BoundedRecord<ToldEvent>
     return chat;
 }
 
-nlohmann::json openFormJson(HostSession &session, const HostPlayer &player)
+nlohmann::json openFormJson(const HostSession &session, const HostPlayer &player)
 {
     const auto *open = player.openForm();
     if (open == nullptr) {
@@ -70,7 +70,7 @@ nlohmann::json openFormJson(HostSession &session, const HostPlayer &player)
     return formJson(session.openModalForm(name), session.answer(name));
 }
 
-nlohmann::json playersJson(HostSession &session, std::optional<std::size_t> from)
+nlohmann::json playersJson(const HostSession &session, std::optional<std::size_t> from)
 {
     auto players = nlohmann::json::array();
     for (const auto *player : session.server().players()) {
@@ -120,7 +120,7 @@ nlohmann::json worldJson(const HostServer &server, const std::optional<AnswerEff
 
 }  // namespace
 
-nlohmann::json webState(HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen)
+nlohmann::json webState(const HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen)
 {
     const auto &last = session.lastAnswer();
     const auto &events = session.events();

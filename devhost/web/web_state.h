@@ -16,6 +16,6 @@ class HostSession;
 /// ("kept"). A page that says how many events it has seen
 /// (eventsSeen, the "events" of its last state) gets only the chat and console lines added since, marked
 /// "append"; otherwise, or when some of those are no longer kept, it gets all that is kept.
-nlohmann::json webState(HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen);
+nlohmann::json webState(const HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen);
 
 }  // namespace devhost
