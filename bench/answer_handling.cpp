@@ -8,6 +8,8 @@
 #include "bench_session.h"
 #include "realistic_answers.h"
 
+namespace devhost {
+
 namespace {
 
 // One plugin and one set of answers for the whole run.
@@ -63,5 +65,7 @@ BENCHMARK_CAPTURE(handleAnswer, malformed, &RealisticAnswers::malformed);
 BENCHMARK_CAPTURE(parseAnswer, malformed, &RealisticAnswers::malformed);
 
 }  // namespace
+
+}  // namespace devhost
 
 BENCHMARK_MAIN();

@@ -10,6 +10,8 @@
 #include "host_doubles.h"
 #include "loader/plugin_manager.h"
 
+namespace devhost {
+
 namespace {
 
 using Entry = endstone::Plugin *(*)();
@@ -44,5 +46,7 @@ BENCHMARK_CAPTURE(loadCycle, tavrin, TAVRIN_PLUGIN_PATH);
 BENCHMARK_CAPTURE(loadCycle, minimal, MINIMAL_PLUGIN_PATH);
 
 }  // namespace
+
+}  // namespace devhost
 
 BENCHMARK_MAIN();

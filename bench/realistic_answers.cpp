@@ -4,7 +4,9 @@
 #include <variant>
 
 #include "client/form_answer.h"
-#include "server/overloaded.h"
+#include "text/overloaded.h"
+
+namespace devhost {
 
 namespace {
 
@@ -57,3 +59,5 @@ RealisticAnswers realisticAnswers(const endstone::ModalForm &form)
     answers.malformed.pop_back();
     return answers;
 }
+
+}  // namespace devhost

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace devhost {
+
 /// Answers to the settings form as the client writes them, built with the dev host's client from the form.
 struct RealisticAnswers {
     /// Every control left where the form put it.
@@ -17,3 +19,5 @@ struct RealisticAnswers {
 };
 
 [[nodiscard]] RealisticAnswers realisticAnswers(const endstone::ModalForm &form);
+
+}  // namespace devhost

@@ -18,6 +18,8 @@
 #include "loader/dev_host.h"
 #include "realistic_answers.h"
 
+namespace devhost {
+
 namespace {
 
 constexpr std::size_t kDefaultSessions = 10000;
@@ -106,6 +108,8 @@ void printBytes(const char *what, long long bytes)
 
 }  // namespace
 
+}  // namespace devhost
+
 int main(int argc, char **argv)
 {
     const char *tunables = std::getenv("GLIBC_TUNABLES");
@@ -129,7 +133,7 @@ int main(int argc, char **argv)
     {
         DevHost host(TAVRIN_PLUGIN_PATH);
         auto &player = host.server().join("Steve", true);
-        host.runAsPlayer("Steve", "tavrin");
+        host.server().dispatchCommand(steve, "tavrin");
         const auto answers = realisticAnswers(std::get<endstone::ModalForm>(*player.openForm()));
         player.closeForm();
         // The game parses what a client sends, so only JSON reaches the plugin; an empty array is its error path.
@@ -140,7 +144,7 @@ int main(int argc, char **argv)
             if (i == warmUp) {
                 warm = {heapInUse(), recordBytes(host, player)};
             }
-            host.runAsPlayer("Steve", "tavrin");
+            host.server().dispatchCommand(steve, "tavrin");
             player.submitForm(cycle[i % cycle.size()]);
         }
         end = {heapInUse(), recordBytes(host, player)};

@@ -19,12 +19,14 @@
 #include "console/script_runner.h"
 #include "console/stoppable_input.h"
 #include "console/terminal.h"
-#include "loader/load_error.h"
 #include "server/game_version.h"
-#include "server/visible_text.h"
+#include "session/action_error.h"
 #include "session/host_session.h"
 #include "session/host_turns.h"
+#include "text/visible_text.h"
 #include "web/web_page.h"
+
+namespace devhost {
 
 namespace {
 
@@ -188,7 +190,8 @@ bool asksForHelp(int argc, char **argv)
 
 }  // namespace
 
-int main(int argc, char **argv)
+/// The program, in the dev host's names.
+int run(int argc, char **argv)
 {
     const bool askedForHelp = asksForHelp(argc, argv);
     std::optional<Options> options;
@@ -234,7 +237,7 @@ int main(int argc, char **argv)
         return endStatus(ran, console.output());
     }
     // The reasons hold the path or the address as typed.
-    catch (const LoadError &error) {
+    catch (const ActionError &error) {
         std::cerr << "devhost: " << visibleText(error.what()) << "\n";
         return 2;
     }
@@ -242,4 +245,11 @@ int main(int argc, char **argv)
         std::cerr << "devhost: " << visibleText(error.what()) << "\n";
         return 2;
     }
+}
+
+}  // namespace devhost
+
+int main(int argc, char **argv)
+{
+    return devhost::run(argc, argv);
 }

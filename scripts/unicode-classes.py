@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes devhost/server/unicode_classes.cpp: the ranges of the Unicode general categories the dev host tells
+"""Writes devhost/text/unicode_classes.cpp: the ranges of the Unicode general categories the dev host tells
 apart, from this Python's Unicode database. Run it again when a newer database is wanted."""
 import pathlib
 import sys
@@ -37,11 +37,13 @@ def table(name, categories):
 
 
 def main():
-    target = pathlib.Path(__file__).resolve().parent.parent / "devhost/server/unicode_classes.cpp"
+    target = pathlib.Path(__file__).resolve().parent.parent / "devhost/text/unicode_classes.cpp"
     tables = "\n".join(table(name, categories) for name, categories in CLASSES.items())
     # The tables are laid out here, as many ranges to a line as fit; clang-format would align them in columns.
     target.write_text(f"""// Written by scripts/unicode-classes.py from Unicode {unicodedata.unidata_version}; do not edit by hand.
-#include "server/unicode_classes.h"
+#include "text/unicode_classes.h"
+
+namespace devhost {{
 
 namespace {{
 
@@ -59,6 +61,8 @@ bool isFormatCharacter(char32_t code)
 {{
     return inRanges(kFormatCharacters, code);
 }}
+
+}}  // namespace devhost
 """)
     return 0
 

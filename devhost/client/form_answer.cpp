@@ -5,7 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "server/overloaded.h"
+#include "text/overloaded.h"
+
+namespace devhost {
 
 namespace {
 
@@ -125,3 +127,5 @@ std::string FormAnswer::text() const
     }
     return answer.dump();
 }
+
+}  // namespace devhost

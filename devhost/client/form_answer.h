@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+namespace devhost {
+
 /// A player's answer to a modal form as the client builds it: every control starts on its default and can be
 /// moved within what the control offers; the text is a JSON array with one element per control, in order.
 class FormAnswer {
@@ -31,3 +33,5 @@ private:
     std::vector<endstone::ModalForm::Control> controls_;
     std::vector<Value> values_;
 };
+
+}  // namespace devhost

@@ -6,6 +6,8 @@
 #include "console/console_error.h"
 #include "console/line_words.h"
 
+namespace devhost {
+
 namespace {
 
 bool isBlank(char c)
@@ -89,3 +91,5 @@ std::string Arguments::grammar()
            "inside it stand for \" and \\). LINE, JSON and TEXT are the rest of the line as it stands. A word more\n"
            "than a command takes is an error.\n";
 }
+
+}  // namespace devhost

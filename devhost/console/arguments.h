@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace devhost {
+
 /// A console line's arguments, taken one by one, by the one grammar every command and expect- line follows
 /// (grammar()); what is missing, malformed or left over is a ConsoleError that names it.
 class Arguments {
@@ -26,3 +28,5 @@ public:
 private:
     std::string rest_;
 };
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+namespace devhost {
+
 ConsoleOutput::ConsoleOutput(std::ostream &out) : out_(out)
 {
 #ifndef _WIN32
@@ -120,3 +122,5 @@ void ConsoleOutput::put(const std::string &text)
         }
     }
 }
+
+}  // namespace devhost

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 
+namespace devhost {
+
 /// Where the console's text goes. While the line editor waits for a person to type, text told from another thread
 /// (the page acting on the host) is held and the editor's own thread writes it above the line being typed and then
 /// redraws that line; otherwise text is written at once. Once a write fails (a closed pipe, a full disk), what
@@ -59,3 +61,5 @@ private:
     std::function<void()> whenFailing_;
     std::ostream *instead_ = nullptr;
 };
+
+}  // namespace devhost

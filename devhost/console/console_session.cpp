@@ -8,14 +8,16 @@
 #include <utility>
 
 #include "console/arguments.h"
+#include "console/columns.h"
 #include "console/console_error.h"
 #include "console/form_view.h"
 #include "console/line_words.h"
 #include "console/typed_line.h"
 #include "loader/description_text.h"
-#include "loader/load_error.h"
 #include "session/action_error.h"
-#include "session/event_view.h"
+#include "session/event_words.h"
+
+namespace devhost {
 
 struct ConsoleSession::Command {
     std::string_view name;
@@ -31,19 +33,11 @@ std::size_t controlIndex(const std::string &text)
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         throw ConsoleError("INDEX must be a control's number, not '" + text + "'");
     }
-    try {
-        return std::stoul(text);
-    }
-    catch (const std::out_of_range &) {
-        throw ConsoleError("no control " + text);
-    }
+    return HostSession::controlIndex(text);
 }
 
-std::string padded(std::string text, std::size_t width)
-{
-    text.resize(std::max(width, text.size()), ' ');
-    return text;
-}
+/// The width of the help's first column.
+constexpr std::size_t kUsageWidth = 26;
 
 }  // namespace
 
@@ -83,7 +77,7 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
 
 ConsoleSession::ConsoleSession(HostSession &session, std::ostream &out, TextStyle style)
     : out_(out), style_(style), currentPlayer_(HostSession::kFirstPlayer), session_(session),
-      listening_(session.listen([this](const HostEvent &event) { onEvent(event); }))
+      listening_(session.listen([this](const ToldEvent &event) { onEvent(event); }))
 {
     show(describe(session_.pluginDescription()));
     for (const auto &event : session_.events()) {
@@ -164,9 +158,9 @@ std::string ConsoleSession::help()
     for (const auto &command : commands()) {
         const auto usage =
             std::string(command.name) + (command.name == "/" ? "" : " ") + std::string(command.arguments);
-        text += "  " + padded(usage, 26) + std::string(command.summary) + "\n";
+        text += helpRow(usage, command.summary, kUsageWidth);
     }
-    return text + "  " + padded("quit", 26) + "end the session (so does the end of the input)\n" +
+    return text + helpRow("quit", "end the session (so does the end of the input)", kUsageWidth) +
            "Lines starting with # are comments. Scripts (--script FILE) also take expect- lines: devhost --help.\n" +
            Arguments::grammar();
 }
@@ -176,19 +170,19 @@ void ConsoleSession::show(const ShownText &text)
     out_.write(style_.render(text) + "\n");
 }
 
-void ConsoleSession::onEvent(const HostEvent &event)
+void ConsoleSession::onEvent(const ToldEvent &event)
 {
     // Names and answers as they were typed, "§" codes and all; everything else as the game shows it.
-    switch (event.kind) {
-    case HostEvent::Kind::PlayerChanged:
-        show("§7" + typed(event.subject) + " " + event.text + "§r");
+    const auto words = eventWords(event);
+    if (!words.lead.empty()) {
+        show(hangingLines(words.lead, words.joined()));
         return;
-    case HostEvent::Kind::AnswerSent:
-        show("§7" + typed(event.subject) + " submits " + typed(event.text) + "§r");
-        return;
-    default:
-        show(eventView(event));
     }
+    ShownText shown("");
+    for (const auto &part : words.text) {
+        shown = shown + (part.typed ? typed(part.text) : ShownText(part.text));
+    }
+    show(shown);
 }
 
 void ConsoleSession::join(const std::string &arguments)
@@ -290,7 +284,7 @@ void ConsoleSession::chat(const std::string &arguments)
         show("§7" + typed(target.getName()) + " has received no message§r");
     }
     for (const auto &line : target.chat()) {
-        show(eventView(HostEvent{HostEvent::Kind::Message, target.getName(), line.text, line.error}));
+        onEvent(HostEvent{HostEvent::Kind::Message, target.getName(), line.text, line.error});
     }
 }
 
@@ -385,7 +379,10 @@ void ConsoleSession::reload(const std::string &arguments)
         session_.reload();
     }
     // The session's event has shown the reason already.
-    catch (const LoadError &) {
+    catch (const ActionError &error) {
+        if (error.problem() != ActionError::Problem::LoadFailed) {
+            throw;
+        }
         throw ConsoleError("the reload failed; no plugin is loaded now");
     }
 }
@@ -395,3 +392,5 @@ void ConsoleSession::showHelp(const std::string &arguments)
     Arguments(arguments).end();
     out_.write(help());
 }
+
+}  // namespace devhost

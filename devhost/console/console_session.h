@@ -10,6 +10,8 @@
 #include "session/event_listeners.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 /// The dev host's console: carries out the console's commands one line at a time, through the session, and
 /// shows what happens on the server as it happens, whichever front end caused it.
 class ConsoleSession {
@@ -41,7 +43,7 @@ private:
     bool carryOut(const std::string &line);
 
     void show(const ShownText &text);
-    void onEvent(const HostEvent &event);
+    void onEvent(const ToldEvent &event);
 
     void join(const std::string &arguments);
     void leave(const std::string &arguments);
@@ -70,3 +72,5 @@ private:
     HostSession &session_;
     EventListeners::Subscription listening_;
 };
+
+}  // namespace devhost

@@ -2,7 +2,9 @@
 
 #include <cwchar>
 
-#include "server/utf8_text.h"
+#include "text/utf8_text.h"
+
+namespace devhost {
 
 namespace {
 
@@ -49,3 +51,5 @@ std::size_t rowsAboveCursor(std::string_view prompt, std::string_view line, std:
     lay(line.substr(0, cursor));
     return row;
 }
+
+}  // namespace devhost

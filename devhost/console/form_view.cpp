@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "server/message_text.h"
-#include "server/overloaded.h"
+#include "text/overloaded.h"
+
+namespace devhost {
 
 namespace {
 
@@ -99,3 +101,5 @@ std::string formView(const std::string &player, const endstone::ModalForm &form,
     }
     return out.str();
 }
+
+}  // namespace devhost

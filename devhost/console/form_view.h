@@ -6,6 +6,10 @@
 
 #include "client/form_answer.h"
 
+namespace devhost {
+
 /// The modal form as the player sees it, one control after the other: its index, kind, label, what it offers and
 /// the value the answer being prepared holds. The text keeps the form's "§" codes.
 std::string formView(const std::string &player, const endstone::ModalForm &form, const FormAnswer &answer);
+
+}  // namespace devhost

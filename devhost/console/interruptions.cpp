@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+namespace devhost {
+
 namespace {
 
 std::atomic<bool> stopping{false};
@@ -118,3 +120,5 @@ bool takeInterruptions()
 #endif
     return resized.exchange(false);
 }
+
+}  // namespace devhost

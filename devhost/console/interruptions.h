@@ -1,5 +1,7 @@
 #pragma once
 
+namespace devhost {
+
 /// What interrupts the console's wait for its next line: the session asked to stop (by SIGINT, SIGTERM or SIGHUP, or
 /// by the program when its output fails) and, at a terminal, a change of the terminal's size. The signal handlers
 /// only note the signal and write a byte to a pipe; whoever waits for input watches that pipe's read end.
@@ -20,3 +22,5 @@ void requestStop();
 [[nodiscard]] int interruptionDescriptor();
 /// Empties the descriptor; true when the terminal's size changed since the last call.
 bool takeInterruptions();
+
+}  // namespace devhost

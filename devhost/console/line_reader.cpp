@@ -13,7 +13,7 @@
 #include "console/console_error.h"
 #include "console/edited_rows.h"
 #include "console/interruptions.h"
-#include "server/visible_text.h"
+#include "text/visible_text.h"
 
 #ifdef DEVHOST_HAVE_LIBEDIT
 #include <langinfo.h>
@@ -23,6 +23,8 @@
 
 #include <editline/readline.h>
 #endif
+
+namespace devhost {
 
 namespace {
 
@@ -232,3 +234,5 @@ std::optional<std::string> LineReader::readEdited(const std::string &prompt)
     return typed.text;
 }
 #endif
+
+}  // namespace devhost

@@ -8,6 +8,8 @@
 #include "console/console_output.h"
 #include "session/host_turns.h"
 
+namespace devhost {
+
 /// Reads the console's lines. A person at a terminal gets line editing and history (when libedit is there), in
 /// UTF-8, and text that arrives from another thread while they type is written above their line, which is then
 /// redrawn. Lines from a file or a pipe are echoed after the prompt, control characters escaped, so that the output
@@ -45,3 +47,5 @@ private:
     bool firstLine_ = true;
     bool ended_ = false;
 };
+
+}  // namespace devhost

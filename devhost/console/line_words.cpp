@@ -1,6 +1,8 @@
 #include "console/line_words.h"
 
-#include "server/visible_text.h"
+#include "text/visible_text.h"
+
+namespace devhost {
 
 namespace {
 
@@ -62,3 +64,5 @@ std::string escaped(std::string_view text)
     // terminal it is reported to.
     return visibleText(out);
 }
+
+}  // namespace devhost

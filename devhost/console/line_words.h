@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace devhost {
+
 /// The first word of a line and the rest after the blanks that follow it.
 struct SplitLine {
     std::string word;
@@ -16,3 +18,5 @@ std::string trimmed(std::string_view line);
 std::string unescaped(std::string_view text);
 /// The reverse of unescaped; any other control character is written out as visibleText writes it.
 std::string escaped(std::string_view text);
+
+}  // namespace devhost

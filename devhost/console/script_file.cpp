@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "console/console_error.h"
-#include "server/visible_text.h"
+#include "text/visible_text.h"
+
+namespace devhost {
 
 std::ifstream openScript(const std::string &path)
 {
@@ -28,3 +30,5 @@ std::ifstream openScript(const std::string &path)
     }
     return file;
 }
+
+}  // namespace devhost

@@ -7,10 +7,14 @@
 #include <variant>
 
 #include "console/arguments.h"
+#include "console/columns.h"
 #include "console/console_error.h"
 #include "console/line_words.h"
 #include "console/typed_line.h"
-#include "server/visible_text.h"
+#include "session/action_error.h"
+#include "text/visible_text.h"
+
+namespace devhost {
 
 struct ScriptRunner::Expectation {
     std::string_view name;
@@ -20,6 +24,9 @@ struct ScriptRunner::Expectation {
 };
 
 namespace {
+
+/// The width of the help's first column.
+constexpr std::size_t kUsageWidth = 35;
 
 /// An expectation that did not hold: what was expected and what was seen.
 class ExpectationFailed : public std::runtime_error {
@@ -171,11 +178,10 @@ std::string ScriptRunner::help()
 {
     std::string text = "Script lines (--script), besides the console commands; NAME may be console, TEXT takes \\n:\n";
     for (const auto &expectation : expectations()) {
-        auto usage = std::string(expectation.name) + " " + std::string(expectation.arguments);
-        usage.resize(std::max<std::size_t>(usage.size(), 35), ' ');
-        text += "  " + usage + std::string(expectation.summary) + "\n";
+        text += helpRow(std::string(expectation.name) + " " + std::string(expectation.arguments), expectation.summary,
+                        kUsageWidth);
     }
-    return text + "  # ...                              a comment; blank lines are skipped too\n" +
+    return text + helpRow("# ...", "a comment; blank lines are skipped too", kUsageWidth) +
            "A script is a UTF-8 text file (a byte-order mark is skipped), lines of at most " +
            std::to_string(LineReader::kLongestLine) + " bytes;\nquit ends it and must be its last line.\n";
 }
@@ -196,11 +202,12 @@ bool ScriptRunner::runLine(const std::string &line)
 
 const HostPlayer &ScriptRunner::player(const std::string &name)
 {
-    const auto *found = session_.session().server().findPlayer(name);
-    if (found == nullptr) {
-        throw ConsoleError("no player called " + name + " is here");
+    try {
+        return session_.session().player(name);
     }
-    return *found;
+    catch (const ActionError &error) {
+        throw ConsoleError(error.what());
+    }
 }
 
 const ChatLine &ScriptRunner::lastMessage(const std::string &name)
@@ -332,3 +339,5 @@ void ScriptRunner::expectError(const std::string &arguments)
     }
     throw ExpectationFailed("the console carried out \"" + line + "\" without an error");
 }
+
+}  // namespace devhost

@@ -8,6 +8,8 @@
 #include "console/console_session.h"
 #include "console/line_reader.h"
 
+namespace devhost {
+
 /// Script mode: the console's lines read from a file, with expect- lines that check what the players, the
 /// console and the world see. The first line that fails ends the script; so does quit, which must be its last line.
 /// The script's end stops the server; a form the plugin still leaves open as it is disabled, there or at a reload,
@@ -58,3 +60,5 @@ private:
     /// How many commands the server had run, ever, when the last expect-commands line looked.
     std::size_t commandsSeen_ = 0;
 };
+
+}  // namespace devhost

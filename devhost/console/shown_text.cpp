@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace devhost {
+
 ShownText::ShownText(std::string gameText) : parts_{Part{std::move(gameText), false}} {}
 
 ShownText::ShownText(const char *gameText) : ShownText(std::string(gameText)) {}
@@ -28,3 +30,5 @@ ShownText typed(std::string text)
 {
     return ShownText::typed(std::move(text));
 }
+
+}  // namespace devhost

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace devhost {
+
 /// A line on its way to the console, in parts: game text, whose "§" codes are drawn, and typed text (a name, a
 /// value, a line), shown as it was typed, "§" and all, so that "§cRed" and "Red" look different. Game text
 /// converts implicitly, so that parts join with +.
@@ -29,3 +31,5 @@ private:
 
 /// Typed text, shown as typed.
 ShownText typed(std::string text);
+
+}  // namespace devhost

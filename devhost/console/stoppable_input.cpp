@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+namespace devhost {
+
 StoppableInput::StoppableInput(int descriptor) : descriptor_(descriptor) {}
 
 StoppableInput::int_type StoppableInput::underflow()
@@ -43,3 +45,5 @@ StoppableInput::int_type StoppableInput::underflow()
     }
     return traits_type::eof();
 }
+
+}  // namespace devhost

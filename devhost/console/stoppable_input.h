@@ -2,6 +2,8 @@
 
 #include <streambuf>
 
+namespace devhost {
+
 /// The program's standard input as a stream that ends when the session is asked to stop (interruptions.h), even
 /// while it waits for a pipe or a terminal that sends nothing.
 class StoppableInput : public std::streambuf {
@@ -15,3 +17,5 @@ private:
     int descriptor_;
     char buffer_[4096];
 };
+
+}  // namespace devhost

@@ -10,6 +10,8 @@
 #include <unistd.h>
 #endif
 
+namespace devhost {
+
 namespace {
 
 bool isTerminal(std::FILE *stream)
@@ -56,3 +58,5 @@ bool outputWantsColour()
 {
     return !colourRefused() && isTerminal(stdout) && terminalShowsColour();
 }
+
+}  // namespace devhost

@@ -1,8 +1,10 @@
 #include "console/text_style.h"
 
-#include "server/format_codes.h"
-#include "server/visible_text.h"
 #include "text/bedrock_format_codes.h"
+#include "text/format_codes.h"
+#include "text/visible_text.h"
+
+namespace devhost {
 
 TextStyle::TextStyle(bool colour) : colour_(colour) {}
 
@@ -37,3 +39,5 @@ std::string stripCodes(std::string_view text)
 {
     return TextStyle(false).render(std::string(text));
 }
+
+}  // namespace devhost

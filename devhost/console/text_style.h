@@ -5,6 +5,8 @@
 
 #include "console/shown_text.h"
 
+namespace devhost {
+
 /// Turns the game's "§" formatting codes into terminal colours and bold, or strips them for plain output.
 /// As in Bedrock, a colour code keeps bold and italic on; only "§r" clears them.
 class TextStyle {
@@ -21,3 +23,5 @@ private:
 
 /// The text without any "§" code.
 std::string stripCodes(std::string_view text);
+
+}  // namespace devhost

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "console/console_error.h"
-#include "server/utf8_text.h"
-#include "server/visible_text.h"
+#include "text/utf8_text.h"
+#include "text/visible_text.h"
+
+namespace devhost {
 
 void checkTypedLine(std::string_view line)
 {
@@ -22,3 +24,5 @@ void checkTypedLine(std::string_view line)
         rest.remove_prefix(character.bytes);
     }
 }
+
+}  // namespace devhost

@@ -3,6 +3,8 @@
 #include <sstream>
 #include <vector>
 
+namespace devhost {
+
 namespace {
 
 std::string joined(const std::vector<std::string> &items)
@@ -55,3 +57,5 @@ std::string describe(const endstone::PluginDescription &description)
     }
     return text.str();
 }
+
+}  // namespace devhost

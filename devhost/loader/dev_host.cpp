@@ -6,6 +6,8 @@
 #include "loader/library_copy.h"
 #include "loader/plugin_manager.h"
 
+namespace devhost {
+
 DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameVersion release)
     : server_(std::move(sink), release), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
       pluginLog_(loaded_->plugin().getDescription().getPrefix(), server_.events())
@@ -47,20 +49,6 @@ const HostLogger &DevHost::pluginLog() const
 bool DevHost::runAsConsole(const std::string &line)
 {
     return server_.dispatchCommand(server_.getCommandSender(), line);
-}
-
-bool DevHost::runAsPlayer(const std::string &name, const std::string &line)
-{
-    return server_.dispatchCommand(player(name), line);
-}
-
-HostPlayer &DevHost::player(const std::string &name)
-{
-    auto *found = server_.findPlayer(name);
-    if (found == nullptr) {
-        throw std::out_of_range("no player called " + name);
-    }
-    return *found;
 }
 
 void DevHost::reload()
@@ -123,3 +111,5 @@ void DevHost::callHook(const char *hook, void (*call)(endstone::Plugin &))
                                                              error.what());
     }
 }
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 #include "server/host_logger.h"
 #include "server/host_server.h"
 
+namespace devhost {
+
 /// The simulated server with one plugin library loaded the way the framework loads it: the library opened, the
 /// plugin made through its entry and checked, its commands and rights registered, then onLoad and onEnable.
 /// Exceptions from the plugin's hooks are caught and logged.
@@ -31,10 +33,6 @@ public:
 
     /// Runs a line as the console; true when the command succeeded.
     bool runAsConsole(const std::string &line);
-    /// Runs a line as a joined player. Throws std::out_of_range for a player who is not here.
-    bool runAsPlayer(const std::string &name, const std::string &line);
-    /// The player, or std::out_of_range.
-    [[nodiscard]] HostPlayer &player(const std::string &name);
 
     /// The framework's reload: the plugin is disabled and destroyed and its library closed, then the file is
     /// loaded again from a fresh copy and enabled. Throws LoadError when the file cannot be loaded again; the host
@@ -59,3 +57,5 @@ private:
     HostLogger pluginLog_;
     BoundedRecord<std::string> formsLeftOpen_;
 };
+
+}  // namespace devhost

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace devhost {
+
 /// A shared library opened with the operating system's loader, closed when this is destroyed.
 class DynamicLibrary {
 public:
@@ -18,3 +20,5 @@ public:
 private:
     void *handle_;
 };
+
+}  // namespace devhost

@@ -5,6 +5,8 @@
 #include "loader/dynamic_library.h"
 #include "loader/load_error.h"
 
+namespace devhost {
+
 DynamicLibrary::DynamicLibrary(const std::string &path, const std::string &shownAs)
     : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
 {
@@ -27,3 +29,5 @@ void *DynamicLibrary::symbol(const char *name) const
 {
     return dlsym(handle_, name);
 }
+
+}  // namespace devhost

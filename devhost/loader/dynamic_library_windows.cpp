@@ -6,6 +6,8 @@
 #include "loader/dynamic_library.h"
 #include "loader/load_error.h"
 
+namespace devhost {
+
 namespace {
 
 /// The system's text for an error code, without the line break Windows ends it with; some texts name the file
@@ -73,3 +75,5 @@ void *DynamicLibrary::symbol(const char *name) const
 {
     return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(handle_), name));
 }
+
+}  // namespace devhost

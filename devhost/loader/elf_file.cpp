@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+namespace devhost {
+
 namespace {
 
 // The parts of an ELF file read here, at their offsets in the format (the header's for 64-bit files).
@@ -128,3 +130,5 @@ bool ElfFile::within(std::uint64_t offset, std::uint64_t width) const
 {
     return offset <= bytes_.size() && width <= bytes_.size() - offset;
 }
+
+}  // namespace devhost

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace devhost {
+
 /// A file's bytes read as an ELF object, every field read only as far as the file goes.
 class ElfFile {
 public:
@@ -40,3 +42,5 @@ private:
 
     std::vector<char> bytes_;
 };
+
+}  // namespace devhost

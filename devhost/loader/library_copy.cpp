@@ -20,6 +20,8 @@
 #include "loader/library_file.h"
 #include "loader/load_error.h"
 
+namespace devhost {
+
 namespace {
 
 constexpr std::string_view kCopyPrefix = "devhost-";
@@ -212,3 +214,5 @@ void LibraryCopy::remove()
         copied_ = false;
     }
 }
+
+}  // namespace devhost

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace devhost {
+
 /// The folder that copies of plugin files go to, chosen once for the process: on Linux TMPDIR when it names a
 /// folder that can hold them, else /tmp; on Windows the system's temp folder.
 struct CopyFolder {
@@ -41,3 +43,5 @@ private:
     std::string path_;
     bool copied_ = false;
 };
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 #include "loader/library_runtime.h"
 #include "loader/load_error.h"
 
+namespace devhost {
+
 namespace {
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -68,3 +70,5 @@ void checkLibraryFile(const std::string &path, const std::string &shownAs)
     }
     checkSameRuntime(file, shownAs);
 }
+
+}  // namespace devhost

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace devhost {
+
 /// The largest plugin library the dev host takes, far beyond any plugin's size: a file past it is refused before
 /// it is copied or read.
 constexpr std::uintmax_t kLargestLibrary = std::uintmax_t{256} * 1024 * 1024;
@@ -16,3 +18,5 @@ void checkLibrarySize(std::uintmax_t size, const std::string &shownAs);
 /// built with another C++ run-time than this host or none it knows (checkSameRuntime). shownAs is the path the user
 /// gave.
 void checkLibraryFile(const std::string &path, const std::string &shownAs);
+
+}  // namespace devhost

@@ -7,6 +7,8 @@
 
 #include "loader/load_error.h"
 
+namespace devhost {
+
 namespace {
 
 /// Names only a library built with libstdc++ holds: its library, its symbol versions, its namespaces.
@@ -88,3 +90,5 @@ void checkSameRuntime(const ElfFile &file, const std::string &shownAs)
     throw LoadError("cannot load " + shownAs + ": it was built with " + runtimeName(library) + ", this dev host with " +
                     runtimeName(host) + ", and the two cannot share a string; load it with " + instead);
 }
+
+}  // namespace devhost

@@ -4,6 +4,8 @@
 
 #include "loader/elf_file.h"
 
+namespace devhost {
+
 /// The C++ standard library a program or plugin library was built with. Two of them cannot share a std::string
 /// or an exception, so a plugin built with one crashes a host built with the other before any check can speak.
 enum class CxxRuntime {
@@ -27,3 +29,5 @@ enum class CxxRuntime {
 /// Throws LoadError when the library was built with another run-time than this host, naming both run-times and
 /// the dev host to use instead, or with none it knows. shownAs is the path the user gave.
 void checkSameRuntime(const ElfFile &file, const std::string &shownAs);
+
+}  // namespace devhost

@@ -5,6 +5,8 @@
 #include "loader/library_file.h"
 #include "loader/load_error.h"
 
+namespace devhost {
+
 namespace {
 
 void checkDescription(const endstone::PluginDescription &description)
@@ -61,3 +63,5 @@ std::unique_ptr<endstone::Plugin> LoadedPlugin::create() const
     checkDescription(plugin->getDescription());
     return plugin;
 }
+
+}  // namespace devhost

@@ -8,6 +8,8 @@
 #include "loader/dynamic_library.h"
 #include "loader/library_copy.h"
 
+namespace devhost {
+
 /// A plugin library opened from a fresh copy of its file and its plugin object made through the library's
 /// entry, checked the way the framework checks a plugin before it accepts it. The object goes before the library
 /// is closed, and the library's code is gone once this is destroyed.
@@ -32,3 +34,5 @@ private:
     Entry entry_;
     std::unique_ptr<endstone::Plugin> plugin_;
 };
+
+}  // namespace devhost

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace devhost {
+
 /// What a long session keeps of something that happens again and again (messages, log lines, commands): the
 /// latest items, oldest first, and how many older ones were dropped to make room. Once full, each new item takes
 /// the place of the oldest, so the record's memory stops growing.
@@ -117,3 +119,5 @@ private:
     std::size_t oldest_ = 0;
     std::size_t dropped_ = 0;
 };
+
+}  // namespace devhost

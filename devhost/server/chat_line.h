@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace devhost {
+
 /// One message a player or the console received.
 struct ChatLine {
     std::string text;
@@ -10,3 +12,5 @@ struct ChatLine {
 
     bool operator==(const ChatLine &) const = default;
 };
+
+}  // namespace devhost

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace devhost {
+
 namespace {
 
 constexpr std::string_view blanks = " \t";
@@ -25,3 +27,5 @@ std::string unknownCommand(std::string_view name)
     return "Unknown command: " + std::string(name) +
            ". Please check that the command exists and that you have permission to use it.";
 }
+
+}  // namespace devhost

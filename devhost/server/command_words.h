@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace devhost {
+
 /// One word of a command line and where it starts, so that a syntax error can quote what surrounds it.
 struct Word {
     std::string_view text;
@@ -16,3 +18,5 @@ std::vector<Word> splitWords(std::string_view line);
 
 /// The game's answer to a command it does not have, or that the sender may not use.
 std::string unknownCommand(std::string_view name);
+
+}  // namespace devhost

@@ -5,6 +5,8 @@
 #include <regex>
 #include <stdexcept>
 
+namespace devhost {
+
 namespace {
 
 constexpr std::string_view kApiVersion = ENDSTONE_API_VERSION;
@@ -53,3 +55,5 @@ std::string GameVersion::minecraftVersion() const
     const auto numbers = std::to_string(minor) + "." + std::to_string(patch);
     return kApiVersion == "0.10" ? "1." + numbers : numbers;
 }
+
+}  // namespace devhost

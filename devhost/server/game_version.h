@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace devhost {
+
 /// The game release the simulated server runs, by the two numbers that tell releases apart: 1.26.30, which the
 /// game now names 26.30, is {26, 30}.
 struct GameVersion {
@@ -24,3 +26,5 @@ struct GameVersion {
 
     auto operator<=>(const GameVersion &) const = default;
 };
+
+}  // namespace devhost

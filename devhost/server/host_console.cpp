@@ -2,6 +2,8 @@
 
 #include "server/host_server.h"
 
+namespace devhost {
+
 HostConsole::HostConsole(HostServer &server) : server_(server) {}
 
 bool HostConsole::hasPermission(std::string /*name*/) const
@@ -43,3 +45,5 @@ const BoundedRecord<ChatLine> &HostConsole::messages() const
 {
     return messages_;
 }
+
+}  // namespace devhost

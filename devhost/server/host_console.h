@@ -7,6 +7,8 @@
 #include "server/bounded_record.h"
 #include "server/chat_line.h"
 
+namespace devhost {
+
 class HostServer;
 
 /// The server's console: holds every right and keeps the latest of what it is told.
@@ -28,3 +30,5 @@ private:
     HostServer &server_;
     mutable BoundedRecord<ChatLine> messages_;
 };
+
+}  // namespace devhost

@@ -1,5 +1,7 @@
 #include "server/host_logger.h"
 
+namespace devhost {
+
 HostLogger::HostLogger(std::string name, const EventSink &sink) : name_(std::move(name)), sink_(sink) {}
 
 void HostLogger::rename(std::string name)
@@ -37,3 +39,5 @@ const BoundedRecord<std::string> &HostLogger::lines() const
 {
     return lines_;
 }
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 #include "server/bounded_record.h"
 #include "server/host_event.h"
 
+namespace devhost {
+
 /// A logger that tags each line with its name, as the framework tags a plugin's lines with its prefix. Lines
 /// below its level (information, to begin with) are dropped.
 class HostLogger : public endstone::devhost::LoggerSurface {
@@ -31,3 +33,5 @@ private:
     Level level_ = Level::Info;
     mutable BoundedRecord<std::string> lines_;
 };
+
+}  // namespace devhost

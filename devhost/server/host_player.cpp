@@ -10,6 +10,8 @@
 #include "server/host_server.h"
 #include "server/message_text.h"
 
+namespace devhost {
+
 namespace {
 
 /// Two FNV-1a hashes of the name fill the sixteen bytes.
@@ -202,3 +204,5 @@ void HostPlayer::callBack(const char *which, const std::function<void()> &call)
                                                              " callback of a form: " + error.what());
     }
 }
+
+}  // namespace devhost

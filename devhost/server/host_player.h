@@ -16,6 +16,8 @@
 #include "server/bounded_record.h"
 #include "server/chat_line.h"
 
+namespace devhost {
+
 class HostServer;
 
 /// A joined player: an operator or not, with rights granted or revoked one by one, a chat, and the forms a plugin
@@ -86,3 +88,5 @@ private:
     std::map<std::uint32_t, FormVariant> forms_;
     std::uint32_t nextFormId_ = 1;
 };
+
+}  // namespace devhost

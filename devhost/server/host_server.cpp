@@ -5,9 +5,11 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "server/ascii_lowercase.h"
 #include "server/command_words.h"
 #include "server/message_text.h"
+#include "text/ascii_lowercase.h"
+
+namespace devhost {
 
 HostServer::HostServer(EventSink sink, GameVersion release)
     : sink_(std::move(sink)), release_(release), logger_("Server", sink_),
@@ -51,7 +53,7 @@ bool HostServer::dispatchCommand(endstone::CommandSender &sender, std::string co
     if (words.empty()) {
         return false;
     }
-    const auto name = asciiLowercase(std::string(words.front().text));
+    const auto name = asciiLowercase(words.front().text);
     std::vector<std::string> args;
     for (auto word = std::next(words.begin()); word != words.end(); ++word) {
         args.emplace_back(word->text);
@@ -126,13 +128,13 @@ void HostServer::unregisterPlugin()
 
 std::vector<endstone::Player *> HostServer::getOnlinePlayers() const
 {
-    const auto here = players();
+    const auto here = everyone();
     return {here.begin(), here.end()};
 }
 
 endstone::Player *HostServer::getPlayer(endstone::UUID id) const
 {
-    for (auto *present : players()) {
+    for (auto *present : everyone()) {
         if (present->getUniqueId() == id) {
             return present;
         }
@@ -142,7 +144,7 @@ endstone::Player *HostServer::getPlayer(endstone::UUID id) const
 
 endstone::Player *HostServer::getPlayer(std::string name) const
 {
-    return findPlayer(name);
+    return lookUp(name);
 }
 
 HostPlayer &HostServer::join(const std::string &name, bool op)
@@ -155,16 +157,33 @@ HostPlayer &HostServer::join(const std::string &name, bool op)
     return *entry->second;
 }
 
-void HostServer::leave(const std::string &name)
+void HostServer::leave(const HostPlayer &player)
 {
-    const auto *leaving = findPlayer(name);
-    if (leaving == nullptr) {
-        throw std::out_of_range("no player called " + name);
-    }
-    players_.erase(leaving->getName());
+    players_.erase(player.getName());
 }
 
-HostPlayer *HostServer::findPlayer(const std::string &name) const
+HostPlayer *HostServer::findPlayer(const std::string &name)
+{
+    return lookUp(name);
+}
+
+const HostPlayer *HostServer::findPlayer(const std::string &name) const
+{
+    return lookUp(name);
+}
+
+std::vector<HostPlayer *> HostServer::players()
+{
+    return everyone();
+}
+
+std::vector<const HostPlayer *> HostServer::players() const
+{
+    const auto all = everyone();
+    return {all.begin(), all.end()};
+}
+
+HostPlayer *HostServer::lookUp(const std::string &name) const
 {
     const auto wanted = asciiLowercase(name);
     for (const auto &[present, player] : players_) {
@@ -175,7 +194,7 @@ HostPlayer *HostServer::findPlayer(const std::string &name) const
     return nullptr;
 }
 
-std::vector<HostPlayer *> HostServer::players() const
+std::vector<HostPlayer *> HostServer::everyone() const
 {
     std::vector<HostPlayer *> all;
     for (const auto &[name, player] : players_) {
@@ -221,3 +240,5 @@ void HostServer::deliver(const std::string &recipient, BoundedRecord<ChatLine> &
         sink_(HostEvent{HostEvent::Kind::Message, recipient, inbox.back().text, error});
     }
 }
+
+}  // namespace devhost

@@ -22,6 +22,8 @@
 #include "server/host_player.h"
 #include "server/world_state.h"
 
+namespace devhost {
+
 /// A command line the server ran, who ran it, and whether it succeeded.
 struct DispatchedCommand {
     std::string sender;
@@ -58,11 +60,12 @@ public:
     void unregisterPlugin();
 
     HostPlayer &join(const std::string &name, bool op);
-    /// Throws std::out_of_range for a player who is not here.
-    void leave(const std::string &name);
+    void leave(const HostPlayer &player);
     /// Ignores ASCII case, as the game does with player names.
-    [[nodiscard]] HostPlayer *findPlayer(const std::string &name) const;
-    [[nodiscard]] std::vector<HostPlayer *> players() const;
+    [[nodiscard]] HostPlayer *findPlayer(const std::string &name);
+    [[nodiscard]] const HostPlayer *findPlayer(const std::string &name) const;
+    [[nodiscard]] std::vector<HostPlayer *> players();
+    [[nodiscard]] std::vector<const HostPlayer *> players() const;
 
     [[nodiscard]] WorldState &world();
     [[nodiscard]] const WorldState &world() const;
@@ -76,6 +79,10 @@ public:
                  bool error) const;
 
 private:
+    /// The framework's Server hands its players out from const functions (getPlayer, getOnlinePlayers); these
+    /// serve those, and the server's own look-ups, const or not, go through them.
+    [[nodiscard]] HostPlayer *lookUp(const std::string &name) const;
+    [[nodiscard]] std::vector<HostPlayer *> everyone() const;
     bool runPluginCommand(endstone::CommandSender &sender, const endstone::Command &command,
                           const std::vector<std::string> &args) const;
 
@@ -90,3 +97,5 @@ private:
     std::map<std::string, endstone::Permission> permissions_;
     mutable BoundedRecord<DispatchedCommand> dispatched_;
 };
+
+}  // namespace devhost

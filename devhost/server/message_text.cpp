@@ -2,6 +2,8 @@
 
 #include <variant>
 
+namespace devhost {
+
 std::string messageText(const endstone::Message &message)
 {
     if (const auto *text = std::get_if<std::string>(&message)) {
@@ -14,3 +16,5 @@ std::string messageText(const endstone::Message &message)
     }
     return text;
 }
+
+}  // namespace devhost

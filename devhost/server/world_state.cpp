@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "server/command_words.h"
+#include "text/ascii_lowercase.h"
+
+namespace devhost {
 
 namespace {
 
@@ -81,15 +84,6 @@ Word wordAt(const std::vector<Word> &words, std::size_t index, std::string_view 
     return index < words.size() ? words[index] : Word{line.substr(line.size()), line.size()};
 }
 
-std::string lowercase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char letter) {
-        return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
-    });
-    return lower;
-}
-
 /// The whole text as a 32-bit integer in decimal, or nothing when any of it is not part of one.
 std::optional<std::int32_t> parseInteger(std::string_view text)
 {
@@ -121,7 +115,7 @@ std::optional<RuleValue> parseRuleValue(std::string_view text, const Rules &rule
 
 std::optional<int> parseDifficulty(std::string_view text)
 {
-    const std::string lower = lowercase(text);
+    const std::string lower = asciiLowercase(text);
     for (std::size_t index = 0; index < difficultyNames.size(); ++index) {
         const std::string_view name = difficultyNames[index];
         if (lower == name || lower == name.substr(0, 1)) {
@@ -172,7 +166,7 @@ CommandOutcome runGamerule(std::string_view line, const std::vector<Word> &words
         return syntaxError(line, words[3]);
     }
     const std::string_view typedName = words[1].text;
-    const auto found = rules.find(lowercase(typedName));
+    const auto found = rules.find(asciiLowercase(typedName));
     if (words.size() == 2) {
         if (found == rules.end()) {
             return noSuchRule(typedName);
@@ -219,14 +213,15 @@ WorldState::WorldState(RuleSet rules) : ruleSet_(rules), rules_(defaultRules(rul
 bool WorldState::runs(std::string_view commandName)
 {
     const auto words = splitWords(commandName);
-    return !words.empty() && (lowercase(words[0].text) == "gamerule" || lowercase(words[0].text) == "difficulty");
+    return !words.empty() &&
+           (asciiLowercase(words[0].text) == "gamerule" || asciiLowercase(words[0].text) == "difficulty");
 }
 
 CommandOutcome WorldState::execute(std::string_view commandLine)
 {
     const auto words = splitWords(commandLine);
     // The command map matches a command's name whatever its case.
-    const std::string name = lowercase(wordAt(words, 0, commandLine).text);
+    const std::string name = asciiLowercase(wordAt(words, 0, commandLine).text);
     if (name == "gamerule") {
         return runGamerule(commandLine, words, rules_);
     }
@@ -238,7 +233,7 @@ CommandOutcome WorldState::execute(std::string_view commandLine)
 
 const WorldState::RuleValue *WorldState::rule(std::string_view name) const
 {
-    const auto found = rules_.find(lowercase(name));
+    const auto found = rules_.find(asciiLowercase(name));
     return found == rules_.end() ? nullptr : &found->second;
 }
 
@@ -272,3 +267,5 @@ std::string WorldState::difficultyName(int difficulty)
 {
     return std::string(difficultyNames.at(static_cast<std::size_t>(difficulty)));
 }
+
+}  // namespace devhost

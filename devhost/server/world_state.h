@@ -9,6 +9,8 @@
 
 #include "server/game_version.h"
 
+namespace devhost {
+
 /// What one command did: whether it succeeded and the game's answer text.
 struct CommandOutcome {
     bool success;
@@ -44,7 +46,7 @@ public:
 
     /// The rule's current value, or nothing for a rule the game does not have. Names are not case sensitive.
     [[nodiscard]] const RuleValue *rule(std::string_view name) const;
-    /// All rules in the game's listing order (lower-case names).
+    /// All rules, by their lower-case names in alphabetical order.
     [[nodiscard]] const std::map<std::string, RuleValue> &rules() const;
     /// 0 peaceful, 1 easy, 2 normal, 3 hard.
     [[nodiscard]] int difficulty() const;
@@ -61,3 +63,5 @@ private:
     std::map<std::string, RuleValue> rules_;
     int difficulty_;
 };
+
+}  // namespace devhost

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace devhost {
+
 EventListeners::Subscription::Subscription(EventListeners &listeners, std::size_t id) : listeners_(listeners), id_(id)
 {
 }
@@ -11,16 +13,18 @@ EventListeners::Subscription::~Subscription()
     listeners_.listeners_.erase(id_);
 }
 
-EventListeners::Subscription EventListeners::add(EventSink listener)
+EventListeners::Subscription EventListeners::add(ToldEventSink listener)
 {
     const auto id = nextId_++;
     listeners_.emplace(id, std::move(listener));
     return {*this, id};
 }
 
-void EventListeners::tell(const HostEvent &event) const
+void EventListeners::tell(const ToldEvent &event) const
 {
     for (const auto &[id, listener] : listeners_) {
         listener(event);
     }
 }
+
+}  // namespace devhost

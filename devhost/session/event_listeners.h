@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <map>
 
-#include "server/host_event.h"
+#include "session/session_event.h"
+
+namespace devhost {
 
 /// Everyone who wants to hear of the session's events, each front end in its own way. Listeners are added and
 /// removed while no event can be told, under the host's turn or before the front ends start.
@@ -22,11 +24,13 @@ public:
         std::size_t id_;
     };
 
-    [[nodiscard]] Subscription add(EventSink listener);
+    [[nodiscard]] Subscription add(ToldEventSink listener);
     /// Tells every listener, in the order they were added.
-    void tell(const HostEvent &event) const;
+    void tell(const ToldEvent &event) const;
 
 private:
-    std::map<std::size_t, EventSink> listeners_;
+    std::map<std::size_t, ToldEventSink> listeners_;
     std::size_t nextId_ = 0;
 };
+
+}  // namespace devhost

@@ -1,5 +1,7 @@
 #include "session/host_session.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -7,10 +9,12 @@
 #include <variant>
 
 #include "loader/load_error.h"
-#include "server/ascii_lowercase.h"
-#include "server/visible_text.h"
 #include "session/action_error.h"
 #include "session/player_name.h"
+#include "text/ascii_lowercase.h"
+#include "text/visible_text.h"
+
+namespace devhost {
 
 namespace {
 
@@ -54,12 +58,14 @@ nlohmann::json parsedAnswer(const std::string &text)
 }  // namespace
 
 HostSession::HostSession(const std::string &libraryPath, GameVersion release)
-    : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); }, release)
-{
+try : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); }, release) {
     join(kFirstPlayer, true);
 }
+catch (const LoadError &error) {
+    throw ActionError(ActionError::Problem::LoadFailed, error.what());
+}
 
-EventListeners::Subscription HostSession::listen(EventSink listener)
+EventListeners::Subscription HostSession::listen(ToldEventSink listener)
 {
     return listeners_.add(std::move(listener));
 }
@@ -74,21 +80,26 @@ const endstone::PluginDescription &HostSession::pluginDescription() const
     return host_.plugin().getDescription();
 }
 
-const BoundedRecord<HostEvent> &HostSession::events() const
+const BoundedRecord<ToldEvent> &HostSession::events() const
 {
     return events_;
 }
 
-HostPlayer &HostSession::player(const std::string &name)
+const HostPlayer &HostSession::player(const std::string &name) const
 {
-    auto *found = host_.server().findPlayer(name);
+    const auto *found = host_.server().findPlayer(name);
     if (found == nullptr) {
         throw ActionError(ActionError::Problem::NoSuchPlayer, "no player called " + visibleText(name) + " is here");
     }
     return *found;
 }
 
-const endstone::ModalForm &HostSession::openModalForm(const std::string &name)
+HostPlayer &HostSession::present(const std::string &name)
+{
+    return *host_.server().findPlayer(player(name).getName());
+}
+
+const endstone::ModalForm &HostSession::openModalForm(const std::string &name) const
 {
     const auto *open = player(name).openForm();
     const auto *modal = open != nullptr ? std::get_if<endstone::ModalForm>(open) : nullptr;
@@ -98,20 +109,31 @@ const endstone::ModalForm &HostSession::openModalForm(const std::string &name)
     return *modal;
 }
 
-FormAnswer &HostSession::answer(const std::string &name)
+const FormAnswer *HostSession::preparedFor(const HostPlayer &player) const
+{
+    const auto found = answers_.find(player.getName());
+    return found != answers_.end() && found->second.formId == player.openFormId() ? &found->second.answer : nullptr;
+}
+
+FormAnswer HostSession::answer(const std::string &name) const
+{
+    const auto &form = openModalForm(name);
+    const auto *kept = preparedFor(player(name));
+    return kept != nullptr ? *kept : FormAnswer(form);
+}
+
+FormAnswer &HostSession::prepared(const std::string &name)
 {
     const auto &form = openModalForm(name);
     const auto &answering = player(name);
-    const auto formId = *answering.openFormId();
-    const auto found = answers_.find(answering.getName());
-    if (found != answers_.end() && found->second.formId == formId) {
-        return found->second.answer;
+    if (preparedFor(answering) != nullptr) {
+        return answers_.at(answering.getName()).answer;
     }
-    return answers_.insert_or_assign(answering.getName(), PreparedAnswer{formId, FormAnswer(form)})
+    return answers_.insert_or_assign(answering.getName(), PreparedAnswer{*answering.openFormId(), FormAnswer(form)})
         .first->second.answer;
 }
 
-HostPlayer &HostSession::join(const std::string &name, bool op)
+const HostPlayer &HostSession::join(const std::string &name, bool op)
 {
     checkPlayerName(name);
     // The console's messages and commands go by its name, and the front ends' lines by their word for it, so no
@@ -128,35 +150,38 @@ HostPlayer &HostSession::join(const std::string &name, bool op)
                           here == name ? here + " is already here" : here + " is already here, and names ignore case");
     }
     auto &joined = host_.server().join(name, op);
-    onEvent({HostEvent::Kind::PlayerChanged, name, op ? "joined as an operator" : "joined"});
+    onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, name, op ? "joined as an operator" : "joined"});
     return joined;
 }
 
 void HostSession::leave(const std::string &name)
 {
-    const auto leaving = player(name).getName();
+    const auto &leaving = player(name);
+    const auto left = leaving.getName();
     host_.server().leave(leaving);
-    answers_.erase(leaving);
-    onEvent({HostEvent::Kind::PlayerChanged, leaving, "left"});
+    answers_.erase(left);
+    onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, left, "left"});
 }
 
 void HostSession::setOperator(const std::string &name, bool op)
 {
-    auto &target = player(name);
+    auto &target = present(name);
     target.setOp(op);
-    onEvent({HostEvent::Kind::PlayerChanged, target.getName(), op ? "is an operator now" : "is no operator now"});
+    onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, target.getName(),
+                         op ? "is an operator now" : "is no operator now"});
 }
 
 void HostSession::setPermission(const std::string &name, const std::string &permission, bool held)
 {
-    auto &target = player(name);
+    auto &target = present(name);
     if (held) {
         target.grant(permission);
     }
     else {
         target.revoke(permission);
     }
-    onEvent({HostEvent::Kind::PlayerChanged, target.getName(), (held ? "holds " : "lacks ") + permission + " now"});
+    onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, target.getName(),
+                         (held ? "holds " : "lacks ") + permission + " now"});
 }
 
 bool HostSession::runAsConsole(const std::string &line)
@@ -166,12 +191,22 @@ bool HostSession::runAsConsole(const std::string &line)
 
 bool HostSession::runAsPlayer(const std::string &name, const std::string &line)
 {
-    return host_.server().dispatchCommand(player(name), line);
+    return host_.server().dispatchCommand(present(name), line);
+}
+
+std::size_t HostSession::controlIndex(const std::string &digits)
+{
+    try {
+        return std::stoul(digits);
+    }
+    catch (const std::out_of_range &) {
+        throw ActionError(ActionError::Problem::BadValue, "control " + digits + " does not exist");
+    }
 }
 
 std::string HostSession::set(const std::string &name, std::size_t index, const std::string &value)
 {
-    auto &answering = answer(name);
+    auto &answering = prepared(name);
     try {
         answering.set(index, value);
     }
@@ -187,20 +222,20 @@ std::string HostSession::set(const std::string &name, std::size_t index, const s
 
 void HostSession::send(const std::string &name, const std::string &text)
 {
-    auto &sender = player(name);
-    openModalForm(name);
+    auto &sender = present(name);
+    static_cast<void>(openModalForm(name));
     const auto answer = parsedAnswer(text);
     const auto who = sender.getName();
     answers_.erase(who);
     const auto before = host_.server().world();
-    onEvent({HostEvent::Kind::AnswerSent, who, text});
+    onEvent(SessionEvent{SessionEvent::Kind::AnswerSent, who, text});
     sender.submitForm(answer);
     lastAnswer_ = effect(who, text, before, host_.server().world());
 }
 
 void HostSession::close(const std::string &name)
 {
-    auto &target = player(name);
+    auto &target = present(name);
     if (target.openForm() == nullptr) {
         throw ActionError(ActionError::Problem::NoFormOpen, name + " has no form open");
     }
@@ -213,14 +248,15 @@ void HostSession::reload()
         host_.reload();
     }
     catch (const LoadError &error) {
-        const LoadError failed(std::string("the plugin could not be loaded again, so none is loaded now: ") +
-                               error.what());
-        onEvent({HostEvent::Kind::ReloadFailed, {}, failed.what(), true});
+        const ActionError failed(ActionError::Problem::LoadFailed,
+                                 std::string("the plugin could not be loaded again, so none is loaded now: ") +
+                                     error.what());
+        onEvent(SessionEvent{SessionEvent::Kind::ReloadFailed, {}, failed.what(), true});
         throw failed;
     }
-    onEvent({HostEvent::Kind::Reloaded,
-             {},
-             "reloaded: the plugin was disabled and its library closed, then loaded again from the file"});
+    onEvent(SessionEvent{SessionEvent::Kind::Reloaded,
+                         {},
+                         "reloaded: the plugin was disabled and its library closed, then loaded again from the file"});
 }
 
 void HostSession::shutDown()
@@ -238,8 +274,10 @@ const std::optional<AnswerEffect> &HostSession::lastAnswer() const
     return lastAnswer_;
 }
 
-void HostSession::onEvent(const HostEvent &event)
+void HostSession::onEvent(const ToldEvent &event)
 {
     events_.push_back(event);
     listeners_.tell(event);
 }
+
+}  // namespace devhost

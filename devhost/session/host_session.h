@@ -14,6 +14,8 @@
 #include "server/host_event.h"
 #include "session/event_listeners.h"
 
+namespace devhost {
+
 /// What the last answer a player sent changed in the world.
 struct AnswerEffect {
     std::string player;
@@ -35,30 +37,30 @@ public:
     /// The word the console's commands and scripts name the server's console by (`expect-message console TEXT`).
     static constexpr const char *kConsoleWord = "console";
 
-    /// Loads the plugin on a server of that game release and lets the first player join. Throws LoadError when the
-    /// plugin cannot be loaded.
+    /// Loads the plugin on a server of that game release and lets the first player join. Throws ActionError
+    /// (LoadFailed) when the plugin cannot be loaded.
     explicit HostSession(const std::string &libraryPath, GameVersion release = GameVersion::pinned());
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
 
     /// Tells the listener of every event from now on, as it happens, for as long as the subscription lives.
-    [[nodiscard]] EventListeners::Subscription listen(EventSink listener);
+    [[nodiscard]] EventListeners::Subscription listen(ToldEventSink listener);
     /// The latest events, in order, and how many came before them.
-    [[nodiscard]] const BoundedRecord<HostEvent> &events() const;
+    [[nodiscard]] const BoundedRecord<ToldEvent> &events() const;
     /// The server as it is now, to look at; actions go through the session.
     [[nodiscard]] const HostServer &server() const;
     /// The loaded plugin's description; throws std::logic_error when none is loaded.
     [[nodiscard]] const endstone::PluginDescription &pluginDescription() const;
 
     /// The player, or ActionError; also a check that the player is here.
-    HostPlayer &player(const std::string &name);
+    [[nodiscard]] const HostPlayer &player(const std::string &name) const;
     /// The modal form the player's client shows, or ActionError; also a check that one is shown.
-    const endstone::ModalForm &openModalForm(const std::string &name);
-    /// The answer the player is preparing for the shown modal form; it starts on the form's defaults, and again
-    /// for each new form shown.
-    [[nodiscard]] FormAnswer &answer(const std::string &name);
+    [[nodiscard]] const endstone::ModalForm &openModalForm(const std::string &name) const;
+    /// The answer the player is preparing for the shown modal form, as it stands: on the form's defaults until a
+    /// control is set, and again for each new form shown. Looking prepares nothing.
+    [[nodiscard]] FormAnswer answer(const std::string &name) const;
 
-    HostPlayer &join(const std::string &name, bool op);
+    const HostPlayer &join(const std::string &name, bool op);
     void leave(const std::string &name);
     void setOperator(const std::string &name, bool op);
     /// Gives the player a permission, or takes it away, operator or not.
@@ -70,6 +72,9 @@ public:
     /// Moves a control of the prepared answer to a value given as a player enters it (FormAnswer::set); returns the
     /// value as the control now shows it.
     std::string set(const std::string &name, std::size_t index, const std::string &value);
+    /// A control's number written in decimal digits, as the front ends take it. Throws ActionError when it is too
+    /// large to be any control's.
+    [[nodiscard]] static std::size_t controlIndex(const std::string &digits);
     /// The player's client sends this answer to the open modal form; the prepared answer is dropped. The text is
     /// parsed as JSON, as the game parses a client's answer, and the plugin receives it written out again in compact
     /// form; text that is not JSON is refused with the parser's message, as no server would pass it on.
@@ -77,8 +82,8 @@ public:
     /// The player closes the open form without answering.
     void close(const std::string &name);
     /// The framework's reload (DevHost::reload): a plugin leaves no form open unless it forgets to close it.
-    /// When the file cannot be loaded again, that is an event, with the reason, and the LoadError is thrown on,
-    /// saying that no plugin is loaded now.
+    /// When the file cannot be loaded again, that is an event, with the reason, and an ActionError (LoadFailed) is
+    /// thrown, saying that no plugin is loaded now.
     void reload();
     /// The server stops while its front ends still listen: the plugin is disabled and unloaded, and they hear of it.
     void shutDown();
@@ -95,12 +100,20 @@ private:
         FormAnswer answer;
     };
 
-    void onEvent(const HostEvent &event);
+    /// The player, to act on, or ActionError.
+    HostPlayer &present(const std::string &name);
+    /// The answer being prepared for the shown form, started on its defaults when there is none.
+    FormAnswer &prepared(const std::string &name);
+    /// The answer prepared for the shown form, or nothing.
+    [[nodiscard]] const FormAnswer *preparedFor(const HostPlayer &player) const;
+    void onEvent(const ToldEvent &event);
 
     EventListeners listeners_;
-    BoundedRecord<HostEvent> events_;
+    BoundedRecord<ToldEvent> events_;
     std::map<std::string, PreparedAnswer> answers_;
     std::optional<AnswerEffect> lastAnswer_;
     /// Last, so that the events of unloading the plugin still find the members above.
     DevHost host_;
 };
+
+}  // namespace devhost

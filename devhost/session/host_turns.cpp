@@ -1,5 +1,7 @@
 #include "session/host_turns.h"
 
+namespace devhost {
+
 void HostTurns::lock()
 {
     mutex_.lock();
@@ -34,3 +36,5 @@ TurnPause::~TurnPause()
         turns_->lock();
     }
 }
+
+}  // namespace devhost

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <mutex>
 
+namespace devhost {
+
 /// The dev host is driven from more than one thread, the console's and the web front end's, and acts for one at a
 /// time. Whoever may change something takes a turn; each turn that ends moves the version on, so that a watcher
 /// can wait for the next version and then look at the host without taking a turn of its own.
@@ -45,3 +47,5 @@ public:
 private:
     HostTurns *turns_;
 };
+
+}  // namespace devhost

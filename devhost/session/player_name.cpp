@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "server/unicode_classes.h"
-#include "server/utf8_text.h"
 #include "session/action_error.h"
+#include "text/unicode_classes.h"
+#include "text/utf8_text.h"
+
+namespace devhost {
 
 namespace {
 
@@ -122,3 +124,5 @@ void checkPlayerName(const std::string &name)
         refuse("a player's name cannot end in §: a § takes the character after it as a formatting code");
     }
 }
+
+}  // namespace devhost

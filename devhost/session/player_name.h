@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace devhost {
+
 /// A player's name as the game allows one, checked once for every front end; throws ActionError (BadValue) that
 /// says which rule the name breaks. Bedrock players are named by their Xbox gamertag: 1 to 16 characters (a
 /// 12-character name and a suffix of up to 4 digits, or a classic gamertag of up to 15), ASCII letters and digits,
@@ -10,3 +12,5 @@
 /// writing direction, the Hangul fillers, U+2800) and a combining mark with no letter before it; "§" is kept, as
 /// the game keeps its codes in names, but only with a character after it.
 void checkPlayerName(const std::string &name);
+
+}  // namespace devhost

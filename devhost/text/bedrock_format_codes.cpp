@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "text/ascii_lowercase.h"
+
+namespace devhost {
+
 namespace {
 
 constexpr FormatCode kCodes[] = {
@@ -17,8 +21,10 @@ std::span<const FormatCode> formatCodes()
 
 const FormatCode *findFormatCode(char32_t character)
 {
-    const char32_t lower = character >= U'A' && character <= U'Z' ? character - U'A' + U'a' : character;
+    const char32_t lower = asciiLowercase(character);
     const auto *found = std::find_if(std::begin(kCodes), std::end(kCodes),
                                      [lower](const FormatCode &code) { return code.character == lower; });
     return found == std::end(kCodes) ? nullptr : found;
 }
+
+}  // namespace devhost

@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+namespace devhost {
+
 /// What one of the game's "§" codes does to the text after it.
 enum class FormatEffect {
     Colour,
@@ -27,3 +29,5 @@ struct FormatCode {
 std::span<const FormatCode> formatCodes();
 /// The code for the character after a "§", in either case; nullptr for a character that is no code.
 const FormatCode *findFormatCode(char32_t character);
+
+}  // namespace devhost

@@ -26,12 +26,16 @@ endforeach()
 file(WRITE "${OUTPUT}.new" "// Made by embed_page.cmake from devhost/web/page; edit those files, not this one.
 #include \"web/page_files.h\"
 
+namespace devhost {
+
 const std::vector<PageFile> &pageFiles()
 {
     static const std::vector<PageFile> files{
 ${entries}    };
     return files;
 }
+
+}  // namespace devhost
 ")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -3,7 +3,9 @@
 #include <variant>
 
 #include "server/message_text.h"
-#include "server/overloaded.h"
+#include "text/overloaded.h"
+
+namespace devhost {
 
 namespace {
 
@@ -65,3 +67,5 @@ nlohmann::json formJson(const endstone::ModalForm &form, const FormAnswer &answe
             {"controls", std::move(controls)},
             {"answer", text}};
 }
+
+}  // namespace devhost

@@ -12,6 +12,8 @@
 #include <utility>
 #include <variant>
 
+namespace devhost {
+
 namespace http = boost::beast::http;
 
 namespace {
@@ -243,3 +245,5 @@ void HttpConnection::discard()
                                 }
                             });
 }
+
+}  // namespace devhost

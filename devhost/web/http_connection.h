@@ -13,6 +13,8 @@
 
 #include "web/page_service.h"
 
+namespace devhost {
+
 class HttpConnection;
 
 /// Every HTTP connection open, oldest first, so that the oldest one still sending its request can make way for a
@@ -66,3 +68,5 @@ private:
     OpenConnections::Entry entry_;
     bool idle_ = true;
 };
+
+}  // namespace devhost

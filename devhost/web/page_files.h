@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+namespace devhost {
+
 /// One file of the page, built into the program.
 struct PageFile {
     std::string_view path;
@@ -12,3 +14,5 @@ struct PageFile {
 
 /// The page's HTML, style sheet and scripts, each at the path it is served from.
 const std::vector<PageFile> &pageFiles();
+
+}  // namespace devhost

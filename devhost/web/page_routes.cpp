@@ -5,17 +5,18 @@
 #include <mutex>
 #include <utility>
 
-#include "loader/load_error.h"
-#include "server/ascii_lowercase.h"
-#include "server/visible_text.h"
 #include "session/action_error.h"
 #include "session/host_turns.h"
+#include "text/ascii_lowercase.h"
+#include "text/visible_text.h"
 #include "web/page_files.h"
 #include "web/request_body.h"
 #include "web/request_error.h"
 #include "web/request_target.h"
 #include "web/web_address.h"
 #include "web/web_state.h"
+
+namespace devhost {
 
 namespace {
 
@@ -32,6 +33,9 @@ int statusFor(ActionError::Problem problem)
         return 409;
     case ActionError::Problem::BadValue:
         return 400;
+    // A plugin file that cannot be loaded again.
+    case ActionError::Problem::LoadFailed:
+        return 500;
     }
     return 400;
 }
@@ -190,14 +194,12 @@ HttpAnswer PageRoutes::carryOut(HostSession &session, HostTurns &turns, const Ac
     catch (const ActionError &error) {
         return refusal(statusFor(error.problem()), error.what());
     }
-    // A plugin file that cannot be loaded again.
-    catch (const LoadError &error) {
-        return refusal(500, error.what());
-    }
 }
 
-nlohmann::json PageRoutes::state(HostSession &session, HostTurns &turns, const StatePoll &poll)
+nlohmann::json PageRoutes::state(const HostSession &session, HostTurns &turns, const StatePoll &poll)
 {
     return turns.watch(poll.seen, std::chrono::milliseconds(0),
                        [&](std::uint64_t version) { return webState(session, version, poll.eventsSeen); });
 }
+
+}  // namespace devhost

@@ -13,6 +13,8 @@
 
 #include "web/web_actions.h"
 
+namespace devhost {
+
 class HostSession;
 class HostTurns;
 
@@ -71,7 +73,7 @@ public:
 
     /// These take the host's turn, or wait for it, so the server runs them away from its connections.
     static HttpAnswer carryOut(HostSession &session, HostTurns &turns, const ActionCall &call);
-    static nlohmann::json state(HostSession &session, HostTurns &turns, const StatePoll &poll);
+    static nlohmann::json state(const HostSession &session, HostTurns &turns, const StatePoll &poll);
 
 private:
     struct Route {
@@ -89,3 +91,5 @@ private:
     std::string url_;
     std::vector<Route> routes_;
 };
+
+}  // namespace devhost

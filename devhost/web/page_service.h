@@ -10,6 +10,8 @@
 
 #include "web/page_routes.h"
 
+namespace devhost {
+
 /// What the connections of the page's server ask of it, all on its one network thread.
 class PageService {
 public:
@@ -30,3 +32,5 @@ public:
     /// Looks at the state in the host's turn; `done` is called on the network thread.
     virtual void lookUp(StatePoll poll, std::function<void(nlohmann::json)> done) = 0;
 };
+
+}  // namespace devhost

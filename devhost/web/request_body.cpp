@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "server/visible_text.h"
+#include "text/visible_text.h"
 #include "web/request_error.h"
+
+namespace devhost {
 
 namespace {
 
@@ -108,3 +110,5 @@ std::string RequestBody::controlValue(std::string_view name) const
     throw RequestError(kBadRequest,
                        inQuotes(name) + " must be a number, a text or true/false, not " + value.type_name());
 }
+
+}  // namespace devhost

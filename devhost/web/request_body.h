@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace devhost {
+
 /// The JSON object an action request carries, read field by field. Every field the action takes must be there and
 /// of its kind, and no other may be: a missing, misspelt or mistyped field is a RequestError that names it.
 class RequestBody {
@@ -24,3 +26,5 @@ private:
 
     nlohmann::json body_;
 };
+
+}  // namespace devhost

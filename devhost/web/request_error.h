@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace devhost {
+
 /// A request the web front end refuses before acting: its HTTP status and a message that names the problem.
 class RequestError : public std::runtime_error {
 public:
@@ -16,3 +18,5 @@ public:
 private:
     int status_;
 };
+
+}  // namespace devhost

@@ -1,5 +1,7 @@
 #include "web/request_target.h"
 
+namespace devhost {
+
 namespace {
 
 int hexDigit(char digit)
@@ -56,3 +58,5 @@ std::optional<std::string> RequestTarget::param(const std::string &name) const
     const auto found = query.find(name);
     return found == query.end() ? std::nullopt : std::optional<std::string>(found->second);
 }
+
+}  // namespace devhost

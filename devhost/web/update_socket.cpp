@@ -5,6 +5,8 @@
 #include <chrono>
 #include <utility>
 
+namespace devhost {
+
 namespace websocket = boost::beast::websocket;
 
 namespace {
@@ -81,3 +83,5 @@ void UpdateSocket::send(nlohmann::json state)
                             self->versionMoved();
                         });
 }
+
+}  // namespace devhost

@@ -11,6 +11,8 @@
 
 #include "web/page_service.h"
 
+namespace devhost {
+
 /// A page that follows the state over a WebSocket: sent the whole state first, then each newer version with only
 /// the lines added since the last it was sent. One message is on its way at a time; a page that does not take
 /// its messages gets the newest state once it does, or is closed when it answers no ping.
@@ -37,3 +39,5 @@ private:
     bool open_ = false;
     bool busy_ = false;
 };
+
+}  // namespace devhost

@@ -6,19 +6,7 @@
 #include "session/action_error.h"
 #include "session/host_session.h"
 
-namespace {
-
-std::size_t controlIndex(const std::string &digits)
-{
-    try {
-        return std::stoul(digits);
-    }
-    catch (const std::out_of_range &) {
-        throw ActionError(ActionError::Problem::BadValue, "control " + digits + " does not exist");
-    }
-}
-
-}  // namespace
+namespace devhost {
 
 const std::vector<WebAction> &webActions()
 {
@@ -43,7 +31,7 @@ const std::vector<WebAction> &webActions()
         {"/api/players/([^/]+)/form/controls/([0-9]+)",
          {"value"},
          [](HostSession &session, const std::smatch &path, const RequestBody &body) {
-             const auto shown = session.set(path[1], controlIndex(path[2]), body.controlValue("value"));
+             const auto shown = session.set(path[1], HostSession::controlIndex(path[2]), body.controlValue("value"));
              return nlohmann::json{{"shown", shown}, {"answer", session.answer(path[1]).text()}};
          }},
         {"/api/players/([^/]+)/form/submit",
@@ -68,3 +56,5 @@ const std::vector<WebAction> &webActions()
     };
     return all;
 }
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 
 #include "web/request_body.h"
 
+namespace devhost {
+
 class HostSession;
 
 /// One thing the page can do, as a POST to a path: the same action as the matching console line, through the
@@ -22,3 +24,5 @@ struct WebAction {
 
 /// Every action the page offers.
 const std::vector<WebAction> &webActions();
+
+}  // namespace devhost

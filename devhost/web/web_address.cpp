@@ -10,7 +10,9 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "server/ascii_lowercase.h"
+#include "text/ascii_lowercase.h"
+
+namespace devhost {
 
 namespace {
 
@@ -133,3 +135,5 @@ bool namesPage(const std::set<std::string> &hosts, const std::string &host)
 {
     return hosts.count(asciiLowercase(host)) > 0;
 }
+
+}  // namespace devhost

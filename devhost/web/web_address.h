@@ -6,6 +6,8 @@
 
 struct sockaddr;
 
+namespace devhost {
+
 /// Where the web front end listens, from "[ADDRESS:]PORT": a host name or an IP address (an IPv6 one in
 /// brackets) and a port, 0 for any free one. Without an address it is the loopback one.
 struct WebAddress {
@@ -29,7 +31,7 @@ struct BoundAddress {
     bool anyInterface = false;
 
     /// An IPv4 or IPv6 socket address.
-    static BoundAddress of(const sockaddr &address);
+    static BoundAddress of(const ::sockaddr &address);
 };
 
 /// The Host headers a browser sends for the page, each with the port: the loopback names, the address as it was
@@ -39,3 +41,5 @@ std::set<std::string> pageHosts(const WebAddress &given, const BoundAddress &bou
 
 /// Whether a Host header is one of `hosts`, which pageHosts made; names are the same in any case.
 bool namesPage(const std::set<std::string> &hosts, const std::string &host);
+
+}  // namespace devhost

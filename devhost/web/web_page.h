@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace devhost {
+
 class HostSession;
 class HostTurns;
 
@@ -26,3 +28,5 @@ public:
 /// not only this machine. Every request acts on the session in a turn of `turns`.
 std::unique_ptr<WebPage> serveWebPage(HostSession &session, HostTurns &turns, const std::string &address,
                                       std::ostream &out);
+
+}  // namespace devhost

@@ -19,15 +19,17 @@
 #include <utility>
 #include <variant>
 
-#include "server/visible_text.h"
 #include "session/host_session.h"
 #include "session/host_turns.h"
+#include "text/visible_text.h"
 #include "web/http_connection.h"
 #include "web/page_routes.h"
 #include "web/page_service.h"
 #include "web/update_socket.h"
 #include "web/web_address.h"
 #include "web/web_page.h"
+
+namespace devhost {
 
 namespace asio = boost::asio;
 using asio::ip::tcp;
@@ -333,3 +335,5 @@ std::unique_ptr<WebPage> serveWebPage(HostSession &session, HostTurns &turns, co
     out << std::flush;
     return page;
 }
+
+}  // namespace devhost

@@ -6,11 +6,15 @@
 #include <variant>
 #include <vector>
 
+#include "server/bounded_record.h"
+#include "server/chat_line.h"
 #include "server/message_text.h"
 #include "server/world_state.h"
-#include "session/event_view.h"
+#include "session/event_words.h"
 #include "session/host_session.h"
 #include "web/form_json.h"
+
+namespace devhost {
 
 namespace {
 
@@ -24,7 +28,7 @@ nlohmann::json lineJson(const std::string &text, bool error)
 
 /// The events after the first `seen` ever told, or nothing when those are not all kept (or the page counts
 /// another session's).
-std::optional<std::size_t> firstUnseen(const BoundedRecord<HostEvent> &events, std::optional<std::size_t> seen)
+std::optional<std::size_t> firstUnseen(const BoundedRecord<ToldEvent> &events, std::optional<std::size_t> seen)
 {
     if (!seen || *seen < events.dropped() || *seen > events.total()) {
         return std::nullopt;
@@ -33,7 +37,7 @@ std::optional<std::size_t> firstUnseen(const BoundedRecord<HostEvent> &events, s
 }
 
 /// The player's messages: all kept, or those among the events from `from` on.
-nlohmann::json chatJson(const HostPlayer &player, const BoundedRecord<HostEvent> &events,
+nlohmann::json chatJson(const HostPlayer &player, const BoundedRecord<ToldEvent> &events,
                         std::optional<std::size_t> from)
 {
     auto chat = nlohmann::json::array();
@@ -44,15 +48,15 @@ nlohmann::json chatJson(const HostPlayer &player, const BoundedRecord<HostEvent>
         return chat;
     }
     for (auto index = *from; index < events.size(); ++index) {
-        const auto &event = events[index];
-        if (event.kind == HostEvent::Kind::Message && event.subject == player.getName()) {
-            chat.push_back(lineJson(event.text, event.error));
+        const auto *event = std::get_if<HostEvent>(&events[index]);
+        if (event != nullptr && event->kind == HostEvent::Kind::Message && event->subject == player.getName()) {
+            chat.push_back(lineJson(event->text, event->error));
         }
     }
     return chat;
 }
 
-nlohmann::json openFormJson(HostSession &session, const HostPlayer &player)
+nlohmann::json openFormJson(const HostSession &session, const HostPlayer &player)
 {
     const auto *open = player.openForm();
     if (open == nullptr) {
@@ -66,7 +70,7 @@ nlohmann::json openFormJson(HostSession &session, const HostPlayer &player)
     return formJson(session.openModalForm(name), session.answer(name));
 }
 
-nlohmann::json playersJson(HostSession &session, std::optional<std::size_t> from)
+nlohmann::json playersJson(const HostSession &session, std::optional<std::size_t> from)
 {
     auto players = nlohmann::json::array();
     for (const auto *player : session.server().players()) {
@@ -79,12 +83,13 @@ nlohmann::json playersJson(HostSession &session, std::optional<std::size_t> from
 }
 
 /// The console's latest lines, or its lines among the events from `from` on.
-nlohmann::json logJson(const BoundedRecord<HostEvent> &events, std::optional<std::size_t> from)
+nlohmann::json logJson(const BoundedRecord<ToldEvent> &events, std::optional<std::size_t> from)
 {
     auto log = nlohmann::json::array();
     const auto first = std::max(from.value_or(0), events.size() - std::min(events.size(), kLogLines));
     for (auto index = first; index < events.size(); ++index) {
-        log.push_back(lineJson(eventView(events[index]), events[index].error));
+        const auto words = eventWords(events[index]);
+        log.push_back({{"lead", words.lead}, {"text", words.joined()}, {"error", isError(events[index])}});
     }
     return log;
 }
@@ -115,7 +120,7 @@ nlohmann::json worldJson(const HostServer &server, const std::optional<AnswerEff
 
 }  // namespace
 
-nlohmann::json webState(HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen)
+nlohmann::json webState(const HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen)
 {
     const auto &last = session.lastAnswer();
     const auto &events = session.events();
@@ -126,5 +131,8 @@ nlohmann::json webState(HostSession &session, std::uint64_t version, std::option
             {"players", playersJson(session, from)},
             {"log", logJson(events, from)},
             {"world", worldJson(session.server(), last)},
+            {"kept", {{"chat", BoundedRecord<ChatLine>::kKept}, {"log", kLogLines}}},
             {"lastAnswer", last ? nlohmann::json{{"player", last->player}, {"text", last->text}} : nlohmann::json()}};
 }
+
+}  // namespace devhost

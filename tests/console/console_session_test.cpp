@@ -12,6 +12,8 @@
 #include "console/text_style.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 namespace {
 
 /// Steve, an operator, has the form open and has switched keepinventory on in his answer; Alex, no operator,
@@ -258,3 +260,5 @@ TEST_F(ConsoleSessionTest, QuotedTextKeepsItsLeadingBlank)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -6,6 +6,8 @@
 
 #include "console/edited_rows.h"
 
+namespace devhost {
+
 namespace {
 
 struct RowsCase {
@@ -41,3 +43,5 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{std::string(40, '\x01'), 40, 50, 1}));
 
 }  // namespace
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 #include "console/text_style.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 namespace {
 
 struct ScriptCase {
@@ -117,3 +119,5 @@ INSTANTIATE_TEST_SUITE_P(
                    FIXTURE_LEAVES_FORMS_OPEN}));
 
 }  // namespace
+
+}  // namespace devhost

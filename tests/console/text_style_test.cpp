@@ -4,6 +4,8 @@
 
 #include "console/text_style.h"
 
+namespace devhost {
+
 namespace {
 
 struct StyleCase {
@@ -54,3 +56,5 @@ TEST(ShownTextTest, TypedPartsShowAsTypedInTheColourAroundThem)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -5,6 +5,8 @@
 #include "catalogue/builtin_rules.h"
 #include "server/world_state.h"
 
+namespace devhost {
+
 namespace {
 
 // The plugin's catalogue and the dev host's world are written apart; a key that differs between them would make a
@@ -54,3 +56,5 @@ TEST(CatalogueAgreement, EveryNumericRuleIsAWorldRuleWithTheSameDefaultAndTakesI
 }
 
 }  // namespace
+
+}  // namespace devhost

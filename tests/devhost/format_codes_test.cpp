@@ -5,8 +5,10 @@
 #include <set>
 #include <string>
 
-#include "server/format_codes.h"
 #include "text/bedrock_format_codes.h"
+#include "text/format_codes.h"
+
+namespace devhost {
 
 namespace {
 
@@ -79,3 +81,5 @@ TEST(BedrockFormatCodes, EveryCodeIsOneLowerCaseCharacterOnceAndEveryColourHasAT
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -8,6 +8,8 @@
 
 #include "session/host_turns.h"
 
+namespace devhost {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -110,3 +112,5 @@ TEST(TurnPause, WithoutTurnsDoesNothing)
 }
 
 }  // namespace
+
+}  // namespace devhost

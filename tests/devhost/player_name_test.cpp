@@ -5,6 +5,8 @@
 #include "session/action_error.h"
 #include "session/player_name.h"
 
+namespace devhost {
+
 namespace {
 
 struct NameCase {
@@ -72,3 +74,5 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"a\u0085", "a player's name cannot hold control characters (U+0085)"}));
 
 }  // namespace
+
+}  // namespace devhost

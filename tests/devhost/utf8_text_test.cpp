@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "server/utf8_text.h"
+#include "text/utf8_text.h"
+
+namespace devhost {
 
 namespace {
 
@@ -48,3 +50,5 @@ TEST(Utf8Text, ReadsTheFirstCharacterWithItsLength)
 }
 
 }  // namespace
+
+}  // namespace devhost

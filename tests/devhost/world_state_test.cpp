@@ -7,6 +7,8 @@
 
 #include "server/world_state.h"
 
+namespace devhost {
+
 namespace {
 
 /// The game's answer to a bare "gamerule" in a fresh world: every rule, alphabetical, at its default.
@@ -262,3 +264,5 @@ TEST(WorldState, FormatsValuesAndDifficultiesAsTheGameWritesThem)
 }
 
 }  // namespace
+
+}  // namespace devhost

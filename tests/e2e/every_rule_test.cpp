@@ -10,6 +10,8 @@
 #include "console/text_style.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 namespace {
 
 /// The form's switches: the step sliders, by index.
@@ -76,3 +78,5 @@ TEST(EveryRule, SwitchedOffAndBackOnTheWorldFollows)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
         int broken = 0;
         int answered = 0;
         {
-            LoadedPlugin loaded(argv[1]);
+            devhost::LoadedPlugin loaded(argv[1]);
             for (int folder = 2; folder < argc; ++folder) {
                 for (const auto &input : readFuzzInputs(argv[folder])) {
                     ++answered;

@@ -14,6 +14,8 @@
 #include "fuzz_input.h"
 #include "loader/loaded_plugin.h"
 
+namespace devhost {
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define TAVRIN_UNDER_ASAN 1
@@ -76,3 +78,5 @@ TEST(LoadCycles, AThousandLeaveTheHeapAsItWas)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -14,6 +14,8 @@
 #include "loader/loaded_plugin.h"
 #include "loader/plugin_manager.h"
 
+namespace devhost {
+
 namespace {
 
 // Difficulty normal, keepinventory on, spawnradius 10: three commands if anything still handles it.
@@ -93,3 +95,5 @@ TEST_F(FormOutlivingItsPlugin, StillAcknowledgesBeingClosed)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 #include "fuzz_input.h"
 #include "loader/loaded_plugin.h"
 
+namespace devhost {
+
 namespace {
 
 std::vector<FuzzInput> corpusAndFindings()
@@ -43,3 +45,5 @@ INSTANTIATE_TEST_SUITE_P(FuzzInputs, ReplayedAnswer, testing::ValuesIn(corpusAnd
                          });
 
 }  // namespace
+
+}  // namespace devhost

@@ -11,6 +11,8 @@
 #include "loader/loaded_plugin.h"
 #include "plugin_session.h"
 
+namespace devhost {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -312,3 +314,5 @@ TEST(Answer, ANullPlayerIsIgnoredByBothCallbacks)
 }
 
 }  // namespace
+
+}  // namespace devhost

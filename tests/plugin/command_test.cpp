@@ -3,6 +3,8 @@
 
 #include "plugin_session.h"
 
+namespace devhost {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -35,7 +37,7 @@ TEST(Command, AnOperatorGetsTheNoticeThenTheFormWhateverTheArguments)
 {
     for (const char *line : {"/tavrin", "/tavrin some extra words", "/TAVRIN"}) {
         PluginSession session;
-        EXPECT_TRUE(session.host.runAsPlayer("Steve", line)) << line;
+        EXPECT_TRUE(session.host.server().dispatchCommand(session.steve, line)) << line;
         EXPECT_THAT(session.steve.chat(), ElementsAre(ChatLine{"§a正在打开Tavrin", false})) << line;
         ASSERT_NE(session.steve.openForm(), nullptr) << line;
         EXPECT_EQ(std::get<std::string>(std::get<endstone::ModalForm>(*session.steve.openForm()).getTitle()),
@@ -47,14 +49,14 @@ TEST(Command, APlayerWithoutTheRightIsRefusedByTheHostBeforeThePlugin)
 {
     PluginSession session;
     auto &alex = session.host.server().join("Alex", false);
-    EXPECT_FALSE(session.host.runAsPlayer("Alex", "/tavrin"));
+    EXPECT_FALSE(session.host.server().dispatchCommand(alex, "/tavrin"));
     ASSERT_EQ(alex.chat().size(), 1U);
     EXPECT_TRUE(alex.chat()[0].error);
     EXPECT_THAT(alex.chat()[0].text, ::testing::StartsWith("Unknown command: tavrin."));
     EXPECT_EQ(alex.openForm(), nullptr);
 
     alex.grant("tavrin.admin");
-    EXPECT_TRUE(session.host.runAsPlayer("Alex", "/tavrin"));
+    EXPECT_TRUE(session.host.server().dispatchCommand(alex, "/tavrin"));
     EXPECT_NE(alex.openForm(), nullptr);
 }
 
@@ -69,3 +71,5 @@ TEST(Command, AnotherCommandNameIsNotHandledAndSendsNothing)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "server/message_text.h"
-#include "server/overloaded.h"
+#include "text/overloaded.h"
+
+namespace devhost {
 
 namespace {
 
@@ -51,3 +53,5 @@ std::vector<std::string> summarize(const endstone::ModalForm &form)
     }
     return lines;
 }
+
+}  // namespace devhost

@@ -4,6 +4,8 @@
 #include "loader/loaded_plugin.h"
 #include "plugin_session.h"
 
+namespace devhost {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -81,3 +83,5 @@ TEST(DescriptionBuilder, LowercasesNamesAndGivesACommandWithoutUsagesOneUsage)
 }
 
 }  // namespace
+
+}  // namespace devhost

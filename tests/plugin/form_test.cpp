@@ -4,6 +4,8 @@
 #include "control_summary.h"
 #include "plugin_session.h"
 
+namespace devhost {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -132,3 +134,5 @@ TEST(SettingsForm, ClosingItIsAcknowledged)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -13,6 +13,8 @@
 #include "loader/dev_host.h"
 #include "mapped_copies.h"
 
+namespace devhost {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -53,7 +55,7 @@ protected:
 
 TEST_F(FormsLeftOpen, AreReportedAndDestroyedAtAReloadBeforeTheLibraryCloses)
 {
-    host.runAsPlayer("Steve", "/ask");
+    static_cast<void>(host.server().dispatchCommand(steve, "/ask"));
     ASSERT_EQ(steve.heldForms(), 2U);
 
     host.reload();
@@ -66,14 +68,14 @@ TEST_F(FormsLeftOpen, AreReportedAndDestroyedAtAReloadBeforeTheLibraryCloses)
     EXPECT_EQ(mappedCopiesOf(kLibrary), 1) << "the old library is unmapped and the new one loaded";
 
     // The forms of the plugin loaded again are its own, and answer as before.
-    host.runAsPlayer("Steve", "/ask");
+    static_cast<void>(host.server().dispatchCommand(steve, "/ask"));
     steve.submitForm(nlohmann::json::array({true}));
     EXPECT_EQ(steve.chat().back().text, "submitted [true]");
 }
 
 TEST_F(FormsLeftOpen, AreReportedAndDestroyedAtShutdown)
 {
-    host.runAsPlayer("Steve", "/ask");
+    static_cast<void>(host.server().dispatchCommand(steve, "/ask"));
 
     host.shutDown();
 
@@ -84,13 +86,12 @@ TEST_F(FormsLeftOpen, AreReportedAndDestroyedAtShutdown)
 
 TEST_F(FormsLeftOpen, AreOnlyTheFormsStillHeldByPlayersStillHere)
 {
-    host.runAsPlayer("Steve", "/ask");
+    static_cast<void>(host.server().dispatchCommand(steve, "/ask"));
     steve.dismissForm();
-    host.server().join("Alex", false);
-    host.runAsPlayer("Alex", "/ask");
-    host.server().join("Bob", false);
-    host.runAsPlayer("Bob", "/ask");
-    host.server().leave("Bob");
+    static_cast<void>(host.server().dispatchCommand(host.server().join("Alex", false), "/ask"));
+    auto &bob = host.server().join("Bob", false);
+    static_cast<void>(host.server().dispatchCommand(bob, "/ask"));
+    host.server().leave(bob);
 
     host.reload();
 
@@ -103,3 +104,5 @@ TEST_F(FormsLeftOpen, AreOnlyTheFormsStillHeldByPlayersStillHere)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -8,6 +8,8 @@
 #include "session/action_error.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 namespace {
 
 /// The forms fixture loaded in the dev host, with a player who is no operator and holds no right.
@@ -38,11 +40,12 @@ TEST(HostFidelity, ACommandOpensForASenderHoldingAnyOneOfItsRights)
         if (*c.granted != '\0') {
             session.alex.grant(c.granted);
         }
-        EXPECT_EQ(session.host.runAsPlayer("Alex", "/forms"), c.opens) << c.granted;
+        EXPECT_EQ(session.host.server().dispatchCommand(session.alex, "/forms"), c.opens) << c.granted;
         EXPECT_EQ(session.lastMessage() == "forms ran", c.opens) << c.granted << ": " << session.lastMessage();
     }
     FormsSession session;
-    EXPECT_TRUE(session.host.runAsPlayer("Alex", "/open")) << "a command that names no right is open to all";
+    EXPECT_TRUE(session.host.server().dispatchCommand(session.alex, "/open"))
+        << "a command that names no right is open to all";
     EXPECT_EQ(session.lastMessage(), "open ran");
 }
 
@@ -50,7 +53,7 @@ TEST(HostFidelity, TwoFormsAreAnsweredOrClosedEachByItself)
 {
     FormsSession session;
     session.alex.grant("fixture.first");
-    session.host.runAsPlayer("Alex", "/forms two");
+    static_cast<void>(session.host.server().dispatchCommand(session.alex, "/forms two"));
     ASSERT_EQ(session.alex.heldForms(), 2U);
     session.alex.submitForm(nlohmann::json::array({true}));
     EXPECT_EQ(session.lastMessage(), "first submitted [true]");
@@ -64,7 +67,7 @@ TEST(HostFidelity, ClosingFormsDestroysThemAllWithoutCallbacks)
 {
     FormsSession session;
     session.alex.grant("fixture.second");
-    session.host.runAsPlayer("Alex", "/forms two");
+    static_cast<void>(session.host.server().dispatchCommand(session.alex, "/forms two"));
     const auto received = session.alex.chat().size();
     session.alex.closeForm();
     EXPECT_EQ(session.alex.heldForms(), 0U);
@@ -86,11 +89,11 @@ TEST(HostFidelity, ACallbackThatThrowsIsLoggedAndTheSessionGoesOn)
     for (const auto &c : cases) {
         FormsSession session;
         session.alex.grant("fixture.first");
-        session.host.runAsPlayer("Alex", "/forms throwing");
+        static_cast<void>(session.host.server().dispatchCommand(session.alex, "/forms throwing"));
         c.answer(session.alex);
         EXPECT_THAT(session.serverLog(), ::testing::Contains(c.logged));
         EXPECT_EQ(session.alex.openForm(), nullptr);
-        EXPECT_TRUE(session.host.runAsPlayer("Alex", "/open")) << "the server goes on";
+        EXPECT_TRUE(session.host.server().dispatchCommand(session.alex, "/open")) << "the server goes on";
     }
 }
 
@@ -134,3 +137,5 @@ TEST(HostFidelity, AnAnswerReachesThePluginAsTheFrameworkWritesItOutAgain)
 }
 
 }  // namespace
+
+}  // namespace devhost

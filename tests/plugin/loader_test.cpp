@@ -13,6 +13,8 @@
 #include "loader/plugin_manager.h"
 #include "server/host_server.h"
 
+namespace devhost {
+
 namespace {
 
 std::string loadError(const std::string &path)
@@ -85,3 +87,5 @@ TEST(Loader, EachCallOfTheEntryMakesAnIndependentPlugin)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -6,6 +6,8 @@
 #include "server/host_logger.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 namespace {
 
 // Each answered form leaves an opening notice and a report in the chat, and a command or more as the console.
@@ -43,3 +45,5 @@ TEST(LongSession, KeepsTheLatestOfEachRecordAndCountsWhatItDropped)
 }
 
 }  // namespace
+
+}  // namespace devhost

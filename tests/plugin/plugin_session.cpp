@@ -6,11 +6,13 @@
 
 #include "client/form_answer.h"
 
+namespace devhost {
+
 PluginSession::PluginSession() : host(TAVRIN_PLUGIN_PATH), steve(host.server().join("Steve", true)) {}
 
 const endstone::ModalForm &PluginSession::openForm()
 {
-    host.runAsPlayer("Steve", "/tavrin");
+    static_cast<void>(host.server().dispatchCommand(steve, "/tavrin"));
     const auto *form = steve.openForm();
     if (form == nullptr || !std::holds_alternative<endstone::ModalForm>(*form)) {
         throw std::logic_error("/tavrin sent Steve no modal form");
@@ -40,3 +42,5 @@ std::string PluginSession::lastMessage() const
 {
     return steve.chat().empty() ? "" : steve.chat().back().text;
 }
+
+}  // namespace devhost

@@ -8,6 +8,8 @@
 
 #include "loader/dev_host.h"
 
+namespace devhost {
+
 /// The built plugin loaded in the dev host, with an operator "Steve" joined.
 class PluginSession {
 public:
@@ -25,3 +27,5 @@ public:
     /// The last message Steve received.
     [[nodiscard]] std::string lastMessage() const;
 };
+
+}  // namespace devhost

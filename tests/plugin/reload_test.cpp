@@ -18,8 +18,11 @@
 #include "loader/load_error.h"
 #include "mapped_copies.h"
 #include "plugin_session.h"
-#include "session/event_view.h"
+#include "session/action_error.h"
+#include "session/event_words.h"
 #include "session/host_session.h"
+
+namespace devhost {
 
 namespace {
 
@@ -124,7 +127,7 @@ TEST(Reload, APlayerWhoLeftWithTheFormOpenIsSkipped)
     auto &alex = session.host.server().join("Alex", false);
     alex.sendForm(foreignForm());
     session.openForm();
-    session.host.server().leave("Steve");
+    session.host.server().leave(session.steve);
 
     session.host.reload();
 
@@ -138,7 +141,7 @@ TEST(Reload, EachPlayerWithTheFormHasItClosed)
     PluginSession session;
     auto &alex = session.host.server().join("Alex", true);
     session.openForm();
-    session.host.runAsPlayer("Alex", "/tavrin");
+    static_cast<void>(session.host.server().dispatchCommand(alex, "/tavrin"));
     ASSERT_THAT(alex.openForm(), NotNull());
 
     session.host.reload();
@@ -162,7 +165,7 @@ TEST(Reload, TheLogPrefixFollowsThePluginLoaded)
     EXPECT_EQ(mappedCopiesOf("endstone_swapped.so"), 0) << "the fixture's library is gone too";
 }
 
-// The console and the page show the session's events, each through eventView.
+// The console and the page show the session's events, each in the words eventWords gives.
 TEST(Reload, AFileThatCannotBeLoadedAgainIsAnEventThatSaysWhyAndThatNoPluginIsLoaded)
 {
     const OwnPluginFile library("endstone_removed.so");
@@ -174,15 +177,16 @@ TEST(Reload, AFileThatCannotBeLoadedAgainIsAnEventThatSaysWhyAndThatNoPluginIsLo
         session.reload();
         ADD_FAILURE() << "the reload of a removed file succeeded";
     }
-    catch (const LoadError &error) {
+    catch (const ActionError &error) {
         EXPECT_THAT(error.what(), ::testing::StartsWith(reason));
     }
     const auto &events = session.events();
-    const auto &failed = events[events.size() - 1];
-    EXPECT_EQ(failed.kind, HostEvent::Kind::ReloadFailed);
+    const auto &failed = std::get<SessionEvent>(events[events.size() - 1]);
+    EXPECT_EQ(failed.kind, SessionEvent::Kind::ReloadFailed);
     EXPECT_TRUE(failed.error);
-    EXPECT_THAT(eventView(failed), ::testing::StartsWith("§c" + reason));
-    EXPECT_EQ(eventView(events[events.size() - 2]), "§8[Tavrin]§r Tavrin by Varnok Disabled!§r");
+    EXPECT_THAT(eventWords(failed).joined(), ::testing::StartsWith("§c" + reason));
+    const auto disabled = eventWords(events[events.size() - 2]);
+    EXPECT_EQ(disabled.lead + disabled.joined(), "§8[Tavrin]§r Tavrin by Varnok Disabled!§r");
     EXPECT_THROW(static_cast<void>(session.pluginDescription()), std::logic_error);
     EXPECT_FALSE(session.runAsPlayer("Steve", "/tavrin")) << "no plugin answers /tavrin";
 }
@@ -223,3 +227,5 @@ TEST(Reload, UnmapsTheOldLibraryAndLoadsAFreshCopy)
 }
 
 }  // namespace
+
+}  // namespace devhost

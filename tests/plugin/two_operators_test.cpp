@@ -5,6 +5,8 @@
 #include "server/world_state.h"
 #include "session/host_session.h"
 
+namespace devhost {
+
 namespace {
 
 // Two operators with the form open at once: each answer is handled by itself, reported to its own player, and
@@ -35,3 +37,5 @@ TEST(TwoOperators, EachAnswersTheirOwnFormAndHearsOnlyOfTheirOwnChanges)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "catalogue/builtin_rules.h"
-#include "server/utf8_text.h"
+#include "text/utf8_text.h"
+
+namespace devhost {
 
 namespace {
 
@@ -109,3 +111,5 @@ TEST(Catalogue, KeepsFullWidthPunctuationByteForByte)
 }
 
 }  // namespace
+
+}  // namespace devhost

@@ -9,6 +9,8 @@
 
 #include "web/web_address.h"
 
+namespace devhost {
+
 namespace {
 
 struct Address {
@@ -103,3 +105,5 @@ TEST(PageHosts, LeaveThePortOutOnlyForPort80)
 }
 
 }  // namespace
+
+}  // namespace devhost

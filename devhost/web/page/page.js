@@ -124,9 +124,15 @@ function chatLine(line) {
     return element;
 }
 
+// The lead (who or what the line concerns) beside the text, whose later lines stay under its first.
 function logLine(line) {
-    const element = SectionCodes.element("div", line.text, "log-line");
+    const element = document.createElement("div");
+    element.className = "log-line";
     element.classList.toggle("error", line.error);
+    if (line.lead) {
+        element.append(SectionCodes.element("span", line.lead, "log-lead"));
+    }
+    element.append(SectionCodes.element("span", line.text, "log-text"));
     return element;
 }
 
@@ -167,21 +173,17 @@ function show(state) {
     document.body.dataset.version = state.version;
 }
 
-// As many lines as the dev host keeps of a chat, and as it sends of the console's.
-const KEPT_CHAT_LINES = 1000;
-const KEPT_LOG_LINES = 300;
-
 // A state that only appends (it answers a poll that said how many events the page has seen) gets the chat and
-// console lines the page already shows in front of its own.
+// console lines the page already shows in front of its own, as many as the dev host keeps.
 function withHistory(previous, state) {
     if (!state.append || previous === null) {
         return state;
     }
     const chats = new Map(previous.players.map((player) => [player.name, player.chat]));
     for (const player of state.players) {
-        player.chat = (chats.get(player.name) ?? []).concat(player.chat).slice(-KEPT_CHAT_LINES);
+        player.chat = (chats.get(player.name) ?? []).concat(player.chat).slice(-state.kept.chat);
     }
-    state.log = previous.log.concat(state.log).slice(-KEPT_LOG_LINES);
+    state.log = previous.log.concat(state.log).slice(-state.kept.log);
     return state;
 }
 

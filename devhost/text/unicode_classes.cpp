@@ -1,5 +1,7 @@
 // Written by scripts/unicode-classes.py from Unicode 14.0.0; do not edit by hand.
-#include "server/unicode_classes.h"
+#include "text/unicode_classes.h"
+
+namespace devhost {
 
 namespace {
 
@@ -88,3 +90,5 @@ bool isFormatCharacter(char32_t code)
 {
     return inRanges(kFormatCharacters, code);
 }
+
+}  // namespace devhost

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "server/utf8_text.h"
+#include "text/utf8_text.h"
+
+namespace devhost {
 
 /// Calls onText for each run of plain text and onCode for each of the game's "§" formatting codes, in order. A code
 /// is "§" and the one character after it, whatever its length in bytes; a "§" at the very end has no character to
@@ -24,3 +26,5 @@ template <class OnText, class OnCode> void scanFormatCodes(std::string_view text
         }
     }
 }
+
+}  // namespace devhost

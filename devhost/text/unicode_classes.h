@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+namespace devhost {
+
 /// The characters from `first` to `last`, both included.
 struct CodeRange {
     char32_t first;
@@ -25,3 +27,5 @@ bool isCombiningMark(char32_t code);
 /// Whether the character is a format character (general category Cf): it draws nothing, and may change how or in
 /// which order its neighbours are drawn (the bidirectional controls, U+202E and the like).
 bool isFormatCharacter(char32_t code);
+
+}  // namespace devhost

@@ -1,9 +1,11 @@
-#include "server/visible_text.h"
+#include "text/visible_text.h"
 
 #include <cstdio>
 
-#include "server/unicode_classes.h"
-#include "server/utf8_text.h"
+#include "text/unicode_classes.h"
+#include "text/utf8_text.h"
+
+namespace devhost {
 
 namespace {
 
@@ -41,3 +43,5 @@ std::string visibleText(std::string_view text, bool keepNewlines)
     }
     return out;
 }
+
+}  // namespace devhost

@@ -1,4 +1,6 @@
-#include "server/utf8_text.h"
+#include "text/utf8_text.h"
+
+namespace devhost {
 
 namespace {
 
@@ -63,3 +65,5 @@ bool isControl(char32_t code)
 {
     return code < 0x20 || (code >= 0x7f && code <= 0x9f);
 }
+
+}  // namespace devhost
