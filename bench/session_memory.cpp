@@ -112,6 +112,7 @@ void printBytes(const char *what, long long bytes)
 
 int main(int argc, char **argv)
 {
+    using namespace devhost;
     const char *tunables = std::getenv("GLIBC_TUNABLES");
     if (tunables == nullptr || std::strstr(tunables, kNoThreadCache) == nullptr) {
         setenv("GLIBC_TUNABLES", kNoThreadCache, 1);
@@ -133,7 +134,8 @@ int main(int argc, char **argv)
     {
         DevHost host(TAVRIN_PLUGIN_PATH);
         auto &player = host.server().join("Steve", true);
-        host.server().dispatchCommand(steve, "tavrin");
+        // The operator's command succeeds; the figures are of what follows it.
+        static_cast<void>(host.server().dispatchCommand(player, "tavrin"));
         const auto answers = realisticAnswers(std::get<endstone::ModalForm>(*player.openForm()));
         player.closeForm();
         // The game parses what a client sends, so only JSON reaches the plugin; an empty array is its error path.
@@ -144,7 +146,7 @@ int main(int argc, char **argv)
             if (i == warmUp) {
                 warm = {heapInUse(), recordBytes(host, player)};
             }
-            host.server().dispatchCommand(steve, "tavrin");
+            static_cast<void>(host.server().dispatchCommand(player, "tavrin"));
             player.submitForm(cycle[i % cycle.size()]);
         }
         end = {heapInUse(), recordBytes(host, player)};
