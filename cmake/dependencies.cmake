@@ -55,8 +55,9 @@ if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND NOT CMAKE_SYSROOT)
     endif()
 endif()
 # The dev host's web front end: Boost.Beast on Boost.Asio, header-only, from Debian. Builds whose standard library
-# Boost 1.74 does not build with (libc++ 19 has no std::result_of), and cross builds, leave the web front end out.
-if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING)
+# Boost 1.74 does not build with (libc++ 19 has no std::result_of), cross builds and Windows (the front end uses
+# POSIX calls) leave the web front end out.
+if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
     find_package(Boost 1.74 CONFIG QUIET)
     if(Boost_FOUND)
         find_package(Threads REQUIRED)

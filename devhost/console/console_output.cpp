@@ -1,7 +1,7 @@
 #include "console/console_output.h"
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 #include <utility>
 
 #ifndef _WIN32
@@ -100,7 +100,7 @@ void ConsoleOutput::divertAfterFailure(std::ostream &instead)
     if (failure_ == 0 || instead_ != nullptr) {
         return;
     }
-    instead << "devhost: standard output could not be written (" << std::strerror(failure_)
+    instead << "devhost: standard output could not be written (" << std::generic_category().message(failure_)
             << "); nothing more was shown there\n";
     instead_ = &instead;
 }

@@ -78,7 +78,8 @@ std::optional<std::string> ElfFile::partPastEnd() const
             return "segment " + std::to_string(index) + " " + span(*offset, *size);
         }
     }
-    // With more sections than the header can count, the first section header holds the count.
+    // A count of 0 stands for more sections than the header can count (the first section header then holds it):
+    // the table reaches at least that first header.
     const auto sections = *number(kSectionTableOffset, 8);
     const auto sectionSize = *number(kSectionEntrySize, 2);
     const auto sectionCount = std::max<std::uint64_t>(*number(kSectionCount, 2), 1);

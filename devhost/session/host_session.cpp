@@ -12,6 +12,7 @@
 #include "session/action_error.h"
 #include "session/player_name.h"
 #include "text/ascii_lowercase.h"
+#include "text/format_codes.h"
 #include "text/visible_text.h"
 
 namespace devhost {
@@ -137,9 +138,10 @@ const HostPlayer &HostSession::join(const std::string &name, bool op)
 {
     checkPlayerName(name);
     // The console's messages and commands go by its name, and the front ends' lines by their word for it, so no
-    // player may take either.
+    // player may take either, nor be drawn as either.
+    const auto drawn = asciiLowercase(withoutFormatCodes(name));
     for (const auto &console : {host_.server().getCommandSender().getName(), std::string(kConsoleWord)}) {
-        if (asciiLowercase(name) == asciiLowercase(console)) {
+        if (drawn == asciiLowercase(console)) {
             throw ActionError(ActionError::Problem::BadValue,
                               "a player cannot be called " + console + ", the console's name");
         }
@@ -148,6 +150,13 @@ const HostPlayer &HostSession::join(const std::string &name, bool op)
         const auto here = present->getName();
         throw ActionError(ActionError::Problem::AlreadyHere,
                           here == name ? here + " is already here" : here + " is already here, and names ignore case");
+    }
+    // The game draws a name's "§" codes, so a name drawn as one already here would pass for that player.
+    for (const auto *present : std::as_const(host_.server()).players()) {
+        if (asciiLowercase(withoutFormatCodes(present->getName())) == drawn) {
+            throw ActionError(ActionError::Problem::AlreadyHere,
+                              name + " would be drawn as " + present->getName() + ", who is here");
+        }
     }
     auto &joined = host_.server().join(name, op);
     onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, name, op ? "joined as an operator" : "joined"});

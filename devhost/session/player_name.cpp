@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "session/action_error.h"
+#include "text/format_codes.h"
 #include "text/unicode_classes.h"
 #include "text/utf8_text.h"
 
@@ -122,6 +123,9 @@ void checkPlayerName(const std::string &name)
     }
     if (endsInLoneSection(codes)) {
         refuse("a player's name cannot end in §: a § takes the character after it as a formatting code");
+    }
+    if (withoutFormatCodes(name).empty()) {
+        refuse("a player's name cannot be § codes alone: it would draw nothing");
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "text/utf8_text.h"
@@ -25,6 +26,14 @@ template <class OnText, class OnCode> void scanFormatCodes(std::string_view text
             text.remove_prefix(character.bytes == 0 ? 1 : character.bytes);
         }
     }
+}
+
+/// The text as the game draws its characters: without its "§" codes.
+inline std::string withoutFormatCodes(std::string_view text)
+{
+    std::string drawn;
+    scanFormatCodes(text, [&](std::string_view plain) { drawn += plain; }, [](char32_t) {});
+    return drawn;
 }
 
 }  // namespace devhost

@@ -69,8 +69,11 @@ void UpdateSocket::versionMoved()
 
 void UpdateSocket::send(nlohmann::json state)
 {
+    // A state that could not be made (an error) carries neither, and the next one must still follow the last sent.
     sentVersion_ = state.value("version", sentVersion_);
-    eventsSent_ = state.value("events", std::size_t{0});
+    if (state.contains("events")) {
+        eventsSent_ = state.at("events").get<std::size_t>();
+    }
     message_ = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     socket_.text(true);
     socket_.async_write(boost::asio::buffer(message_),

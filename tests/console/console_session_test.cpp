@@ -159,7 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"join 一二三四五六七八九十一二三四五六七", "a player's name is 1 to 16 characters, not 17"},
         BadLine{"join a\u200bb", "a player's name cannot hold U+200B: it draws nothing, or only a blank, and the "
                                  "space is the one blank between words"},
-        BadLine{"join Console", "a player cannot be called console, the console's name"}));
+        BadLine{"join Console", "a player cannot be called console, the console's name"},
+        // The game draws a name's codes, so none may be drawn as a name taken.
+        BadLine{"join §cSteve", "§cSteve would be drawn as Steve, who is here"},
+        BadLine{"join §l§4STEVE", "§l§4STEVE would be drawn as Steve, who is here"},
+        BadLine{"join §cServer", "a player cannot be called Server, the console's name"},
+        BadLine{"join §r", "a player's name cannot be § codes alone: it would draw nothing"}));
 
 struct NameCase {
     std::string typed;
@@ -179,12 +184,11 @@ TEST_P(NamesTheGameAllows, JoinAndAreListedAndReachedAsTyped)
     EXPECT_EQ(host.player(GetParam().listed.substr(2)).chat().back().text, "§c表单已取消");
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NamesTheGameAllows,
-                         testing::Values(NameCase{"史蒂夫", "  史蒂夫"}, NameCase{"Ünïcode§a史", "  Ünïcode§a史"},
-                                         NameCase{"§cSteve", "  §cSteve"}, NameCase{"§中", "  §中"},
-                                         NameCase{"\"Two Words\"", "  Two Words"},
-                                         NameCase{"一二三四五六七八九十一二三四五六",
-                                                  "  一二三四五六七八九十一二三四五六"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, NamesTheGameAllows,
+    testing::Values(NameCase{"史蒂夫", "  史蒂夫"}, NameCase{"Ünïcode§a史", "  Ünïcode§a史"},
+                    NameCase{"§cRed", "  §cRed"}, NameCase{"§中x", "  §中x"}, NameCase{"\"Two Words\"", "  Two Words"},
+                    NameCase{"一二三四五六七八九十一二三四五六", "  一二三四五六七八九十一二三四五六"}));
 
 TEST_F(ConsoleSessionTest, AMessageOfSeveralLinesStaysAlignedUnderAWideOrCodedName)
 {
@@ -201,14 +205,14 @@ TEST_F(ConsoleSessionTest, AMessageOfSeveralLinesStaysAlignedUnderAWideOrCodedNa
     }
 }
 
-TEST_F(ConsoleSessionTest, PlayersTellsACodedNameFromThePlainOneInColourToo)
+TEST_F(ConsoleSessionTest, PlayersListsACodedNameAsTypedInColourToo)
 {
     std::ostringstream coloured;
     HostSession another(TAVRIN_PLUGIN_LIBRARY);
     ConsoleSession colourful(another, coloured, TextStyle(true));
-    colourful.run("join §cSteve op");
+    colourful.run("join §cRed op");
     colourful.run("players");
-    EXPECT_NE(coloured.str().find("\n  §cSteve, operator\n"), std::string::npos) << coloured.str();
+    EXPECT_NE(coloured.str().find("\n  §cRed, operator\n"), std::string::npos) << coloured.str();
     EXPECT_NE(coloured.str().find("\n  Steve, operator, current\n"), std::string::npos) << coloured.str();
 }
 

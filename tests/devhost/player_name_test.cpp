@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Names the game allows: letters of any script, marks on a letter, codes with their character.
         NameCase{"Steve", ""}, NameCase{"史蒂夫", ""}, NameCase{"Two Words", ""}, NameCase{"Jose\u0301", ""},
-        NameCase{"e\u0301\u0323", ""}, NameCase{"नमस्ते", ""}, NameCase{"§cRed", ""}, NameCase{"§中", ""},
+        NameCase{"e\u0301\u0323", ""}, NameCase{"नमस्ते", ""}, NameCase{"§cRed", ""}, NameCase{"§中x", ""},
         NameCase{"Ünïcode§a史", ""}, NameCase{"ConsoleFan", ""}, NameCase{"Steve§§", ""}, NameCase{"a§b", ""},
         // Characters that draw nothing alone, or only a blank.
         NameCase{"\u0301", "a player's name cannot start a word with U+0301" + kMarkOnNothing},
@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Steve§", "a player's name cannot end in §: a § takes the character after it as a formatting code"},
         NameCase{"§", "a player's name cannot end in §: a § takes the character after it as a formatting code"},
         NameCase{"Steve§§§", "a player's name cannot end in §: a § takes the character after it as a formatting code"},
+        // Codes alone draw nothing at all.
+        NameCase{"§r", "a player's name cannot be § codes alone: it would draw nothing"},
+        NameCase{"§c§l", "a player's name cannot be § codes alone: it would draw nothing"},
+        NameCase{"§中", "a player's name cannot be § codes alone: it would draw nothing"},
         NameCase{"a\x07", "a player's name cannot hold control characters (U+0007)"},
         NameCase{"a\u0085", "a player's name cannot hold control characters (U+0085)"}));
 

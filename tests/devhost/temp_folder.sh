@@ -34,11 +34,12 @@ shown=$(TMPDIR=${work} "${devhost}" "${library}" --script - --color=never </dev/
 ! grep -qF "TMPDIR" <<<"${shown}" || fail "a usable TMPDIR was passed over: ${shown}"
 
 # With /tmp read-only too, nothing can hold the copies: the dev host says so and does not start. That takes a mount
-# namespace of its own, where the system grants one.
+# namespace of its own, where the system grants one; /tmp is kept in view there, as the build may be in it.
 if unshare --mount --propagation private true 2>/dev/null; then
     status=0
     said=$(TMPDIR='' unshare --mount --propagation private \
-        sh -c 'mount -t tmpfs -o ro none /tmp && exec "$0" "$1" --script - </dev/null' "${devhost}" "${library}" \
+        sh -c 'mount --bind /tmp /tmp && mount -o remount,bind,ro /tmp && exec "$0" "$1" --script - </dev/null' \
+        "${devhost}" "${library}" \
         2>&1 >/dev/null) || status=$?
     expected='devhost: the dev host has no folder for the copies of plugin libraries: TMPDIR is empty, and "/tmp" is a'
     [ "${status}" -eq 2 ] && [ "${said}" = "${expected} folder this user cannot write in" ] ||
