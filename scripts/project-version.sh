@@ -1,9 +1,5 @@
 #!/usr/bin/env bash
-# Prints the project's version, as CMakeLists.txt's project() declares it: the version a release carries.
+# Prints the project's version, as src/plugin/version.h sets it and CMake's project() takes it: the version a
+# release carries.
 set -euo pipefail
-version=$(sed -n 's/^project(endstone_tavrin VERSION \([0-9][0-9.]*\)[ )].*/\1/p' "$(dirname "$0")/../CMakeLists.txt")
-[ -n "${version}" ] || {
-    echo "project-version: CMakeLists.txt declares no version in project(endstone_tavrin VERSION ...)" >&2
-    exit 1
-}
-echo "${version}"
+cmake -P "$(dirname "$0")/../cmake/project_version.cmake"

@@ -16,7 +16,7 @@ TEST(Description, NamesThePluginItsAuthorAndItsOneCommandAndRight)
     LoadedPlugin loaded(TAVRIN_PLUGIN_PATH);
     const auto &description = loaded.plugin().getDescription();
     EXPECT_EQ(description.getName(), "tavrin");
-    // The version is the one CMakeLists.txt's project() declares, which a release's files are named by.
+    // The version is CMake's project version, read from plugin/version.h; a release's files are named by it.
     EXPECT_EQ(description.getVersion(), TAVRIN_PROJECT_VERSION);
     EXPECT_EQ(description.getFullName(), "tavrin v" TAVRIN_PROJECT_VERSION);
     EXPECT_EQ(description.getAPIVersion(), "0.10");
