@@ -5,18 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "web/path_pattern.h"
 #include "web/web_actions.h"
 
 namespace devhost {
 
 class HostSession;
 class HostTurns;
+struct PageFile;
+struct RequestTarget;
 
 /// One request the page's server has read whole, as far as its routes look at it.
 struct PageRequest {
@@ -53,7 +55,7 @@ struct StatePoll {
 /// An action to carry out in a turn of the host.
 struct ActionCall {
     const WebAction *action = nullptr;
-    std::string path;
+    PathParts path;
     std::string body;
 };
 
@@ -77,14 +79,22 @@ public:
 
 private:
     struct Route {
+        enum class Serves {
+            File,
+            State,
+            Updates,
+            Action
+        };
         std::string method;
-        std::regex pattern;
+        PathPattern path;
+        Serves serves = Serves::File;
+        const PageFile *file = nullptr;
         const WebAction *action = nullptr;
     };
 
     [[nodiscard]] bool fromThisPage(const PageRequest &request) const;
     [[nodiscard]] RoutedRequest routeOwn(const PageRequest &request) const;
-    [[nodiscard]] HttpAnswer refuseMethodOrPath(const std::string &method, const std::string &path) const;
+    [[nodiscard]] HttpAnswer refuseMethodOrPath(const std::string &method, const RequestTarget &target) const;
 
     std::set<std::string> hosts_;
     std::set<std::string> origins_;
