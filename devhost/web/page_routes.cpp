@@ -73,6 +73,34 @@ void requireJson(const PageRequest &request)
     }
 }
 
+/// The handshake's key: 16 bytes in base64, 24 characters of which the 22nd holds two bits and four of padding.
+bool webSocketKey(std::string_view key)
+{
+    constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    constexpr std::string_view kLastOfSixteen = "AQgw";
+    return key.size() == 24 && key.substr(0, 21).find_first_not_of(kBase64) == std::string_view::npos &&
+           kLastOfSixteen.find(key[21]) != std::string_view::npos && key.substr(22) == "==";
+}
+
+/// A WebSocket handshake that Beast would take, checked here so that each refusal is the server's own.
+RoutedRequest followUpdates(const PageRequest &request)
+{
+    if (!request.upgrade) {
+        return refusal(426, std::string(kUpdatesPath) + " is a WebSocket (Upgrade: websocket)");
+    }
+    const auto key = request.webSocketKey.value_or("");
+    if (!webSocketKey(key)) {
+        return refusal(400, "Sec-WebSocket-Key must be 16 bytes in base64, not '" + visibleText(key) + "'");
+    }
+    if (request.webSocketVersion != "13") {
+        auto answer = refusal(426, "this server speaks WebSocket version 13, not '" +
+                                       visibleText(request.webSocketVersion.value_or("")) + "'");
+        answer.headers.emplace_back("Sec-WebSocket-Version", "13");
+        return answer;
+    }
+    return FollowUpdates{};
+}
+
 }  // namespace
 
 HttpAnswer jsonAnswer(int status, const nlohmann::json &body)
@@ -140,10 +168,7 @@ RoutedRequest PageRoutes::routeOwn(const PageRequest &request) const
         return StatePoll{numberParam(target, "since", "a version number").value_or(0),
                          numberParam(target, "events", "a number of events")};
     case Route::Serves::Updates:
-        if (!request.upgrade) {
-            return refusal(426, std::string(kUpdatesPath) + " is a WebSocket (Upgrade: websocket)");
-        }
-        return FollowUpdates{};
+        return followUpdates(request);
     case Route::Serves::File:
         break;
     }
@@ -161,7 +186,7 @@ HttpAnswer PageRoutes::refuseMethodOrPath(const std::string &method, const Reque
     }
     if (route != routes_.end()) {
         auto answer = refusal(405, visibleText(path) + " takes " + route->method + ", not " + method);
-        answer.allow = route->method;
+        answer.headers.emplace_back("Allow", route->method);
         return answer;
     }
     return refusal(404, "this server has no " + visibleText(path) + ": it serves its page at / and its API under /api");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct PageRequest {
     std::string body;
     /// It asks for a WebSocket.
     bool upgrade = false;
+    std::optional<std::string> webSocketKey;
+    std::optional<std::string> webSocketVersion;
 };
 
 /// What the server sends back: JSON, unless it is one of the page's files.
@@ -38,8 +41,9 @@ struct HttpAnswer {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
-    /// The method a path takes, for a 405.
-    std::string allow;
+    /// Headers of this answer alone (name, value): the method a path takes for a 405, the WebSocket version this
+    /// server speaks for a 426.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 /// A JSON answer that no name in it can keep from being written.

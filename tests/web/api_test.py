@@ -171,6 +171,9 @@ MALFORMED = [
      "the request has more than one Content-Type"),
     ("a line folded into the one before", b"X-Folded: a\r\n b\r\nContent-Length: 2\r\n\r\n{}", 400,
      "the request's head folds a field over two lines"),
+    ("a line folded with a tab past the first read",
+     b"X-Filler: " + b"x" * 10000 + b"\r\nX-Folded: a\r\n\tb\r\nContent-Length: 2\r\n\r\n{}", 400,
+     "the request's head folds a field over two lines"),
 ]
 
 # (what, headers changed from WEBSOCKET (None leaves one out), lines added to the head, status, words the message
@@ -410,6 +413,15 @@ class WebApiTest(unittest.TestCase):
                 self.assertIn(message, answer["error"])
         self.assertEqual(self.host.post("/api/players/Steve/run", {"line": "/tavrin"})["success"], True)
         self.assertEqual(self.host.quit(), 0)
+
+    def test_a_head_read_in_pieces_is_read_whole(self):
+        # The cookies a browser keeps for the page's name can fill most of a head.
+        for what, headers in [("a long field", {"Cookie": "c=" + "x" * 15000}),
+                              ("many fields", {f"X-Field-{i}": "x" * 100 for i in range(120)})]:
+            with self.subTest(what):
+                status, answer, _ = self.host.request("POST", "/api/players/Alex/operator", {"operator": True},
+                                                      headers)
+                self.assertEqual(status, 200, answer)
 
     def test_every_answer_forbids_other_pages_to_frame_it(self):
         for what, method, path, body, headers in [
