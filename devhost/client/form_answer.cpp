@@ -6,10 +6,17 @@
 #include <stdexcept>
 
 #include "text/overloaded.h"
+#include "text/visible_text.h"
 
 namespace devhost {
 
 namespace {
+
+/// What the player typed, in quotes, its control characters written out: a NUL would end the message.
+std::string typed(const std::string &value)
+{
+    return "'" + visibleText(value) + "'";
+}
 
 int parseIndex(const std::string &value, std::size_t choices)
 {
@@ -27,7 +34,7 @@ float parseSliderValue(const std::string &value, const endstone::Slider &slider)
     const float number = std::stof(value, &used);
     // std::stof takes "nan", which no comparison with the range refuses.
     if (used != value.size() || !std::isfinite(number)) {
-        throw std::invalid_argument("'" + value + "' is not a number");
+        throw std::invalid_argument(typed(value) + " is not a number");
     }
     if (number < slider.getMin() || number > slider.getMax()) {
         throw std::invalid_argument("choose a number from " + nlohmann::json(slider.getMin()).dump() + " to " +
@@ -79,12 +86,12 @@ void FormAnswer::set(std::size_t index, const std::string &value)
             controls_[index]);
     }
     catch (const std::out_of_range &) {
-        throw std::invalid_argument("'" + value + "' is out of range");
+        throw std::invalid_argument(typed(value) + " is out of range");
     }
     catch (const std::invalid_argument &error) {
         const std::string reason = error.what();
         // std::stoi and std::stof name themselves; say what the player typed instead.
-        throw std::invalid_argument(reason.rfind("sto", 0) == 0 ? "'" + value + "' is not a number" : reason);
+        throw std::invalid_argument(reason.rfind("sto", 0) == 0 ? typed(value) + " is not a number" : reason);
     }
 }
 

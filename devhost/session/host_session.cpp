@@ -52,7 +52,7 @@ nlohmann::json parsedAnswer(const std::string &text)
     }
     catch (const nlohmann::json::exception &error) {
         throw ActionError(ActionError::Problem::BadValue,
-                          std::string("the answer is not JSON, so no server would pass it on: ") + error.what());
+                          "the answer is not JSON, so no server would pass it on: " + visibleText(error.what()));
     }
 }
 
@@ -105,7 +105,7 @@ const endstone::ModalForm &HostSession::openModalForm(const std::string &name) c
     const auto *open = player(name).openForm();
     const auto *modal = open != nullptr ? std::get_if<endstone::ModalForm>(open) : nullptr;
     if (modal == nullptr) {
-        throw ActionError(ActionError::Problem::NoFormOpen, name + " has no form open");
+        throw ActionError(ActionError::Problem::NoFormOpen, visibleText(name) + " has no form open");
     }
     return *modal;
 }
@@ -209,7 +209,7 @@ std::size_t HostSession::controlIndex(const std::string &digits)
         return std::stoul(digits);
     }
     catch (const std::out_of_range &) {
-        throw ActionError(ActionError::Problem::BadValue, "control " + digits + " does not exist");
+        throw ActionError(ActionError::Problem::BadValue, "control " + visibleText(digits) + " does not exist");
     }
 }
 
@@ -223,8 +223,8 @@ std::string HostSession::set(const std::string &name, std::size_t index, const s
         throw ActionError(ActionError::Problem::BadValue, error.what());
     }
     catch (const std::invalid_argument &error) {
-        throw ActionError(ActionError::Problem::BadValue,
-                          "control " + std::to_string(index) + " does not take '" + value + "': " + error.what());
+        throw ActionError(ActionError::Problem::BadValue, "control " + std::to_string(index) + " does not take '" +
+                                                              visibleText(value) + "': " + error.what());
     }
     return answering.shown(index);
 }
@@ -246,7 +246,7 @@ void HostSession::close(const std::string &name)
 {
     auto &target = present(name);
     if (target.openForm() == nullptr) {
-        throw ActionError(ActionError::Problem::NoFormOpen, name + " has no form open");
+        throw ActionError(ActionError::Problem::NoFormOpen, visibleText(name) + " has no form open");
     }
     target.dismissForm();
 }

@@ -7,10 +7,15 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <boost/range/iterator_range.hpp>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
+
+#include "text/visible_text.h"
+#include "web/answer_headers.h"
 
 namespace devhost {
 
@@ -20,6 +25,8 @@ namespace {
 
 /// A browser's request head is a few hundred bytes; this leaves room for long paths and many cookies.
 constexpr std::size_t kMaxHead = 16 * 1024;
+/// What is asked of the socket at a time while a head comes in.
+constexpr std::size_t kReadAtOnce = 4096;
 /// Far more than any answer text or command line a person sends.
 constexpr std::size_t kMaxBody = 64 * 1024;
 /// Whole heads and bodies, however their bytes trickle in: a browser sends either at once.
@@ -117,21 +124,72 @@ void HttpConnection::start()
     parser_->header_limit(kMaxHead);
     parser_->body_limit(kMaxBody);
     stream_.expires_after(kHeadDeadline);
-    http::async_read_header(
-        stream_, buffer_, *parser_,
-        [self = shared_from_this()](boost::beast::error_code error, std::size_t) { self->onHead(error); });
+    readHead();
 }
 
-void HttpConnection::onHead(boost::beast::error_code error)
+/// Reads the head as Beast's own reading would, but sees its bytes before they are consumed: Beast takes a field
+/// folded over lines as one.
+void HttpConnection::readHead()
+{
+    // The parser refuses a head past kMaxHead, so the buffer never grows past its own limit of twice that.
+    stream_.async_read_some(buffer_.prepare(kReadAtOnce),
+                            [self = shared_from_this()](boost::beast::error_code error, std::size_t read) {
+                                self->buffer_.commit(read);
+                                self->onRead(error);
+                            });
+}
+
+void HttpConnection::onRead(boost::beast::error_code error)
 {
     if (error) {
         refuseUnread(error);
         return;
     }
+    // Beast takes the head a line or a few at a time: the request line first, then each field whole.
+    const auto used = parser_->put(buffer_.data(), error);
+    lookForFolds(std::string_view(static_cast<const char *>(buffer_.data().data()), used));
+    buffer_.consume(used);
+    if (error == http::error::need_more) {
+        readHead();
+        return;
+    }
+    if (error) {
+        refuseUnread(error);
+        return;
+    }
+    if (folded_) {
+        answer(refusal(400, "the request's head folds a field over two lines, which HTTP/1.1 no longer allows"));
+        return;
+    }
+    onHead();
+}
+
+/// A line of the head that begins with a blank continues the field before it.
+void HttpConnection::lookForFolds(std::string_view head)
+{
+    for (const char character : head) {
+        folded_ = folded_ || (lineBegins_ && (character == ' ' || character == '\t'));
+        lineBegins_ = character == '\n';
+    }
+}
+
+void HttpConnection::onHead()
+{
     const auto &request = parser_->get();
-    const auto encoding = header(request, http::field::transfer_encoding);
-    if (encoding && !parser_->chunked()) {
-        answer(refusal(501, "this server reads bodies sent whole or chunked, not '" + *encoding + "'"));
+    // A second of these could say otherwise than the first, which is the one the checks would look at.
+    for (const auto field : {http::field::host, http::field::origin, http::field::content_type,
+                             http::field::sec_websocket_key, http::field::sec_websocket_version}) {
+        if (request.count(field) > 1) {
+            answer(refusal(400, "the request has more than one " + std::string(http::to_string(field)) + " header"));
+            return;
+        }
+    }
+    std::string encodings;
+    for (const auto &encoding : boost::make_iterator_range(request.equal_range(http::field::transfer_encoding))) {
+        encodings += (encodings.empty() ? "" : ", ") + std::string(encoding.value());
+    }
+    if (!encodings.empty() && !boost::beast::iequals(encodings, "chunked")) {
+        answer(refusal(501, "this server reads bodies sent whole or chunked, not '" + visibleText(encodings) + "'"));
         return;
     }
     if (parser_->is_done()) {
@@ -181,10 +239,15 @@ void HttpConnection::serve()
     idle_ = false;
     stream_.expires_never();
     const auto &request = parser_->get();
-    const PageRequest asked{std::string(request.method_string()),        std::string(request.target()),
-                            std::string(request[http::field::host]),     header(request, http::field::origin),
-                            header(request, http::field::content_type),  request.body(),
-                            boost::beast::websocket::is_upgrade(request)};
+    const PageRequest asked{std::string(request.method_string()),
+                            std::string(request.target()),
+                            std::string(request[http::field::host]),
+                            header(request, http::field::origin),
+                            header(request, http::field::content_type),
+                            request.body(),
+                            boost::beast::websocket::is_upgrade(request),
+                            header(request, http::field::sec_websocket_key),
+                            header(request, http::field::sec_websocket_version)};
     auto routed = page_.routes().route(asked);
     if (auto *answered = std::get_if<HttpAnswer>(&routed)) {
         answer(std::move(*answered));
@@ -208,10 +271,10 @@ void HttpConnection::answer(HttpAnswer answer)
     response_ = {};
     response_.result(static_cast<unsigned>(answer.status));
     response_.version(11);
+    setAnswerHeaders(response_);
     response_.set(http::field::content_type, answer.contentType);
-    response_.set(http::field::cache_control, "no-store");
-    if (!answer.allow.empty()) {
-        response_.set(http::field::allow, answer.allow);
+    for (const auto &[name, value] : answer.headers) {
+        response_.set(name, value);
     }
     response_.keep_alive(false);
     response_.body() = std::move(answer.body);

@@ -10,6 +10,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "web/page_service.h"
 
@@ -48,7 +49,10 @@ public:
     void drop();
 
 private:
-    void onHead(boost::beast::error_code error);
+    void readHead();
+    void onRead(boost::beast::error_code error);
+    void lookForFolds(std::string_view head);
+    void onHead();
     void readBody();
     void onBody(boost::beast::error_code error);
     void serve();
@@ -67,6 +71,8 @@ private:
     OpenConnections &open_;
     OpenConnections::Entry entry_;
     bool idle_ = true;
+    bool lineBegins_ = false;
+    bool folded_ = false;
 };
 
 }  // namespace devhost

@@ -73,14 +73,32 @@ void requireJson(const PageRequest &request)
     }
 }
 
-/// A pattern that matches the path alone: the page's file names have dots, which a pattern takes for any character.
-std::regex only(std::string_view path)
+/// The handshake's key: 16 bytes in base64, 24 characters of which the 22nd holds two bits and four of padding.
+bool webSocketKey(std::string_view key)
 {
-    std::string pattern;
-    for (const char character : path) {
-        pattern += character == '.' ? std::string("\\.") : std::string(1, character);
+    constexpr std::string_view kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    constexpr std::string_view kLastOfSixteen = "AQgw";
+    return key.size() == 24 && key.substr(0, 21).find_first_not_of(kBase64) == std::string_view::npos &&
+           kLastOfSixteen.find(key[21]) != std::string_view::npos && key.substr(22) == "==";
+}
+
+/// A WebSocket handshake that Beast would take, checked here so that each refusal is the server's own.
+RoutedRequest followUpdates(const PageRequest &request)
+{
+    if (!request.upgrade) {
+        return refusal(426, std::string(kUpdatesPath) + " is a WebSocket (Upgrade: websocket)");
     }
-    return std::regex(pattern);
+    const auto key = request.webSocketKey.value_or("");
+    if (!webSocketKey(key)) {
+        return refusal(400, "Sec-WebSocket-Key must be 16 bytes in base64, not '" + visibleText(key) + "'");
+    }
+    if (request.webSocketVersion != "13") {
+        auto answer = refusal(426, "this server speaks WebSocket version 13, not '" +
+                                       visibleText(request.webSocketVersion.value_or("")) + "'");
+        answer.headers.emplace_back("Sec-WebSocket-Version", "13");
+        return answer;
+    }
+    return FollowUpdates{};
 }
 
 }  // namespace
@@ -102,12 +120,12 @@ PageRoutes::PageRoutes(std::set<std::string> hosts, std::string url) : hosts_(st
         origins_.insert("http://" + host);
     }
     for (const auto &file : pageFiles()) {
-        routes_.push_back({"GET", only(file.path)});
+        routes_.push_back({"GET", PathPattern(file.path), Route::Serves::File, &file});
     }
-    routes_.push_back({"GET", only(kStatePath)});
-    routes_.push_back({"GET", only(kUpdatesPath)});
+    routes_.push_back({"GET", PathPattern(kStatePath), Route::Serves::State});
+    routes_.push_back({"GET", PathPattern(kUpdatesPath), Route::Serves::Updates});
     for (const auto &action : webActions()) {
-        routes_.push_back({"POST", std::regex(std::string(action.pattern)), &action});
+        routes_.push_back({"POST", PathPattern(action.path), Route::Serves::Action, nullptr, &action});
     }
 }
 
@@ -134,46 +152,41 @@ RoutedRequest PageRoutes::route(const PageRequest &request) const
 RoutedRequest PageRoutes::routeOwn(const PageRequest &request) const
 {
     const auto target = RequestTarget::parse(request.target);
-    const auto &path = target.path;
     const auto method = request.method == "HEAD" ? std::string("GET") : request.method;
+    std::optional<PathParts> parts;
     const auto route = std::find_if(routes_.begin(), routes_.end(), [&](const Route &candidate) {
-        return candidate.method == method && std::regex_match(path, candidate.pattern);
+        return candidate.method == method && (parts = candidate.path.match(target.segments));
     });
     if (route == routes_.end()) {
-        return refuseMethodOrPath(request.method, path);
+        return refuseMethodOrPath(request.method, target);
     }
-    if (route->action != nullptr) {
-        if (!request.body.empty()) {
-            requireJson(request);
-        }
-        return ActionCall{route->action, path, request.body};
-    }
-    if (path == kStatePath) {
+    switch (route->serves) {
+    case Route::Serves::Action:
+        requireJson(request);
+        return ActionCall{route->action, *parts, request.body};
+    case Route::Serves::State:
         return StatePoll{numberParam(target, "since", "a version number").value_or(0),
                          numberParam(target, "events", "a number of events")};
+    case Route::Serves::Updates:
+        return followUpdates(request);
+    case Route::Serves::File:
+        break;
     }
-    if (path == kUpdatesPath) {
-        if (!request.upgrade) {
-            return refusal(426, std::string(kUpdatesPath) + " is a WebSocket (Upgrade: websocket)");
-        }
-        return FollowUpdates{};
-    }
-    const auto file = std::find_if(pageFiles().begin(), pageFiles().end(),
-                                   [&](const PageFile &candidate) { return candidate.path == path; });
-    return HttpAnswer{200, std::string(file->content), std::string(file->contentType), {}};
+    return HttpAnswer{200, std::string(route->file->content), std::string(route->file->contentType), {}};
 }
 
-HttpAnswer PageRoutes::refuseMethodOrPath(const std::string &method, const std::string &path) const
+HttpAnswer PageRoutes::refuseMethodOrPath(const std::string &method, const RequestTarget &target) const
 {
+    const auto &path = target.path;
     const auto route = std::find_if(routes_.begin(), routes_.end(),
-                                    [&](const Route &candidate) { return std::regex_match(path, candidate.pattern); });
+                                    [&](const Route &candidate) { return candidate.path.match(target.segments); });
     static const std::set<std::string> known{"GET", "HEAD", "POST", "PUT", "PATCH", "DELETE", "OPTIONS"};
     if (known.count(method) == 0) {
         return refusal(400, "this server cannot read the request (method " + visibleText(method) + ")");
     }
     if (route != routes_.end()) {
         auto answer = refusal(405, visibleText(path) + " takes " + route->method + ", not " + method);
-        answer.allow = route->method;
+        answer.headers.emplace_back("Allow", route->method);
         return answer;
     }
     return refusal(404, "this server has no " + visibleText(path) + ": it serves its page at / and its API under /api");
@@ -182,11 +195,9 @@ HttpAnswer PageRoutes::refuseMethodOrPath(const std::string &method, const std::
 HttpAnswer PageRoutes::carryOut(HostSession &session, HostTurns &turns, const ActionCall &call)
 {
     try {
-        std::smatch path;
-        std::regex_match(call.path, path, std::regex(std::string(call.action->pattern)));
         const RequestBody body(call.body, call.action->fields);
         const std::lock_guard<HostTurns> turn(turns);
-        return jsonAnswer(200, call.action->carryOut(session, path, body));
+        return jsonAnswer(200, call.action->carryOut(session, call.path, body));
     }
     catch (const RequestError &error) {
         return refusal(error.status(), error.what());

@@ -5,18 +5,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
+#include "web/path_pattern.h"
 #include "web/web_actions.h"
 
 namespace devhost {
 
 class HostSession;
 class HostTurns;
+struct PageFile;
+struct RequestTarget;
 
 /// One request the page's server has read whole, as far as its routes look at it.
 struct PageRequest {
@@ -29,6 +32,8 @@ struct PageRequest {
     std::string body;
     /// It asks for a WebSocket.
     bool upgrade = false;
+    std::optional<std::string> webSocketKey;
+    std::optional<std::string> webSocketVersion;
 };
 
 /// What the server sends back: JSON, unless it is one of the page's files.
@@ -36,8 +41,9 @@ struct HttpAnswer {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
-    /// The method a path takes, for a 405.
-    std::string allow;
+    /// Headers of this answer alone (name, value): the method a path takes for a 405, the WebSocket version this
+    /// server speaks for a 426.
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 
 /// A JSON answer that no name in it can keep from being written.
@@ -53,7 +59,7 @@ struct StatePoll {
 /// An action to carry out in a turn of the host.
 struct ActionCall {
     const WebAction *action = nullptr;
-    std::string path;
+    PathParts path;
     std::string body;
 };
 
@@ -77,14 +83,22 @@ public:
 
 private:
     struct Route {
+        enum class Serves {
+            File,
+            State,
+            Updates,
+            Action
+        };
         std::string method;
-        std::regex pattern;
+        PathPattern path;
+        Serves serves = Serves::File;
+        const PageFile *file = nullptr;
         const WebAction *action = nullptr;
     };
 
     [[nodiscard]] bool fromThisPage(const PageRequest &request) const;
     [[nodiscard]] RoutedRequest routeOwn(const PageRequest &request) const;
-    [[nodiscard]] HttpAnswer refuseMethodOrPath(const std::string &method, const std::string &path) const;
+    [[nodiscard]] HttpAnswer refuseMethodOrPath(const std::string &method, const RequestTarget &target) const;
 
     std::set<std::string> hosts_;
     std::set<std::string> origins_;

@@ -49,7 +49,7 @@ RequestBody::RequestBody(const std::string &text, const std::vector<std::string_
         body_ = text.empty() ? nlohmann::json::object() : nlohmann::json::parse(text, remember);
     }
     catch (const nlohmann::json::parse_error &error) {
-        throw RequestError(kBadRequest, std::string("the body is not JSON: ") + error.what());
+        throw RequestError(kBadRequest, "the body is not JSON: " + visibleText(error.what()));
     }
     catch (const nlohmann::json::out_of_range &) {
         throw RequestError(kBadRequest, (field.empty() ? std::string("the body") : inQuotes(field)) +

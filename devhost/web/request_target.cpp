@@ -1,5 +1,7 @@
 #include "web/request_target.h"
 
+#include "web/path_pattern.h"
+
 namespace devhost {
 
 namespace {
@@ -40,7 +42,11 @@ std::string decoded(std::string_view text, bool plusIsSpace)
 RequestTarget RequestTarget::parse(std::string_view target)
 {
     const auto question = target.find('?');
-    RequestTarget parsed{decoded(target.substr(0, question), false), {}};
+    const auto path = target.substr(0, question);
+    RequestTarget parsed{std::string(path), pathSegments(path), {}};
+    for (auto &segment : parsed.segments) {
+        segment = decoded(segment, false);
+    }
     auto rest = question == std::string_view::npos ? std::string_view() : target.substr(question + 1);
     while (!rest.empty()) {
         const auto amp = rest.find('&');

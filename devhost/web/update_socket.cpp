@@ -5,6 +5,8 @@
 #include <chrono>
 #include <utility>
 
+#include "web/answer_headers.h"
+
 namespace devhost {
 
 namespace websocket = boost::beast::websocket;
@@ -29,6 +31,8 @@ void UpdateSocket::start(PageService::Request request)
     timeouts.keep_alive_pings = true;
     boost::beast::get_lowest_layer(socket_).expires_never();
     socket_.set_option(timeouts);
+    socket_.set_option(
+        websocket::stream_base::decorator([](websocket::response_type &response) { setAnswerHeaders(response); }));
     socket_.read_message_max(kLargestMessage);
     socket_.async_accept(request,
                          [self = shared_from_this()](boost::beast::error_code error) { self->onAccepted(error); });

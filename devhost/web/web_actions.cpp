@@ -13,43 +13,43 @@ const std::vector<WebAction> &webActions()
     static const std::vector<WebAction> all{
         {"/api/players",
          {"name", "operator"},
-         [](HostSession &session, const std::smatch &, const RequestBody &body) {
+         [](HostSession &session, const PathParts &, const RequestBody &body) {
              session.join(body.text("name"), body.flag("operator"));
              return nlohmann::json::object();
          }},
-        {"/api/players/([^/]+)/run",
+        {"/api/players/{text}/run",
          {"line"},
-         [](HostSession &session, const std::smatch &path, const RequestBody &body) {
-             return nlohmann::json{{"success", session.runAsPlayer(path[1], body.text("line"))}};
+         [](HostSession &session, const PathParts &path, const RequestBody &body) {
+             return nlohmann::json{{"success", session.runAsPlayer(path[0], body.text("line"))}};
          }},
-        {"/api/players/([^/]+)/operator",
+        {"/api/players/{text}/operator",
          {"operator"},
-         [](HostSession &session, const std::smatch &path, const RequestBody &body) {
-             session.setOperator(path[1], body.flag("operator"));
+         [](HostSession &session, const PathParts &path, const RequestBody &body) {
+             session.setOperator(path[0], body.flag("operator"));
              return nlohmann::json::object();
          }},
-        {"/api/players/([^/]+)/form/controls/([0-9]+)",
+        {"/api/players/{text}/form/controls/{digits}",
          {"value"},
-         [](HostSession &session, const std::smatch &path, const RequestBody &body) {
-             const auto shown = session.set(path[1], HostSession::controlIndex(path[2]), body.controlValue("value"));
-             return nlohmann::json{{"shown", shown}, {"answer", session.answer(path[1]).text()}};
+         [](HostSession &session, const PathParts &path, const RequestBody &body) {
+             const auto shown = session.set(path[0], HostSession::controlIndex(path[1]), body.controlValue("value"));
+             return nlohmann::json{{"shown", shown}, {"answer", session.answer(path[0]).text()}};
          }},
-        {"/api/players/([^/]+)/form/submit",
+        {"/api/players/{text}/form/submit",
          {},
-         [](HostSession &session, const std::smatch &path, const RequestBody &) {
-             const auto text = session.answer(path[1]).text();
-             session.send(path[1], text);
+         [](HostSession &session, const PathParts &path, const RequestBody &) {
+             const auto text = session.answer(path[0]).text();
+             session.send(path[0], text);
              return nlohmann::json{{"answer", text}};
          }},
-        {"/api/players/([^/]+)/form/close",
+        {"/api/players/{text}/form/close",
          {},
-         [](HostSession &session, const std::smatch &path, const RequestBody &) {
-             session.close(path[1]);
+         [](HostSession &session, const PathParts &path, const RequestBody &) {
+             session.close(path[0]);
              return nlohmann::json::object();
          }},
         {"/api/reload",
          {},
-         [](HostSession &session, const std::smatch &, const RequestBody &) {
+         [](HostSession &session, const PathParts &, const RequestBody &) {
              session.reload();
              return nlohmann::json::object();
          }},

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The dev host's web page in headless Chromium: the worked example clicked and dragged through, the page and the
 # console in step, the drawn texts against the form's, twelve tabs that see an action at once and leave the dev host
-# idle. Chromium missing is a failure, not a skip. Then a build without its web front end answers --web with the
-# reason.
+# idle, a page of another origin refused the frame it puts the page in. Chromium missing is a failure, not a skip.
+# Then a build without its web front end answers --web with the reason.
 set -euo pipefail
 for program in chromium chromedriver /usr/bin/python3; do
     command -v "${program}" >/dev/null || {

@@ -15,7 +15,7 @@ import threading
 import unittest
 import urllib.parse
 
-from devhost_process import DEADLINE_SECONDS, DevHost, player, strip_codes
+from devhost_process import DEADLINE_SECONDS, DevHost, player, read_head, strip_codes
 
 DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 
@@ -133,6 +133,20 @@ BAD_REQUESTS = [
      "/api/updates is a WebSocket (Upgrade: websocket)"),
     ("a NUL in a field's name", "POST", "/api/players/Alex/operator", b'{"operator": true, "op\\u0000x": 1}', {},
      400, 'the body has "op\\x00x", which this action does not take'),
+    ("a NUL in a control's value", "POST", "/api/players/Steve/form/controls/40", b'{"value": "1\\u0000zzz"}', {},
+     400, "control 40 does not take '1\\x00zzz': '1\\x00zzz' is not a number"),
+    ("an escape in a control's value", "POST", "/api/players/Steve/form/controls/1", b'{"value": "\\u001b[2J"}', {},
+     400, "control 1 does not take '\\x1b[2J': '\\x1b[2J' is not a number"),
+    ("a submit with neither body nor type", "POST", "/api/players/Steve/form/submit", None, {}, 415,
+     "an action's body must be JSON (Content-Type: application/json), not ''"),
+    ("a close with neither body nor type", "POST", "/api/players/Steve/form/close", None, {}, 415,
+     "an action's body must be JSON"),
+    ("a reload with neither body nor type", "POST", "/api/reload", None, {}, 415, "an action's body must be JSON"),
+    ("a form's submit posted as a form", "POST", "/api/players/Steve/form/submit", None,
+     {"Content-Type": "application/x-www-form-urlencoded"}, 415, "not 'application/x-www-form-urlencoded'"),
+    ("a slash written as an escape", "GET", "/api%2Fstate", None, {}, 404, "this server has no /api%2Fstate"),
+    ("a slash written as an escape in an action's path", "POST", "/api/players/Steve%2Frun", {"line": "/tavrin"}, {},
+     404, "this server has no /api/players/Steve%2Frun"),
 ]
 
 # Requests no HTTP client sends, written by hand: (what, head and body, status, words the message holds).
@@ -145,6 +159,40 @@ MALFORMED = [
      "this server reads bodies sent whole or chunked, not 'gzip'"),
     ("a head of 20 KiB", b"".join(b"X-Filler-%d: %s\r\n" % (i, b"x" * 1000) for i in range(20)) + b"\r\n", 431,
      "the request's head is larger than 16384 bytes"),
+    ("an encoding before the chunks", b"Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", 501,
+     "this server reads bodies sent whole or chunked, not 'gzip, chunked'"),
+    ("encodings in two fields", b"Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501,
+     "this server reads bodies sent whole or chunked, not 'gzip, chunked'"),
+    ("a second Host", b"Host: rebound.example\r\nContent-Length: 2\r\n\r\n{}", 400,
+     "the request has more than one Host"),
+    ("a second Origin", b"Origin: http://{host}\r\nOrigin: http://evil.example\r\nContent-Length: 2\r\n\r\n{}", 400,
+     "the request has more than one Origin"),
+    ("a second type", b"Content-Type: text/plain\r\nContent-Length: 2\r\n\r\n{}", 400,
+     "the request has more than one Content-Type"),
+    ("a line folded into the one before", b"X-Folded: a\r\n b\r\nContent-Length: 2\r\n\r\n{}", 400,
+     "the request's head folds a field over two lines"),
+    ("a line folded with a tab past the first read",
+     b"X-Filler: " + b"x" * 10000 + b"\r\nX-Folded: a\r\n\tb\r\nContent-Length: 2\r\n\r\n{}", 400,
+     "the request's head folds a field over two lines"),
+]
+
+# (what, headers changed from WEBSOCKET (None leaves one out), lines added to the head, status, words the message
+# holds)
+HANDSHAKES = [
+    ("a browser's", {}, b"", 101, None),
+    ("a key of 11 bytes", {"Sec-WebSocket-Key": "dGhlIHNhbXBsZQ=="}, b"", 400,
+     "Sec-WebSocket-Key must be 16 bytes in base64"),
+    ("a key of 17 bytes", {"Sec-WebSocket-Key": "dGhlIHNhbXBsZSBub25jZTE="}, b"", 400,
+     "Sec-WebSocket-Key must be 16 bytes in base64"),
+    ("a key of 24 characters not base64", {"Sec-WebSocket-Key": "not base64 at all!!!!!=="}, b"", 400,
+     "Sec-WebSocket-Key must be 16 bytes in base64, not 'not base64 at all!!!!!=='"),
+    ("a key with bits past its 16 bytes", {"Sec-WebSocket-Key": "dGhlIHNhbXBsZSBub25jZR=="}, b"", 400,
+     "Sec-WebSocket-Key must be 16 bytes in base64"),
+    ("no key", {"Sec-WebSocket-Key": None}, b"", 400, "Sec-WebSocket-Key must be 16 bytes in base64, not ''"),
+    ("two keys", {}, b"Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\n", 400,
+     "the request has more than one Sec-WebSocket-Key"),
+    ("version 8", {"Sec-WebSocket-Version": "8"}, b"", 426, "this server speaks WebSocket version 13, not '8'"),
+    ("no version", {"Sec-WebSocket-Version": None}, b"", 426, "this server speaks WebSocket version 13, not ''"),
 ]
 
 # What each answer's headers may never hold: the text of a library the server uses.
@@ -208,6 +256,7 @@ class WebApiTest(unittest.TestCase):
             with self.subTest(what):
                 head = (f"POST /api/players/Steve/run HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
                         "Content-Type: application/json\r\n").encode()
+                rest = rest.replace(b"{host}", self.host.host_header.encode())
                 seen, answer = self.host.raw(head + rest, lambda connection: None)
                 self.assertEqual(seen, status, answer)
                 self.assertIn(message, answer["error"])
@@ -350,9 +399,68 @@ class WebApiTest(unittest.TestCase):
         # Neither a length nor chunks: a server that waited for a body would give up on the request.
         for path in ["/api/players/Steve/form/close", "/api/reload"]:
             with self.subTest(path):
-                status, answer, _ = self.host.request("POST", path)
+                status, answer, _ = self.host.request("POST", path, None, {"Content-Type": "application/json"})
                 self.assertEqual(status, 200, answer)
         self.assertIsNone(player(self.host.state(), "Steve")["form"])
+
+    def test_a_path_of_sixteen_thousand_characters_is_answered(self):
+        name = "A" * 16000
+        for method, body, status, message in [("POST", {"line": "/tavrin"}, 404, f"no player called {name} is here"),
+                                              ("GET", None, 405, "/run takes POST, not GET")]:
+            with self.subTest(method):
+                seen, answer, _ = self.host.request(method, f"/api/players/{name}/run", body)
+                self.assertEqual(seen, status, answer)
+                self.assertIn(message, answer["error"])
+        self.assertEqual(self.host.post("/api/players/Steve/run", {"line": "/tavrin"})["success"], True)
+        self.assertEqual(self.host.quit(), 0)
+
+    def test_a_head_read_in_pieces_is_read_whole(self):
+        # The cookies a browser keeps for the page's name can fill most of a head.
+        for what, headers in [("a long field", {"Cookie": "c=" + "x" * 15000}),
+                              ("many fields", {f"X-Field-{i}": "x" * 100 for i in range(120)})]:
+            with self.subTest(what):
+                status, answer, _ = self.host.request("POST", "/api/players/Alex/operator", {"operator": True},
+                                                      headers)
+                self.assertEqual(status, 200, answer)
+
+    def test_every_answer_forbids_other_pages_to_frame_it(self):
+        for what, method, path, body, headers in [
+                ("the page", "HEAD", "/", None, {}),
+                ("a script of the page", "HEAD", "/page.js", None, {}),
+                ("the state", "GET", "/api/state", None, {}),
+                ("an action", "POST", "/api/players/Steve/run", {"line": "/tavrin"}, {}),
+                ("an unknown path", "GET", "/nothing", None, {}),
+                ("another site's script", "HEAD", "/", None, {"Origin": "http://evil.example"})]:
+            with self.subTest(what):
+                _, _, answered = self.host.request(method, path, body, headers)
+                self.assertEqual(answered.get_all("X-Frame-Options"), ["DENY"])
+                self.assertEqual(answered.get_all("Content-Security-Policy"), ["frame-ancestors 'none'"])
+                self.assertEqual(answered.get_all("Cache-Control"), ["no-store"])
+                self.assertFalse([header for header in answered.items() if LIBRARY_TEXT.search(": ".join(header))])
+
+    def test_websocket_handshakes_are_answered_as_every_request_is(self):
+        for what, changed, added, status, message in HANDSHAKES:
+            with self.subTest(what):
+                fields = {**WEBSOCKET, **changed}
+                head = (f"GET /api/updates HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
+                        + "".join(f"{name}: {value}\r\n" for name, value in fields.items() if value is not None)
+                        ).encode() + added + b"\r\n"
+                with self.host.connect() as connection:
+                    connection.sendall(head)
+                    stream = connection.makefile("rb")
+                    seen, headers = read_head(stream)
+                    self.assertEqual(seen, status, headers)
+                    self.assertFalse([(name, value) for name, values in headers.items() for value in values
+                                      if LIBRARY_TEXT.search(f"{name}: {value}")], headers)
+                    self.assertEqual(headers.get("x-frame-options"), ["DENY"])
+                    self.assertEqual(headers.get("content-security-policy"), ["frame-ancestors 'none'"])
+                    self.assertEqual(headers.get("cache-control"), ["no-store"])
+                    if message is None:
+                        continue
+                    self.assertEqual(headers.get("content-type"), ["application/json"])
+                    self.assertIn(message, json.loads(stream.read(int(headers["content-length"][0])))["error"])
+                    if status == 426:
+                        self.assertEqual(headers.get("sec-websocket-version"), ["13"])
 
     def test_a_chunked_body_is_cut_off_at_the_limit_and_not_carried_out(self):
         head = (f"POST /api/players HTTP/1.1\r\nHost: {self.host.host_header}\r\n"

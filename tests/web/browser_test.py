@@ -6,12 +6,14 @@ usage: browser_test.py DEVHOST LIBRARY [--screenshots DIR]
 Chromium and its driver are found on PATH, or named by CHROMIUM and CHROMEDRIVER. Without them the test fails."""
 
 import argparse
+import http.server
 import json
 import os
 import pathlib
 import shutil
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -59,6 +61,31 @@ IDLE_CPU_SECONDS = 0.5
 
 REPORT = ("━━━ 本次变更内容 ━━━\n游戏难度: → 普通\n死亡不掉落: → 开启\n出生点范围: 5 → 10\n"
           "✓ 3 项设置已成功应用！")
+
+
+# A page of another origin that lays the dev host's page over its own, nearly transparent, for a click meant for it.
+FRAMING_PAGE = """<!DOCTYPE html><title>elsewhere</title>
+<iframe id="framed" src="{url}" width="1200" height="900" style="opacity: 0.05"
+        onload="window.frameLoaded = true"></iframe>"""
+
+
+def serve_elsewhere(text):
+    """A server of its own, on another port of this machine (so another origin), that serves `text` as HTML."""
+    class Page(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            body = text.encode()
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=utf-8")
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+
+        def log_message(self, *_):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Page)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
 
 
 def find_program(setting, name):
@@ -287,6 +314,19 @@ class BrowserTest(unittest.TestCase):
                     self.assertEqual(field.get_attribute("value"), served["value"])
         self.assertEqual(self.drawn(self.find(".mc-form-submit")), "Submit")
         self.assertTrue(self.find(".mc-form-close").is_displayed())
+
+    def test_a_page_of_another_origin_cannot_frame_the_page(self):
+        elsewhere = serve_elsewhere(FRAMING_PAGE.format(url=self.host.url))
+        self.addCleanup(elsewhere.server_close)
+        self.addCleanup(elsewhere.shutdown)
+        self.browser.get(f"http://127.0.0.1:{elsewhere.server_address[1]}/")
+        self.wait_for(lambda: self.browser.execute_script("return window.frameLoaded === true"), "the frame loaded")
+        self.browser.switch_to.frame(self.find("#framed"))
+        self.assertEqual(self.browser.find_elements(By.ID, "reload"), [], "the framed page drew its reload button")
+        self.browser.switch_to.default_content()
+        self.screenshot("web-framed.png")
+        self.assertEqual(self.host.quit(), 0)
+        self.assertFalse([line for line in self.host.output if line.startswith("reloaded")])
 
     def test_format_codes_are_read_as_the_console_reads_them(self):
         with open(FORMAT_CODE_CASES, encoding="utf-8") as cases:

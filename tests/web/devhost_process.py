@@ -148,17 +148,23 @@ class DevHost:
         self.process.stdout.close()
 
 
-def read_answer(stream):
-    """(status, decoded JSON body) of one HTTP answer read from a binary stream."""
+def read_head(stream):
+    """(status, headers by lowercase name, each a list of its values) of one HTTP answer's head."""
     status_line = stream.readline()
     if not status_line:
         raise AssertionError("the dev host closed the connection instead of answering")
     headers = {}
     for line in iter(stream.readline, b"\r\n"):
         name, _, value = line.decode("latin-1").partition(":")
-        headers[name.strip().lower()] = value.strip()
-    body = stream.read(int(headers.get("content-length", "0")))
-    return int(status_line.split()[1]), json.loads(body or b"null")
+        headers.setdefault(name.strip().lower(), []).append(value.strip())
+    return int(status_line.split()[1]), headers
+
+
+def read_answer(stream):
+    """(status, decoded JSON body) of one HTTP answer read from a binary stream."""
+    status, headers = read_head(stream)
+    body = stream.read(int(headers.get("content-length", ["0"])[0]))
+    return status, json.loads(body or b"null")
 
 
 def player(state, name):
