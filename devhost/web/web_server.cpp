@@ -25,6 +25,7 @@
 #include "web/http_connection.h"
 #include "web/page_routes.h"
 #include "web/page_service.h"
+#include "web/state_feed.h"
 #include "web/update_socket.h"
 #include "web/web_address.h"
 #include "web/web_page.h"
@@ -83,13 +84,16 @@ private:
     void serve(const RoutedRequest &routed, Reply reply) override;
     [[nodiscard]] bool mayFollow() const override;
     void follow(boost::beast::tcp_stream stream, Request request) override;
-    [[nodiscard]] std::uint64_t version() const override;
-    void lookUp(StatePoll poll, std::function<void(nlohmann::json)> done) override;
+    bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
 
     void listen();
     void accept();
     void onAccepted(boost::beast::error_code error, tcp::socket socket);
     void wait(StatePoll poll, Reply reply);
+    /// The state a poll asks for, or the error that kept it from being made; in the host's turn.
+    nlohmann::json lookedAt(const StatePoll &poll);
+    void lookUp(StatePoll poll, std::function<void(nlohmann::json)> done);
+    void makeUpdate(StatePoll poll, std::function<void(StateFeed::Made)> done);
     void versionMoved(std::uint64_t version);
     /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread.
     template <class Work, class Deliver> void inTurn(Work work, Deliver deliver);
@@ -100,6 +104,8 @@ private:
     // The lists outlive the network's context, whose end destroys the connections and sockets left in it.
     OpenConnections connections_;
     std::list<std::weak_ptr<UpdateSocket>> following_;
+    StateFeed feed_{
+        [this](StatePoll poll, std::function<void(StateFeed::Made)> done) { makeUpdate(poll, std::move(done)); }};
     asio::io_context network_;
     tcp::acceptor acceptor_{network_};
     asio::steady_timer acceptPause_{network_};
@@ -262,19 +268,19 @@ void HttpPage::wait(StatePoll poll, Reply reply)
     });
 }
 
+nlohmann::json HttpPage::lookedAt(const StatePoll &poll)
+{
+    try {
+        return PageRoutes::state(session_, turns_, poll);
+    }
+    catch (const std::exception &error) {
+        return nlohmann::json{{"error", "the dev host could not look at its state: " + visibleText(error.what())}};
+    }
+}
+
 void HttpPage::lookUp(StatePoll poll, std::function<void(nlohmann::json)> done)
 {
-    inTurn(
-        [this, poll] {
-            try {
-                return PageRoutes::state(session_, turns_, poll);
-            }
-            catch (const std::exception &error) {
-                return nlohmann::json{
-                    {"error", "the dev host could not look at its state: " + visibleText(error.what())}};
-            }
-        },
-        std::move(done));
+    inTurn([this, poll] { return lookedAt(poll); }, std::move(done));
 }
 
 bool HttpPage::mayFollow() const
@@ -291,9 +297,22 @@ void HttpPage::follow(boost::beast::tcp_stream stream, Request request)
     page->start(std::move(request));
 }
 
-std::uint64_t HttpPage::version() const
+bool HttpPage::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)
 {
-    return version_;
+    return feed_.next(seen, std::move(ready));
+}
+
+void HttpPage::makeUpdate(StatePoll poll, std::function<void(StateFeed::Made)> done)
+{
+    inTurn(
+        [this, poll] {
+            const auto state = lookedAt(poll);
+            return StateFeed::Made{state.value("version", std::uint64_t{0}), state.value("events", std::size_t{0}),
+                                   state.value("append", false), state.contains("error"),
+                                   std::make_shared<const std::string>(
+                                       state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))};
+        },
+        std::move(done));
 }
 
 void HttpPage::versionMoved(std::uint64_t version)
@@ -302,6 +321,7 @@ void HttpPage::versionMoved(std::uint64_t version)
         return;
     }
     version_ = version;
+    feed_.versionMoved(version);
     for (const auto &poll : waiting_) {
         poll->timer.cancel();
     }
