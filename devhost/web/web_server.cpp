@@ -104,9 +104,10 @@ private:
     // The lists outlive the network's context, whose end destroys the connections and sockets left in it.
     OpenConnections connections_;
     std::list<std::weak_ptr<UpdateSocket>> following_;
+    asio::io_context network_;
+    // Ends before the network's context: the pages waiting in it for an update let go of their sockets first.
     StateFeed feed_{
         [this](StatePoll poll, std::function<void(StateFeed::Made)> done) { makeUpdate(poll, std::move(done)); }};
-    asio::io_context network_;
     tcp::acceptor acceptor_{network_};
     asio::steady_timer acceptPause_{network_};
     std::list<std::shared_ptr<WaitingPoll>> waiting_;
