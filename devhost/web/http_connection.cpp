@@ -144,8 +144,8 @@ void HttpConnection::drop()
     auto &socket = stream_.socket();
     boost::beast::error_code ignored;
     if (!answered_) {
-        // Without waiting: a new connection's send buffer takes a short answer whole. What the client has sent
-        // is read first, as a socket closed with bytes unread is reset and the answer lost with it.
+        // Without waiting: nothing was written on it, so its send buffer takes a short answer whole. What the
+        // client has sent is read first, as a socket closed with bytes unread is reset and the answer lost with it.
         socket.non_blocking(true, ignored);
         std::size_t read = 0;
         while (read < kLingerBytes && socket.available(ignored) > 0) {

@@ -114,6 +114,7 @@ private:
     [[nodiscard]] std::size_t following() const;
     void listen();
     void accept();
+    void pauseAccepting();
     void onAccepted(boost::beast::error_code error, tcp::socket socket);
     void wait(StatePoll poll, Reply reply);
     /// The state a poll asks for, or the error that kept it from being made; in the host's turn.
@@ -223,12 +224,17 @@ const PageRoutes &HttpPage::routes() const
 void HttpPage::accept()
 {
     if (connections_.refused() >= kRefusedAtOnce) {
-        acceptPause_.expires_after(kAcceptPause);
-        acceptPause_.async_wait([this](boost::beast::error_code) { accept(); });
+        pauseAccepting();
         return;
     }
     acceptor_.async_accept(
         network_, [this](boost::beast::error_code error, tcp::socket socket) { onAccepted(error, std::move(socket)); });
+}
+
+void HttpPage::pauseAccepting()
+{
+    acceptPause_.expires_after(kAcceptPause);
+    acceptPause_.async_wait([this](boost::beast::error_code) { accept(); });
 }
 
 void HttpPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
@@ -239,8 +245,7 @@ void HttpPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
     if (error) {
         // Out of descriptors: one held by an idle client is given up, or the page waits for one to be freed.
         if (!connections_.dropOldestIdle()) {
-            acceptPause_.expires_after(kAcceptPause);
-            acceptPause_.async_wait([this](boost::beast::error_code) { accept(); });
+            pauseAccepting();
             return;
         }
     }
