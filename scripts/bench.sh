@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release, runs them and prints one table of each figure beside its floor (the least
-# the same work could cost), then the memory of a long dev host session.
+# the same work could cost), then the memory of a long dev host session, and of a large one whose page many
+# WebSockets follow without reading.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions="${BENCH_REPETITIONS:-5}"
@@ -8,7 +9,7 @@ programs=(answer_handling form_construction load_cycle session_memory)
 results=$(mktemp -d)
 trap 'rm -rf "${results}"' EXIT
 cmake --preset bench >/dev/null
-if ! cmake --build --preset bench --target "${programs[@]/#/bench_}" >"${results}/build.log" 2>&1; then
+if ! cmake --build --preset bench --target "${programs[@]/#/bench_}" devhost tavrin >"${results}/build.log" 2>&1; then
     cat "${results}/build.log"
     exit 1
 fi
@@ -49,6 +50,8 @@ for figure, floor, target in rows:
 PYTHON
 echo
 "${bin}/bench_session_memory"
+echo
+python3 bench/web_socket_memory.py build/bench/devhost/devhost build/bench/src/endstone_tavrin.so
 echo
 echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')," \
     "$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) memory, load average $(cut -d' ' -f1-3 /proc/loadavg)"

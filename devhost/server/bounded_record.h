@@ -3,18 +3,29 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace devhost {
 
+/// The text a kept item holds, which the record's byte budget counts; each kind of item says its own beside it.
+inline std::size_t keptBytes(const std::string &text)
+{
+    return text.size();
+}
+
 /// What a long session keeps of something that happens again and again (messages, log lines, commands): the
-/// latest items, oldest first, and how many older ones were dropped to make room. Once full, each new item takes
-/// the place of the oldest, so the record's memory stops growing.
+/// latest items, oldest first, and how many older ones were dropped to make room. Once full, in items or in the
+/// bytes of text they hold, each new item takes the place of the oldest, so the record's memory stops growing.
 template <class T> class BoundedRecord {
 public:
     /// How many items every record of the dev host keeps.
     static constexpr std::size_t kKept = 1000;
+    /// How many bytes of text every record keeps at most, beside the newest item, which is always kept: a
+    /// thousand lines of a chat or a log as people write them (under 100 bytes) fit, a few of a plugin's
+    /// longest messages do, and a session of many players and long lines stays within some tens of MiB.
+    static constexpr std::size_t kKeptBytes = 256 * 1024;
 
     class const_iterator {
     public:
@@ -59,23 +70,30 @@ public:
 
     void push_back(T item)
     {
-        if (items_.size() < kKept) {
-            items_.push_back(std::move(item));
-            return;
+        const auto bytes = keptBytes(item);
+        while (size_ > 0 && (size_ == kKept || bytes_ + bytes > kKeptBytes)) {
+            dropOldest();
         }
-        items_[oldest_] = std::move(item);
-        oldest_ = (oldest_ + 1) % kKept;
-        ++dropped_;
+        // Slots are added until there are kKept, then the ring's free ones are taken again.
+        const auto slot = (oldest_ + size_) % kKept;
+        if (slot == items_.size()) {
+            items_.push_back(std::move(item));
+        }
+        else {
+            items_[slot] = std::move(item);
+        }
+        ++size_;
+        bytes_ += bytes;
     }
 
     /// The index-th item kept, oldest first.
     const T &operator[](std::size_t index) const
     {
-        return items_[(oldest_ + index) % items_.size()];
+        return items_[(oldest_ + index) % kKept];
     }
     [[nodiscard]] const T &back() const
     {
-        return (*this)[items_.size() - 1];
+        return (*this)[size_ - 1];
     }
     [[nodiscard]] const_iterator begin() const
     {
@@ -83,15 +101,15 @@ public:
     }
     [[nodiscard]] const_iterator end() const
     {
-        return {this, items_.size()};
+        return {this, size_};
     }
     [[nodiscard]] std::size_t size() const
     {
-        return items_.size();
+        return size_;
     }
     [[nodiscard]] bool empty() const
     {
-        return items_.empty();
+        return size_ == 0;
     }
     /// How many older items were dropped.
     [[nodiscard]] std::size_t dropped() const
@@ -101,7 +119,7 @@ public:
     /// How many items were ever recorded: the dropped and the kept.
     [[nodiscard]] std::size_t total() const
     {
-        return dropped_ + items_.size();
+        return dropped_ + size_;
     }
     /// Where the items are held, for measuring the record's memory.
     [[nodiscard]] const std::vector<T> &storage() const
@@ -115,8 +133,22 @@ public:
     }
 
 private:
+    void dropOldest()
+    {
+        bytes_ -= keptBytes(items_[oldest_]);
+        // Taken out, not assigned over, so that the slot lets go of its text now (a string assigned an empty
+        // one keeps its buffer).
+        const T dropped = std::move(items_[oldest_]);
+        items_[oldest_] = T{};
+        oldest_ = (oldest_ + 1) % kKept;
+        --size_;
+        ++dropped_;
+    }
+
     std::vector<T> items_;
     std::size_t oldest_ = 0;
+    std::size_t size_ = 0;
+    std::size_t bytes_ = 0;
     std::size_t dropped_ = 0;
 };
 

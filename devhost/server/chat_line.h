@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace devhost {
@@ -12,5 +13,10 @@ struct ChatLine {
 
     bool operator==(const ChatLine &) const = default;
 };
+
+inline std::size_t keptBytes(const ChatLine &line)
+{
+    return line.text.size();
+}
 
 }  // namespace devhost

@@ -7,6 +7,7 @@
 #include <endstone/plugin/plugin.h>
 #include <endstone/server.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,11 @@ struct DispatchedCommand {
     std::string commandLine;
     bool success;
 };
+
+inline std::size_t keptBytes(const DispatchedCommand &command)
+{
+    return command.sender.size() + command.commandLine.size();
+}
 
 /// The simulated dedicated server: players, the console, the world, and the commands and rights that a plugin
 /// declares. Plugin commands check their declared rights before the plugin's handler runs, as the framework does.

@@ -158,6 +158,10 @@ const HostPlayer &HostSession::join(const std::string &name, bool op)
                               name + " would be drawn as " + present->getName() + ", who is here");
         }
     }
+    if (std::as_const(host_.server()).players().size() >= kMostPlayers) {
+        throw ActionError(ActionError::Problem::BadValue, "the dev host holds at most " + std::to_string(kMostPlayers) +
+                                                              " players, and as many are here; one must leave first");
+    }
     auto &joined = host_.server().join(name, op);
     onEvent(SessionEvent{SessionEvent::Kind::PlayerChanged, name, op ? "joined as an operator" : "joined"});
     return joined;

@@ -36,6 +36,9 @@ public:
     static constexpr const char *kFirstPlayer = "Steve";
     /// The word the console's commands and scripts name the server's console by (`expect-message console TEXT`).
     static constexpr const char *kConsoleWord = "console";
+    /// How many players may be here at once: more than a test of a plugin asks for, and few enough that every
+    /// player's kept chat together stays within some tens of MiB (BoundedRecord::kKeptBytes each).
+    static constexpr std::size_t kMostPlayers = 64;
 
     /// Loads the plugin on a server of that game release and lets the first player join. Throws ActionError
     /// (LoadFailed) when the plugin cannot be loaded.

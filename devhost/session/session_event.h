@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <variant>
@@ -31,6 +32,11 @@ struct SessionEvent {
 /// What the session tells its listeners: what happened on the server, or what a person did.
 using ToldEvent = std::variant<HostEvent, SessionEvent>;
 using ToldEventSink = std::function<void(const ToldEvent &)>;
+
+inline std::size_t keptBytes(const ToldEvent &event)
+{
+    return std::visit([](const auto &told) { return told.subject.size() + told.text.size(); }, event);
+}
 
 /// Whether the event is an error: an error message, a warning or worse log line, a failed command or reload.
 inline bool isError(const ToldEvent &event)

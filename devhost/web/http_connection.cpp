@@ -1,5 +1,6 @@
 #include "web/http_connection.h"
 
+#include <algorithm>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/string.hpp>
@@ -62,6 +63,11 @@ HttpAnswer refusalFor(boost::beast::error_code error)
     return refusal(400, "this server cannot read the request");
 }
 
+HttpAnswer busy()
+{
+    return refusal(503, "the dev host holds as many connections as its file descriptors allow; try again shortly");
+}
+
 std::optional<std::string> header(const PageService::Request &request, http::field field)
 {
     const auto found = request.find(field);
@@ -80,24 +86,36 @@ void OpenConnections::remove(Entry entry)
     open_.erase(entry);
 }
 
-std::size_t OpenConnections::size() const
+std::size_t OpenConnections::served() const
 {
-    return open_.size();
+    return std::count_if(open_.begin(), open_.end(),
+                         [](const auto *connection) { return !connection->dropped() && !connection->refused(); });
+}
+
+std::size_t OpenConnections::refused() const
+{
+    return std::count_if(open_.begin(), open_.end(),
+                         [](const auto *connection) { return !connection->dropped() && connection->refused(); });
 }
 
 bool OpenConnections::dropOldestIdle()
 {
-    for (auto *connection : open_) {
-        if (connection->idle()) {
-            connection->drop();
-            return true;
+    for (const bool answered : {true, false}) {
+        for (auto *connection : open_) {
+            if (connection->idle() && connection->answered() == answered && !connection->refused() &&
+                !connection->dropped()) {
+                connection->drop();
+                return true;
+            }
         }
     }
     return false;
 }
 
-HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open)
-    : stream_(std::move(socket)), buffer_(2 * kMaxHead), page_(page), open_(open), entry_(open.add(this))
+HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open,
+                               bool refused)
+    : stream_(std::move(socket)), buffer_(2 * kMaxHead), page_(page), open_(open), entry_(open.add(this)),
+      refused_(refused)
 {
 }
 
@@ -111,11 +129,44 @@ bool HttpConnection::idle() const
     return idle_;
 }
 
+bool HttpConnection::answered() const
+{
+    return answered_;
+}
+
+bool HttpConnection::refused() const
+{
+    return refused_;
+}
+
+bool HttpConnection::dropped() const
+{
+    return dropped_;
+}
+
 void HttpConnection::drop()
 {
     idle_ = false;
+    dropped_ = true;
+    auto &socket = stream_.socket();
     boost::beast::error_code ignored;
-    stream_.socket().close(ignored);
+    if (!answered_) {
+        // Without waiting: nothing was written on it, so its send buffer takes a short answer whole. What the
+        // client has sent is read first, as a socket closed with bytes unread is reset and the answer lost with it.
+        socket.non_blocking(true, ignored);
+        std::size_t read = 0;
+        while (read < kLingerBytes && socket.available(ignored) > 0) {
+            const auto got = socket.read_some(boost::asio::buffer(discarded_), ignored);
+            if (got == 0) {
+                break;
+            }
+            read += got;
+        }
+        prepare(busy());
+        http::write(socket, response_, ignored);
+        socket.shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+    }
+    socket.close(ignored);
 }
 
 void HttpConnection::start()
@@ -175,6 +226,10 @@ void HttpConnection::lookForFolds(std::string_view head)
 
 void HttpConnection::onHead()
 {
+    if (refused_) {
+        answer(busy());
+        return;
+    }
     const auto &request = parser_->get();
     // A second of these could say otherwise than the first, which is the one the checks would look at.
     for (const auto field : {http::field::host, http::field::origin, http::field::content_type,
@@ -267,6 +322,15 @@ void HttpConnection::serve()
 
 void HttpConnection::answer(HttpAnswer answer)
 {
+    prepare(std::move(answer));
+    stream_.expires_after(kAnswerDeadline);
+    http::async_write(stream_, response_,
+                      [self = shared_from_this()](boost::beast::error_code, std::size_t) { self->linger(); });
+}
+
+void HttpConnection::prepare(HttpAnswer answer)
+{
+    answered_ = true;
     const bool head = parser_->is_header_done() && parser_->get().method() == http::verb::head;
     response_ = {};
     response_.result(static_cast<unsigned>(answer.status));
@@ -282,9 +346,6 @@ void HttpConnection::answer(HttpAnswer answer)
     if (head) {
         response_.body().clear();
     }
-    stream_.expires_after(kAnswerDeadline);
-    http::async_write(stream_, response_,
-                      [self = shared_from_this()](boost::beast::error_code, std::size_t) { self->linger(); });
 }
 
 /// Closes the page's end first and reads what the client still sends until it closes its own: closed at once,

@@ -18,16 +18,18 @@ namespace devhost {
 
 class HttpConnection;
 
-/// Every HTTP connection open, oldest first, so that the oldest one still sending its request can make way for a
-/// new one when the page holds as many as it may.
+/// Every HTTP connection open, oldest first, so that an idle one can make way for a new one when the page holds as
+/// many as it may.
 class OpenConnections {
 public:
     using Entry = std::list<HttpConnection *>::iterator;
 
     Entry add(HttpConnection *connection);
     void remove(Entry entry);
-    [[nodiscard]] std::size_t size() const;
-    /// Closes the oldest idle connection; false when there is none.
+    /// Those still holding a descriptor that are served, and those that are only refused.
+    [[nodiscard]] std::size_t served() const;
+    [[nodiscard]] std::size_t refused() const;
+    /// Closes the oldest idle connection that is served, one already answered first; false when there is none.
     bool dropOldestIdle();
 
 private:
@@ -38,7 +40,8 @@ private:
 /// client does holds more than this connection.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
-    HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open);
+    /// A connection `refused` reads its request only to answer it 503: the page holds as many as it may.
+    HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open, bool refused = false);
     ~HttpConnection();
     HttpConnection(const HttpConnection &) = delete;
     HttpConnection &operator=(const HttpConnection &) = delete;
@@ -46,6 +49,11 @@ public:
     void start();
     /// Still sending its request, or the connection is closing: nothing of the page's is waiting on it.
     [[nodiscard]] bool idle() const;
+    [[nodiscard]] bool answered() const;
+    [[nodiscard]] bool refused() const;
+    /// Closed, and its descriptor given back.
+    [[nodiscard]] bool dropped() const;
+    /// Closes the connection at once, after a 503 when it has not been answered.
     void drop();
 
 private:
@@ -58,6 +66,7 @@ private:
     void serve();
     void refuseUnread(boost::beast::error_code error);
     void answer(HttpAnswer answer);
+    void prepare(HttpAnswer answer);
     void linger();
     void discard();
 
@@ -73,6 +82,9 @@ private:
     bool idle_ = true;
     bool lineBegins_ = false;
     bool folded_ = false;
+    bool answered_ = false;
+    bool refused_;
+    bool dropped_ = false;
 };
 
 }  // namespace devhost

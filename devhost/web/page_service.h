@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "web/page_routes.h"
+#include "web/state_feed.h"
 
 namespace devhost {
 
@@ -27,10 +28,8 @@ public:
     [[nodiscard]] virtual bool mayFollow() const = 0;
     /// Takes a connection over to send it each new version of the state, from its handshake request on.
     virtual void follow(boost::beast::tcp_stream stream, Request request) = 0;
-    /// The newest version of the host the network thread has heard of.
-    [[nodiscard]] virtual std::uint64_t version() const = 0;
-    /// Looks at the state in the host's turn; `done` is called on the network thread.
-    virtual void lookUp(StatePoll poll, std::function<void(nlohmann::json)> done) = 0;
+    /// The newest update for a page that follows the state and was last sent version `seen` (StateFeed::next).
+    virtual bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) = 0;
 };
 
 }  // namespace devhost

@@ -15,10 +15,14 @@ namespace {
 
 /// The page sends nothing but the pongs a browser sends by itself.
 constexpr std::size_t kLargestMessage = 1024;
+/// A browser takes even the largest state (some MiB) within a second on this machine; a page that leaves one
+/// untaken this long is not reading, though it may still send, which keeps the pings' timeout from closing it.
+constexpr std::chrono::seconds kTakeLimit{30};
 
 }  // namespace
 
-UpdateSocket::UpdateSocket(boost::beast::tcp_stream stream, PageService &page) : socket_(std::move(stream)), page_(page)
+UpdateSocket::UpdateSocket(boost::beast::tcp_stream stream, PageService &page)
+    : socket_(std::move(stream)), page_(page), untaken_(socket_.get_executor())
 {
 }
 
@@ -45,8 +49,7 @@ void UpdateSocket::onAccepted(boost::beast::error_code error)
     }
     open_ = true;
     readAndDrop();
-    busy_ = true;
-    page_.lookUp({}, [self = shared_from_this()](nlohmann::json state) { self->send(std::move(state)); });
+    versionMoved();
 }
 
 void UpdateSocket::readAndDrop()
@@ -63,25 +66,30 @@ void UpdateSocket::readAndDrop()
 
 void UpdateSocket::versionMoved()
 {
-    if (!open_ || busy_ || page_.version() <= sentVersion_) {
+    if (!open_ || busy_) {
         return;
     }
     busy_ = true;
-    page_.lookUp({sentVersion_, eventsSent_},
-                 [self = shared_from_this()](nlohmann::json state) { self->send(std::move(state)); });
+    busy_ = page_.nextUpdate(sentVersion_,
+                             [self = shared_from_this()](StateUpdate update) { self->send(std::move(update)); });
 }
 
-void UpdateSocket::send(nlohmann::json state)
+void UpdateSocket::send(StateUpdate update)
 {
-    // A state that could not be made (an error) carries neither, and the next one must still follow the last sent.
-    sentVersion_ = state.value("version", sentVersion_);
-    if (state.contains("events")) {
-        eventsSent_ = state.at("events").get<std::size_t>();
-    }
-    message_ = state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    sentVersion_ = update.version;
+    message_ = std::move(update.text);
+    untaken_.expires_after(kTakeLimit);
+    untaken_.async_wait([weak = weak_from_this()](boost::beast::error_code error) {
+        const auto self = weak.lock();
+        if (!error && self) {
+            boost::beast::get_lowest_layer(self->socket_).close();
+        }
+    });
     socket_.text(true);
-    socket_.async_write(boost::asio::buffer(message_),
+    socket_.async_write(boost::asio::buffer(*message_),
                         [self = shared_from_this()](boost::beast::error_code error, std::size_t) {
+                            self->untaken_.cancel();
+                            self->message_.reset();
                             self->busy_ = false;
                             if (error) {
                                 self->open_ = false;

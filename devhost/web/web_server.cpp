@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <iterator>
 #include <list>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "web/http_connection.h"
 #include "web/page_routes.h"
 #include "web/page_service.h"
+#include "web/state_feed.h"
 #include "web/update_socket.h"
 #include "web/web_address.h"
 #include "web/web_page.h"
@@ -42,20 +44,43 @@ constexpr std::chrono::seconds kWatchLimit{20};
 constexpr int kWaitingPolls = 8;
 /// Pages that may follow the state over a WebSocket at once: one for each tab of a few browsers.
 constexpr std::size_t kFollowingPages = 64;
-/// File descriptors left for the plugin and the host when the page holds as many connections as it may.
-constexpr std::size_t kDescriptorsKept = 64 + kFollowingPages;
+/// Descriptors the page never takes, beyond those open when it starts: a reload opens the plugin's file, its
+/// copy and the copy again to load it, the plugin what it opens itself, and the console's line editor its terminal.
+constexpr std::size_t kDescriptorsKept = 16;
+/// Connections that may be refused with a 503 at once, their requests read first so that the answer arrives.
+constexpr std::size_t kRefusedAtOnce = 4;
 constexpr std::size_t kMostConnections = 4096;
-/// How long the page stops taking connections when the system has no descriptor left for one.
+/// How long the page stops taking connections when it, or the system, has no descriptor left for one.
 constexpr std::chrono::milliseconds kAcceptPause{100};
 
-/// As many connections as the process's descriptors leave room for, beside those it keeps.
-std::size_t connectionLimit()
+/// How many descriptors the page may hold for its connections and pages, and how many of those pages may hold.
+struct ConnectionLimits {
+    std::size_t served;
+    std::size_t following;
+};
+
+/// Descriptors open now, less the one that lists them.
+std::size_t descriptorsOpen()
+{
+    std::error_code error;
+    std::size_t open = 0;
+    for (std::filesystem::directory_iterator entry("/proc/self/fd", error), end; !error && entry != end;
+         entry.increment(error)) {
+        ++open;
+    }
+    return open > 0 ? open - 1 : 0;
+}
+
+/// As many connections as the process's descriptors leave room for, beside those open and those it keeps; half
+/// of them at most for the pages that follow, so that requests are still served beside them.
+ConnectionLimits connectionLimits()
 {
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     const auto descriptors = static_cast<std::size_t>(limit.rlim_cur);
-    return std::clamp(descriptors > kDescriptorsKept ? descriptors - kDescriptorsKept : 0, std::size_t{16},
-                      kMostConnections);
+    const auto kept = descriptorsOpen() + kDescriptorsKept + kRefusedAtOnce;
+    const auto served = std::clamp(descriptors > kept ? descriptors - kept : 0, std::size_t{2}, kMostConnections);
+    return {served, std::min(kFollowingPages, served / 2)};
 }
 
 /// A poll waiting for a version newer than the one it has seen, until kWatchLimit.
@@ -83,13 +108,19 @@ private:
     void serve(const RoutedRequest &routed, Reply reply) override;
     [[nodiscard]] bool mayFollow() const override;
     void follow(boost::beast::tcp_stream stream, Request request) override;
-    [[nodiscard]] std::uint64_t version() const override;
-    void lookUp(StatePoll poll, std::function<void(nlohmann::json)> done) override;
+    bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
 
+    /// Pages following the state now.
+    [[nodiscard]] std::size_t following() const;
     void listen();
     void accept();
+    void pauseAccepting();
     void onAccepted(boost::beast::error_code error, tcp::socket socket);
     void wait(StatePoll poll, Reply reply);
+    /// The state a poll asks for, or the error that kept it from being made; in the host's turn.
+    nlohmann::json lookedAt(const StatePoll &poll);
+    void lookUp(StatePoll poll, std::function<void(nlohmann::json)> done);
+    void makeUpdate(StatePoll poll, std::function<void(StateFeed::Made)> done);
     void versionMoved(std::uint64_t version);
     /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread.
     template <class Work, class Deliver> void inTurn(Work work, Deliver deliver);
@@ -101,12 +132,15 @@ private:
     OpenConnections connections_;
     std::list<std::weak_ptr<UpdateSocket>> following_;
     asio::io_context network_;
+    // Ends before the network's context: the pages waiting in it for an update let go of their sockets first.
+    StateFeed feed_{
+        [this](StatePoll poll, std::function<void(StateFeed::Made)> done) { makeUpdate(poll, std::move(done)); }};
     tcp::acceptor acceptor_{network_};
     asio::steady_timer acceptPause_{network_};
     std::list<std::shared_ptr<WaitingPoll>> waiting_;
     std::optional<PageRoutes> routes_;
     asio::thread_pool turnThread_{1};
-    std::size_t connectionLimit_ = connectionLimit();
+    ConnectionLimits limits_{};
     int port_ = -1;
     BoundAddress bound_;
     std::uint64_t version_ = 0;
@@ -119,6 +153,7 @@ HttpPage::HttpPage(HostSession &session, HostTurns &turns, WebAddress address)
     : session_(session), turns_(turns), address_(std::move(address))
 {
     listen();
+    limits_ = connectionLimits();
     accept();
     networkThread_ = std::thread([this] { network_.run(); });
     versionThread_ = std::thread([this] {
@@ -188,8 +223,18 @@ const PageRoutes &HttpPage::routes() const
 
 void HttpPage::accept()
 {
+    if (connections_.refused() >= kRefusedAtOnce) {
+        pauseAccepting();
+        return;
+    }
     acceptor_.async_accept(
         network_, [this](boost::beast::error_code error, tcp::socket socket) { onAccepted(error, std::move(socket)); });
+}
+
+void HttpPage::pauseAccepting()
+{
+    acceptPause_.expires_after(kAcceptPause);
+    acceptPause_.async_wait([this](boost::beast::error_code) { accept(); });
 }
 
 void HttpPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
@@ -200,16 +245,14 @@ void HttpPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
     if (error) {
         // Out of descriptors: one held by an idle client is given up, or the page waits for one to be freed.
         if (!connections_.dropOldestIdle()) {
-            acceptPause_.expires_after(kAcceptPause);
-            acceptPause_.async_wait([this](boost::beast::error_code) { accept(); });
+            pauseAccepting();
             return;
         }
     }
     else {
-        if (connections_.size() >= connectionLimit_) {
-            connections_.dropOldestIdle();
-        }
-        std::make_shared<HttpConnection>(std::move(socket), static_cast<PageService &>(*this), connections_)->start();
+        const bool full = connections_.served() + following() >= limits_.served && !connections_.dropOldestIdle();
+        std::make_shared<HttpConnection>(std::move(socket), static_cast<PageService &>(*this), connections_, full)
+            ->start();
     }
     accept();
 }
@@ -262,25 +305,29 @@ void HttpPage::wait(StatePoll poll, Reply reply)
     });
 }
 
+nlohmann::json HttpPage::lookedAt(const StatePoll &poll)
+{
+    try {
+        return PageRoutes::state(session_, turns_, poll);
+    }
+    catch (const std::exception &error) {
+        return nlohmann::json{{"error", "the dev host could not look at its state: " + visibleText(error.what())}};
+    }
+}
+
 void HttpPage::lookUp(StatePoll poll, std::function<void(nlohmann::json)> done)
 {
-    inTurn(
-        [this, poll] {
-            try {
-                return PageRoutes::state(session_, turns_, poll);
-            }
-            catch (const std::exception &error) {
-                return nlohmann::json{
-                    {"error", "the dev host could not look at its state: " + visibleText(error.what())}};
-            }
-        },
-        std::move(done));
+    inTurn([this, poll] { return lookedAt(poll); }, std::move(done));
+}
+
+std::size_t HttpPage::following() const
+{
+    return std::count_if(following_.begin(), following_.end(), [](const auto &page) { return !page.expired(); });
 }
 
 bool HttpPage::mayFollow() const
 {
-    return std::count_if(following_.begin(), following_.end(), [](const auto &page) { return !page.expired(); }) <
-           static_cast<std::ptrdiff_t>(kFollowingPages);
+    return following() < limits_.following;
 }
 
 void HttpPage::follow(boost::beast::tcp_stream stream, Request request)
@@ -291,9 +338,22 @@ void HttpPage::follow(boost::beast::tcp_stream stream, Request request)
     page->start(std::move(request));
 }
 
-std::uint64_t HttpPage::version() const
+bool HttpPage::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)
 {
-    return version_;
+    return feed_.next(seen, std::move(ready));
+}
+
+void HttpPage::makeUpdate(StatePoll poll, std::function<void(StateFeed::Made)> done)
+{
+    inTurn(
+        [this, poll] {
+            const auto state = lookedAt(poll);
+            return StateFeed::Made{state.value("version", std::uint64_t{0}), state.value("events", std::size_t{0}),
+                                   state.value("append", false), state.contains("error"),
+                                   std::make_shared<const std::string>(
+                                       state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))};
+        },
+        std::move(done));
 }
 
 void HttpPage::versionMoved(std::uint64_t version)
@@ -302,6 +362,7 @@ void HttpPage::versionMoved(std::uint64_t version)
         return;
     }
     version_ = version;
+    feed_.versionMoved(version);
     for (const auto &poll : waiting_) {
         poll->timer.cancel();
     }

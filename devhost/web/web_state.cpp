@@ -131,7 +131,10 @@ nlohmann::json webState(const HostSession &session, std::uint64_t version, std::
             {"players", playersJson(session, from)},
             {"log", logJson(events, from)},
             {"world", worldJson(session.server(), last)},
-            {"kept", {{"chat", BoundedRecord<ChatLine>::kKept}, {"log", kLogLines}}},
+            {"kept",
+             {{"chat", BoundedRecord<ChatLine>::kKept},
+              {"log", kLogLines},
+              {"bytes", BoundedRecord<ChatLine>::kKeptBytes}}},
             {"lastAnswer", last ? nlohmann::json{{"player", last->player}, {"text", last->text}} : nlohmann::json()}};
 }
 

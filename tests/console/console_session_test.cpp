@@ -231,6 +231,25 @@ TEST_F(ConsoleSessionTest, PlayersAreNamedWhateverTheCaseAsTheGameFindsThem)
     EXPECT_NE(out.str().find("\n  Alex, operator, current\n"), std::string::npos) << out.str();
 }
 
+TEST_F(ConsoleSessionTest, AFullServerRefusesOneMorePlayerUntilOneLeaves)
+{
+    for (auto joined = server().players().size(); joined < HostSession::kMostPlayers; ++joined) {
+        session.run("join P" + std::to_string(joined));
+    }
+    try {
+        session.run("join Late");
+        ADD_FAILURE() << "a player joined a full server";
+    }
+    catch (const ConsoleError &error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "the dev host holds at most 64 players, and as many are here; one must leave first");
+    }
+    EXPECT_EQ(server().players().size(), HostSession::kMostPlayers);
+    session.run("leave P2");
+    session.run("join Late");
+    EXPECT_NE(server().findPlayer("Late"), nullptr);
+}
+
 TEST_F(ConsoleSessionTest, RawAnswerThatIsNotJsonIsRefusedWithTheParsersMessageAndReachesNoPlugin)
 {
     const auto chatBefore = steve().chat();

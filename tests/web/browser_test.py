@@ -255,6 +255,18 @@ class BrowserTest(unittest.TestCase):
         self.assertTrue(self.find("#no-form").is_displayed())
         self.assertEqual(self.host.quit(), 0)
 
+    def test_a_chat_of_long_lines_keeps_on_the_page_what_the_dev_host_keeps(self):
+        # Each line is an unknown command's error message naming the 60,000-character command.
+        for index in range(12):
+            self.host.console(f"as Steve /{index}" + "x" * 60000)
+        self.host.console("join Marker")
+        self.wait_for(lambda: self.find('.player[data-name="Marker"]'), "the marker, after the long lines")
+        kept = [line["text"] for line in player(self.host.state(), "Steve")["chat"]]
+        self.assertLess(len(kept), 12)
+        self.assertTrue(kept[-1].startswith("Unknown command: 11x"), kept[-1][:40])
+        self.assertEqual(self.texts(".chat-line"), kept)
+        self.assertEqual(self.host.quit(), 0)
+
     def test_every_tab_of_a_browser_sees_an_action_at_once_and_leaves_the_dev_host_idle(self):
         tabs = [self.browser.current_window_handle]
         for tab in range(1, TABS):

@@ -4,6 +4,7 @@ are bounded in number, and a dev host with few file descriptors gives up idle co
 
 import queue
 import resource
+import socket
 import sys
 import threading
 import time
@@ -102,6 +103,32 @@ class SlowClientsTest(unittest.TestCase):
         self.assertEqual(follow()[1], b"HTTP/1.1 503")
         following[0][0].close()
         self.assertEqual(wait_for(lambda: follow()[1] == b"HTTP/1.1 101"), True)
+        self.assert_answered_in_time(self.host, 1)
+
+    def test_a_page_that_sends_but_never_takes_its_update_is_closed(self):
+        # A state of some MiB, more than the loopback's buffers hold, so the first update stays on its way.
+        for index in range(20):
+            self.host.console(f"join P{index}")
+            for line in range(5):
+                self.host.console(f"as P{index} /{line}" + "x" * 60000)
+        self.host.console("join Marker")
+        self.host.wait_for_output(r"^Marker joined$")
+        connection = self.host.connect()
+        self.addCleanup(connection.close)
+        connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        connection.sendall((f"GET /api/updates HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
+                            "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode())
+        # A masked, empty pong a second, which keeps the pings' timeout from closing the socket.
+        started = time.monotonic()
+        try:
+            while time.monotonic() - started < 60:
+                connection.sendall(b"\x8a\x80\x00\x00\x00\x00")
+                time.sleep(1)
+        except OSError:
+            pass
+        self.assertLess(time.monotonic() - started, 45, "the page was never closed")
+        self.assertGreater(time.monotonic() - started, 25, "the page was closed before its time")
         self.assert_answered_in_time(self.host, 1)
 
     def test_with_few_file_descriptors_idle_connections_make_way_for_new_ones(self):

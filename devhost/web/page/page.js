@@ -173,6 +173,25 @@ function show(state) {
     document.body.dataset.version = state.version;
 }
 
+const utf8 = new TextEncoder();
+
+// The latest of the lines, as many as the dev host keeps: at most `count`, and, beside the newest, which is always
+// kept, at most `bytes` of UTF-8 text.
+function latest(lines, count, bytes) {
+    const kept = lines.slice(-count);
+    let first = kept.length;
+    let total = 0;
+    while (first > 0) {
+        const size = utf8.encode(kept[first - 1].text).length;
+        if (first < kept.length && total + size > bytes) {
+            break;
+        }
+        total += size;
+        first -= 1;
+    }
+    return kept.slice(first);
+}
+
 // A state that only appends (it answers a poll that said how many events the page has seen) gets the chat and
 // console lines the page already shows in front of its own, as many as the dev host keeps.
 function withHistory(previous, state) {
@@ -181,9 +200,9 @@ function withHistory(previous, state) {
     }
     const chats = new Map(previous.players.map((player) => [player.name, player.chat]));
     for (const player of state.players) {
-        player.chat = (chats.get(player.name) ?? []).concat(player.chat).slice(-state.kept.chat);
+        player.chat = latest((chats.get(player.name) ?? []).concat(player.chat), state.kept.chat, state.kept.bytes);
     }
-    state.log = previous.log.concat(state.log).slice(-state.kept.log);
+    state.log = latest(previous.log.concat(state.log), state.kept.log, state.kept.bytes);
     return state;
 }
 

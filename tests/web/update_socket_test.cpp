@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "web/page_service.h"
+#include "web/update_socket.h"
+
+namespace devhost {
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using asio::ip::tcp;
+
+/// A page whose state cannot be made: every look answers with an error.
+class FailingPage : public PageService {
+public:
+    explicit FailingPage(asio::io_context &network) : network_(network), routes_({}, "")
+    {
+        feed.versionMoved(3);
+    }
+
+    [[nodiscard]] const PageRoutes &routes() const override
+    {
+        return routes_;
+    }
+    void serve(const RoutedRequest &, Reply) override {}
+    [[nodiscard]] bool mayFollow() const override
+    {
+        return true;
+    }
+    void follow(beast::tcp_stream, Request) override {}
+    bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override
+    {
+        return feed.next(seen, std::move(ready));
+    }
+
+    std::atomic<int> looks{0};
+    StateFeed feed{[this](StatePoll, std::function<void(StateFeed::Made)> done) {
+        ++looks;
+        asio::post(network_, [done = std::move(done)] {
+            done(
+                {0, 0, false, true, std::make_shared<const std::string>(R"({"error":"the state could not be made"})")});
+        });
+    }};
+
+private:
+    asio::io_context &network_;
+    PageRoutes routes_;
+};
+
+/// One update socket on a loopback connection, served on a network thread of its own, and its client's end.
+class FollowingClient : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tcp::acceptor acceptor(network_, {asio::ip::make_address("127.0.0.1"), 0});
+        client_.next_layer().connect(acceptor.local_endpoint());
+        auto served = acceptor.accept();
+        std::thread handshake([this] { client_.handshake("127.0.0.1", "/api/updates"); });
+        beast::flat_buffer buffer;
+        PageService::Request request;
+        beast::http::read(served, buffer, request);
+        socket_ = std::make_shared<UpdateSocket>(beast::tcp_stream(std::move(served)), page_);
+        socket_->start(std::move(request));
+        networkThread_ = std::thread([this] { network_.run(); });
+        handshake.join();
+    }
+
+    void TearDown() override
+    {
+        network_.stop();
+        networkThread_.join();
+    }
+
+    std::string receive()
+    {
+        beast::flat_buffer buffer;
+        client_.read(buffer);
+        return beast::buffers_to_string(buffer.data());
+    }
+
+    asio::io_context network_;
+    FailingPage page_{network_};
+    beast::websocket::stream<tcp::socket> client_{network_};
+    std::shared_ptr<UpdateSocket> socket_;
+    std::thread networkThread_;
+};
+
+TEST_F(FollowingClient, StateThatFailsIsLookedAtOncePerVersion)
+{
+    EXPECT_NE(receive().find("the state could not be made"), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(page_.looks, 1) << "a socket whose state failed looked again with no newer version";
+
+    asio::post(network_, [this] {
+        page_.feed.versionMoved(4);
+        socket_->versionMoved();
+    });
+    EXPECT_NE(receive().find("the state could not be made"), std::string::npos);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(page_.looks, 2);
+}
+
+}  // namespace
+
+}  // namespace devhost
