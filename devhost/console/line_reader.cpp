@@ -114,8 +114,8 @@ void bind(EditLine *line, const char *keys, const char *action)
 struct LineReader::Editor {};
 #endif
 
-LineReader::LineReader(std::istream &input, ConsoleOutput &output, bool interactive, HostTurns *turns)
-    : input_(input), output_(output), interactive_(interactive), turns_(turns)
+LineReader::LineReader(std::istream &input, ConsoleOutput &output, bool interactive, VersionedMutex *hostMutex)
+    : input_(input), output_(output), interactive_(interactive), hostMutex_(hostMutex)
 {
 #ifdef DEVHOST_HAVE_LIBEDIT
     if (!interactive_) {
@@ -164,7 +164,7 @@ std::optional<std::string> LineReader::read(const std::string &prompt)
     }
     std::optional<std::string> line;
     {
-        const TurnPause waiting(turns_);
+        const UnlockGuard waiting(hostMutex_);
         line = readStream();
     }
     if (!line) {
@@ -229,7 +229,7 @@ std::optional<std::string> LineReader::readEdited(const std::string &prompt)
     // Unbuffered, each call reads one character; switching it on starts an empty line under the prompt.
     el_set(editor, EL_UNBUFFERED, 1);
     {
-        const TurnPause waiting(turns_);
+        const UnlockGuard waiting(hostMutex_);
         pollfd watched[3] = {
             {STDIN_FILENO, POLLIN, 0}, {output_.wakeDescriptor(), POLLIN, 0}, {interruptionDescriptor(), POLLIN, 0}};
         for (;;) {

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "console/console_output.h"
-#include "session/host_turns.h"
+#include "session/versioned_mutex.h"
 
 namespace devhost {
 
 /// Reads the console's lines. A person at a terminal gets line editing and history (when libedit is there), in
 /// UTF-8, and text that arrives from another thread while they type is written above their line, which is then
 /// redrawn. Lines from a file or a pipe are echoed after the prompt, control characters escaped, so that the output
-/// reads like a session; a byte-order mark before the first is skipped. The reader's thread gives up its turn on
-/// the host (when it has turns) while it waits for a line.
+/// reads like a session; a byte-order mark before the first is skipped. The reader's thread unlocks the host's
+/// mutex (when given one) while it waits for a line.
 class LineReader {
 public:
     /// The longest line read, in bytes; a longer one is an error rather than memory without end.
@@ -29,7 +29,7 @@ public:
     /// it at start, before any other thread runs.
     static void useUtf8Characters();
 
-    LineReader(std::istream &input, ConsoleOutput &output, bool interactive, HostTurns *turns = nullptr);
+    LineReader(std::istream &input, ConsoleOutput &output, bool interactive, VersionedMutex *hostMutex = nullptr);
     ~LineReader();
     LineReader(const LineReader &) = delete;
     LineReader &operator=(const LineReader &) = delete;
@@ -50,7 +50,7 @@ private:
     std::istream &input_;
     ConsoleOutput &output_;
     bool interactive_;
-    HostTurns *turns_;
+    VersionedMutex *hostMutex_;
     std::unique_ptr<Editor> editor_;
     bool firstLine_ = true;
     bool ended_ = false;

@@ -20,7 +20,7 @@
 #include <variant>
 
 #include "session/host_session.h"
-#include "session/host_turns.h"
+#include "session/versioned_mutex.h"
 #include "text/visible_text.h"
 #include "web/http_connection.h"
 #include "web/page_routes.h"
@@ -69,7 +69,7 @@ struct WaitingPoll {
 /// out what takes the host's turn, one request at a time; one that waits for each new version of the host.
 class HttpPage : public WebPage, private PageService {
 public:
-    HttpPage(HostSession &session, HostTurns &turns, WebAddress address);
+    HttpPage(HostSession &session, VersionedMutex &turns, WebAddress address);
     ~HttpPage() override;
     HttpPage(const HttpPage &) = delete;
     HttpPage &operator=(const HttpPage &) = delete;
@@ -95,7 +95,7 @@ private:
     template <class Work, class Deliver> void inTurn(Work work, Deliver deliver);
 
     HostSession &session_;
-    HostTurns &turns_;
+    VersionedMutex &turns_;
     WebAddress address_;
     // The lists outlive the network's context, whose end destroys the connections and sockets left in it.
     OpenConnections connections_;
@@ -115,7 +115,7 @@ private:
     std::thread versionThread_;
 };
 
-HttpPage::HttpPage(HostSession &session, HostTurns &turns, WebAddress address)
+HttpPage::HttpPage(HostSession &session, VersionedMutex &turns, WebAddress address)
     : session_(session), turns_(turns), address_(std::move(address))
 {
     listen();
@@ -315,7 +315,7 @@ void HttpPage::versionMoved(std::uint64_t version)
 
 }  // namespace
 
-std::unique_ptr<WebPage> serveWebPage(HostSession &session, HostTurns &turns, const std::string &address,
+std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &turns, const std::string &address,
                                       std::ostream &out)
 {
     WebAddress where;
