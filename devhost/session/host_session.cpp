@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "loader/description_text.h"
 #include "loader/load_error.h"
 #include "session/action_error.h"
 #include "session/player_name.h"
@@ -76,9 +77,9 @@ const HostServer &HostSession::server() const
     return host_.server();
 }
 
-const endstone::PluginDescription &HostSession::pluginDescription() const
+std::string HostSession::pluginDescription() const
 {
-    return host_.plugin().getDescription();
+    return describe(host_.plugin().getDescription());
 }
 
 const BoundedRecord<ToldEvent> &HostSession::events() const
