@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -46,22 +47,33 @@ struct Options {
     GameVersion release = GameVersion::pinned();
 };
 
-/// Nothing when the command line is not understood.
+/// Nothing when the command line is not understood; std::invalid_argument for an option given more than once, as
+/// which of the two was meant is not the dev host's to guess.
 std::optional<Options> parseOptions(int argc, char **argv)
 {
     Options options;
+    std::set<std::string_view> given;
+    const auto once = [&](std::string_view option) {
+        if (!given.insert(option).second) {
+            throw std::invalid_argument(std::string(option) + " is given more than once");
+        }
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--script" && i + 1 < argc) {
+            once(argument);
             options.script = argv[++i];
         }
         else if (argument == "--web" && i + 1 < argc) {
+            once(argument);
             options.web = argv[++i];
         }
         else if (argument == "--game-version" && i + 1 < argc) {
+            once(argument);
             options.release = GameVersion::parse(argv[++i]);
         }
         else if (argument.rfind("--color=", 0) == 0) {
+            once("--color");
             options.colour = argument.substr(argument.find('=') + 1);
         }
         else if (options.library.empty() && argument.rfind("--", 0) != 0) {
