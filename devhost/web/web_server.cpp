@@ -168,6 +168,23 @@ void HttpPage::listen()
     const auto local = acceptor_.local_endpoint();
     port_ = local.port();
     bound_ = BoundAddress::of(*local.data());
+    // A name for several addresses: a browser picks one, so another program on any of them could get the page's
+    // requests.
+    for (const auto &entry : found) {
+        const tcp::endpoint other(entry.endpoint().address(), local.port());
+        if (other == local) {
+            continue;
+        }
+        tcp::acceptor probe(network_);
+        probe.open(other.protocol(), error);
+        probe.set_option(tcp::acceptor::reuse_address(true), error);
+        probe.bind(other, error);
+        if (error == asio::error::address_in_use) {
+            const WebAddress held{BoundAddress::of(*other.data()).numeric, port_};
+            throw WebError("cannot listen on " + url() + ": another program listens at " + held.url(port_) +
+                           ", which " + address_.host + " names too, so a browser could reach that program instead");
+        }
+    }
     routes_.emplace(pageHosts(address_, bound_, port_), url());
 }
 
