@@ -72,7 +72,7 @@ bool endsInLoneSection(const std::u32string &codes)
     return i + 1 == codes.size() && codes[i] == kSection;
 }
 
-void checkCharacter(char32_t code, char32_t before)
+void checkCharacter(char32_t code)
 {
     if (isControl(code)) {
         refuse("a player's name cannot hold control characters (" + codePoint(code) + ")");
@@ -84,10 +84,6 @@ void checkCharacter(char32_t code, char32_t before)
     if (isFormatCharacter(code) || inRanges(kUnseen, code)) {
         refuse("a player's name cannot hold " + codePoint(code) +
                ": it draws nothing, or only a blank, and the space is the one blank between words");
-    }
-    if (isCombiningMark(code) && (before == 0 || before == ' ')) {
-        refuse("a player's name cannot start a word with " + codePoint(code) +
-               ": a combining mark is drawn on the letter before it");
     }
     if (code < 0x80 && code != ' ' && !asciiLetterOrDigit(code)) {
         refuse("a player's name holds letters, digits and spaces, not '" + std::string(1, static_cast<char>(code)) +
@@ -106,26 +102,32 @@ void checkPlayerName(const std::string &name)
         refuse("a player's name must be UTF-8 text");
     }
     const auto codes = characters(name);
-    char32_t before = 0;
     for (const auto code : codes) {
-        checkCharacter(code, before);
-        before = code;
+        checkCharacter(code);
     }
     if (codes.size() > kMostCharacters) {
         refuse("a player's name is 1 to 16 characters, not " + std::to_string(codes.size()));
     }
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        const auto code = codes[i];
-        const bool spaceAtEnd = i == 0 || i + 1 == codes.size() || codes[i - 1] == ' ';
-        if (code == ' ' && spaceAtEnd) {
-            refuse("a player's name has single spaces between words, none at either end: '" + name + "'");
-        }
-    }
     if (endsInLoneSection(codes)) {
         refuse("a player's name cannot end in §: a § takes the character after it as a formatting code");
     }
-    if (withoutFormatCodes(name).empty()) {
+    // Spaces and marks are seen where the game draws them, between the characters its "§" codes leave.
+    const auto drawnText = withoutFormatCodes(name);
+    if (drawnText.empty()) {
         refuse("a player's name cannot be § codes alone: it would draw nothing");
+    }
+    const auto drawn = characters(drawnText);
+    const auto asDrawn = drawnText == name ? "" : ", drawn '" + drawnText + "'";
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const auto code = drawn[i];
+        const bool wordStarts = i == 0 || drawn[i - 1] == ' ';
+        if (code == ' ' && (wordStarts || i + 1 == drawn.size())) {
+            refuse("a player's name has single spaces between words, none at either end: '" + name + "'" + asDrawn);
+        }
+        if (isCombiningMark(code) && wordStarts) {
+            refuse("a player's name cannot start a word with " + codePoint(code) + asDrawn +
+                   ": a combining mark is drawn on the letter before it");
+        }
     }
 }
 

@@ -70,6 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Steve§", "a player's name cannot end in §: a § takes the character after it as a formatting code"},
         NameCase{"§", "a player's name cannot end in §: a § takes the character after it as a formatting code"},
         NameCase{"Steve§§§", "a player's name cannot end in §: a § takes the character after it as a formatting code"},
+        // Spaces and marks where the game draws them, its codes left out.
+        NameCase{"A§c B", ""}, NameCase{"Jos§ce\u0301", ""},
+        NameCase{"§c Bob",
+                 "a player's name has single spaces between words, none at either end: '§c Bob', drawn ' Bob'"},
+        NameCase{"Ann §c",
+                 "a player's name has single spaces between words, none at either end: 'Ann §c', drawn 'Ann '"},
+        NameCase{"A §c B",
+                 "a player's name has single spaces between words, none at either end: 'A §c B', drawn 'A  B'"},
+        NameCase{"§c\u0301", "a player's name cannot start a word with U+0301, drawn '\u0301'" + kMarkOnNothing},
+        NameCase{"Two §l\u0301Words",
+                 "a player's name cannot start a word with U+0301, drawn 'Two \u0301Words'" + kMarkOnNothing},
         // Codes alone draw nothing at all.
         NameCase{"§r", "a player's name cannot be § codes alone: it would draw nothing"},
         NameCase{"§c§l", "a player's name cannot be § codes alone: it would draw nothing"},
