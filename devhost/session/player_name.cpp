@@ -1,14 +1,24 @@
 #include "session/player_name.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "session/action_error.h"
+#include "text/ascii_lowercase.h"
 #include "text/format_codes.h"
 #include "text/unicode_classes.h"
 #include "text/utf8_text.h"
+
+#ifdef DEVHOST_HAVE_ICU
+#include <unicode/unorm2.h>
+#include <unicode/uspoof.h>
+#include <unicode/ustring.h>
+#endif
 
 namespace devhost {
 
@@ -91,6 +101,52 @@ void checkCharacter(char32_t code)
     }
 }
 
+#ifdef DEVHOST_HAVE_ICU
+/// The text an ICU function writes, given room for it: called once more with enough room when it had too little.
+template <class Write> std::u16string written(Write write)
+{
+    std::u16string out(64, u'\0');
+    for (;;) {
+        UErrorCode status = U_ZERO_ERROR;
+        const auto length = write(out.data(), static_cast<std::int32_t>(out.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(static_cast<std::size_t>(length));
+            continue;
+        }
+        if (U_FAILURE(status)) {
+            throw std::runtime_error(std::string("ICU could not compare names: ") + u_errorName(status));
+        }
+        out.resize(static_cast<std::size_t>(length));
+        return out;
+    }
+}
+
+const USpoofChecker *confusables()
+{
+    static const auto checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<USpoofChecker, decltype(&uspoof_close)> opened(uspoof_open(&status), &uspoof_close);
+        if (U_FAILURE(status)) {
+            throw std::runtime_error(std::string("ICU's confusables could not be opened: ") + u_errorName(status));
+        }
+        return opened;
+    }();
+    return checker.get();
+}
+
+std::u16string normalized(const std::u16string &text, const UNormalizer2 *(*form)(UErrorCode *))
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2 *normalizer = form(&status);
+    if (U_FAILURE(status)) {
+        throw std::runtime_error(std::string("ICU's normal forms could not be opened: ") + u_errorName(status));
+    }
+    return written([&](char16_t *out, std::int32_t room, UErrorCode *error) {
+        return unorm2_normalize(normalizer, text.data(), static_cast<std::int32_t>(text.size()), out, room, error);
+    });
+}
+#endif
+
 }  // namespace
 
 void checkPlayerName(const std::string &name)
@@ -129,6 +185,33 @@ void checkPlayerName(const std::string &name)
                    ": a combining mark is drawn on the letter before it");
         }
     }
+}
+
+std::string lookAlikeKey(const std::string &name)
+{
+    const auto drawn = withoutFormatCodes(name);
+#ifdef DEVHOST_HAVE_ICU
+    auto text = written([&](char16_t *out, std::int32_t room, UErrorCode *error) {
+        std::int32_t length = 0;
+        u_strFromUTF8(out, room, &length, drawn.data(), static_cast<std::int32_t>(drawn.size()), error);
+        return length;
+    });
+    text = normalized(text, &unorm2_getNFKCInstance);
+    text = written([&](char16_t *out, std::int32_t room, UErrorCode *error) {
+        return uspoof_getSkeleton(confusables(), 0, text.data(), static_cast<std::int32_t>(text.size()), out, room,
+                                  error);
+    });
+    text = normalized(text, &unorm2_getNFKCCasefoldInstance);
+    std::string key(text.size() * 3, '\0');
+    std::int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(key.data(), static_cast<std::int32_t>(key.size()), &length, text.data(),
+                static_cast<std::int32_t>(text.size()), &status);
+    key.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
+    return key;
+#else
+    return asciiLowercase(drawn);
+#endif
 }
 
 }  // namespace devhost

@@ -14,4 +14,10 @@ namespace devhost {
 /// is drawn, without its codes ("§c Bob" draws " Bob").
 void checkPlayerName(const std::string &name);
 
+/// What a person sees of a name, so that two names a person could take for each other have the same: the name as
+/// drawn (without its "§" codes), in compatibility form (NFKC: full-width letters as ASCII ones), as the skeleton of
+/// Unicode's confusables (UTS #39: the Cyrillic "Ѕ" as "S") and case folded. A dev host built without ICU has the
+/// name as drawn, in ASCII lowercase.
+std::string lookAlikeKey(const std::string &name);
+
 }  // namespace devhost

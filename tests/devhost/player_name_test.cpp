@@ -88,6 +88,32 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"a\x07", "a player's name cannot hold control characters (U+0007)"},
         NameCase{"a\u0085", "a player's name cannot hold control characters (U+0085)"}));
 
+struct LookAlikeCase {
+    std::string name;
+    std::string other;
+    bool alike;
+};
+
+class LookAlikeNames : public testing::TestWithParam<LookAlikeCase> {};
+
+TEST_P(LookAlikeNames, HaveTheSameKeyAndOnlyThey)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(lookAlikeKey(c.name) == lookAlikeKey(c.other), c.alike) << c.name << " and " << c.other;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LookAlikeNames,
+                         testing::Values(
+                             // Drawn alike: other scripts' letters, full-width ones, codes, case, I for l.
+                             LookAlikeCase{"\u0405teve", "Steve", true}, LookAlikeCase{"\uff33teve", "Steve", true},
+                             LookAlikeCase{"\uff33\uff54\uff45\uff56\uff45", "Steve", true},
+                             LookAlikeCase{"St\u0435ve", "Steve", true}, LookAlikeCase{"\u00a7cSTEVE", "steve", true},
+                             LookAlikeCase{"BiII", "Bill", true}, LookAlikeCase{"Jose\u0301", "Jos\u00e9", true},
+                             // Told apart.
+                             LookAlikeCase{"Steve", "Stevie", false}, LookAlikeCase{"Steve", "Alex", false},
+                             LookAlikeCase{"\u53f2\u8482\u592b", "Steve", false},
+                             LookAlikeCase{"Steve1", "Steve2", false}));
+
 }  // namespace
 
 }  // namespace devhost
