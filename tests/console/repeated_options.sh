@@ -7,9 +7,9 @@ fail() {
     echo "$*"
     exit 1
 }
-printf 'quit\n' >"${TMPDIR:-/tmp}/repeated-options-$$.devhost"
-script="${TMPDIR:-/tmp}/repeated-options-$$.devhost"
+script=$(mktemp)
 trap 'rm -f "$script"' EXIT
+printf 'quit\n' >"$script"
 while read -r option arguments; do
     # shellcheck disable=SC2086 # the arguments are words
     errors=$("$devhost" "$library" $arguments </dev/null 2>&1 >/dev/null)
