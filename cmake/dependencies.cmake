@@ -47,11 +47,18 @@ if(TAVRIN_BUILD_BENCH)
     find_package(benchmark REQUIRED)
 endif()
 # Line editing for the dev host's console; without it the console reads plain lines. Cross builds and builds
-# against a sysroot (which holds the C library only) leave it out.
+# against a sysroot (which holds the C library only) leave it out, and ICU with it.
 if(TAVRIN_BUILD_DEVHOST AND NOT CMAKE_CROSSCOMPILING AND NOT CMAKE_SYSROOT)
     find_package(PkgConfig)
     if(PkgConfig_FOUND)
         pkg_check_modules(LIBEDIT IMPORTED_TARGET libedit)
+        # Unicode's confusables (ICU's spoof checker), which tell the dev host's player names that look alike; the
+        # tests expect them.
+        if(TAVRIN_BUILD_TESTS)
+            pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-i18n icu-uc)
+        else()
+            pkg_check_modules(ICU IMPORTED_TARGET icu-i18n icu-uc)
+        endif()
     endif()
 endif()
 # The dev host's web front end: Boost.Beast on Boost.Asio, header-only, from Debian. Builds whose standard library

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -22,7 +23,7 @@
 #include "server/game_version.h"
 #include "session/action_error.h"
 #include "session/host_session.h"
-#include "session/host_turns.h"
+#include "session/versioned_mutex.h"
 #include "text/visible_text.h"
 #include "web/web_page.h"
 
@@ -46,22 +47,33 @@ struct Options {
     GameVersion release = GameVersion::pinned();
 };
 
-/// Nothing when the command line is not understood.
+/// Nothing when the command line is not understood; std::invalid_argument for an option given more than once, as
+/// which of the two was meant is not the dev host's to guess.
 std::optional<Options> parseOptions(int argc, char **argv)
 {
     Options options;
+    std::set<std::string_view> given;
+    const auto once = [&](std::string_view option) {
+        if (!given.insert(option).second) {
+            throw std::invalid_argument(std::string(option) + " is given more than once");
+        }
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--script" && i + 1 < argc) {
+            once(argument);
             options.script = argv[++i];
         }
         else if (argument == "--web" && i + 1 < argc) {
+            once(argument);
             options.web = argv[++i];
         }
         else if (argument == "--game-version" && i + 1 < argc) {
+            once(argument);
             options.release = GameVersion::parse(argv[++i]);
         }
         else if (argument.rfind("--color=", 0) == 0) {
+            once("--color");
             options.colour = argument.substr(argument.find('=') + 1);
         }
         else if (options.library.empty() && argument.rfind("--", 0) != 0) {
@@ -109,7 +121,7 @@ std::istream &standardInput()
     return input;
 }
 
-int runScript(ConsoleSession &session, const std::string &script, HostTurns &turns)
+int runScript(ConsoleSession &session, const std::string &script, VersionedMutex &hostMutex)
 {
     std::ifstream file;
     if (script != "-") {
@@ -121,17 +133,17 @@ int runScript(ConsoleSession &session, const std::string &script, HostTurns &tur
             return 2;
         }
     }
-    LineReader lines(script == "-" ? standardInput() : file, session.output(), false, &turns);
+    LineReader lines(script == "-" ? standardInput() : file, session.output(), false, &hostMutex);
     ScriptRunner runner(session, std::cerr);
     return runner.run(lines, script == "-" ? "stdin" : script) ? 0 : 1;
 }
 
 /// 0, or 1 when the input ended on a line that could not be read.
-int runConsole(ConsoleSession &session, HostTurns &turns)
+int runConsole(ConsoleSession &session, VersionedMutex &hostMutex)
 {
     session.showHint();
     const bool interactive = inputIsTerminal();
-    LineReader lines(standardInput(), session.output(), interactive, &turns);
+    LineReader lines(standardInput(), session.output(), interactive, &hostMutex);
     int status = 0;
     for (;;) {
         std::optional<std::string> line;
@@ -222,18 +234,19 @@ int run(int argc, char **argv)
             console.output().whenFailing(requestStop);
         }
         const ShutDownAtEnd shutDown(session);
-        HostTurns turns;
+        VersionedMutex hostMutex;
         std::unique_ptr<WebPage> page;
         if (options->web) {
             // The console's output is the one writer of standard output, so that it knows when that fails.
             std::ostringstream where;
-            page = serveWebPage(session, turns, *options->web, where);
+            page = serveWebPage(session, hostMutex, *options->web, where);
             console.output().write(where.str());
         }
-        // The console's thread holds the host, except while it waits for a line; the page acts in between.
-        std::unique_lock<HostTurns> consoleTurn(turns);
-        const int ran = options->script ? runScript(console, *options->script, turns) : runConsole(console, turns);
-        consoleTurn.unlock();
+        // The console's thread holds the host's mutex, except while it waits for a line; the page acts in between.
+        std::unique_lock<VersionedMutex> consoleLock(hostMutex);
+        const int ran =
+            options->script ? runScript(console, *options->script, hostMutex) : runConsole(console, hostMutex);
+        consoleLock.unlock();
         return endStatus(ran, console.output());
     }
     // The reasons hold the path or the address as typed.

@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build pkg-config g++ clang-19 clang-format-19 clang-tidy-19 libclang-rt-19-dev
     libc++-19-dev libc++abi-19-dev
     nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev
+    libicu-dev
     python3-clang-19 libclang-19-dev
     valgrind tmux python3
     libboost-dev chromium chromium-driver python3-selenium fonts-wqy-microhei

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes devhost/text/unicode_classes.cpp: the ranges of the Unicode general categories the dev host tells
-apart, from this Python's Unicode database. Run it again when a newer database is wanted."""
+apart, and of the characters East Asian width calls wide or full-width, from this Python's Unicode database. Run
+it again when a newer database is wanted."""
 import pathlib
 import sys
 import unicodedata
@@ -9,12 +10,15 @@ CLASSES = {
     "kCombiningMarks": ("Mn", "Me"),
     "kFormatCharacters": ("Cf",),
 }
+# East Asian width: W (wide) and F (full-width), which a terminal draws in two columns; of the characters assigned
+# (the database calls unassigned ones wide too).
+WIDE = ("W", "F")
 
 
-def ranges(categories):
+def ranges(belongs):
     found = []
     for code in range(0x110000):
-        if unicodedata.category(chr(code)) in categories:
+        if belongs(chr(code)):
             if found and found[-1][1] == code - 1:
                 found[-1][1] = code
             else:
@@ -22,8 +26,8 @@ def ranges(categories):
     return found
 
 
-def table(name, categories):
-    entries = [f"{{0x{first:04x}, 0x{last:04x}}}," for first, last in ranges(categories)]
+def table(name, belongs, what):
+    entries = [f"{{0x{first:04x}, 0x{last:04x}}}," for first, last in ranges(belongs)]
     lines, line = [], "   "
     for entry in entries:
         if len(line) + 1 + len(entry) > 120:
@@ -31,14 +35,20 @@ def table(name, categories):
             line = "   "
         line += " " + entry
     lines.append(line)
+    return f"/// {what}.\nconstexpr CodeRange {name}[] = {{\n" + "\n".join(lines) + "\n};\n"
+
+
+def category_table(name, categories):
     kinds = " and ".join(categories)
     plural = "ies" if len(categories) > 1 else "y"
-    return f"/// General categor{plural} {kinds}.\nconstexpr CodeRange {name}[] = {{\n" + "\n".join(lines) + "\n};\n"
+    return table(name, lambda c: unicodedata.category(c) in categories, f"General categor{plural} {kinds}")
 
 
 def main():
     target = pathlib.Path(__file__).resolve().parent.parent / "devhost/text/unicode_classes.cpp"
-    tables = "\n".join(table(name, categories) for name, categories in CLASSES.items())
+    tables = "\n".join(category_table(name, categories) for name, categories in CLASSES.items())
+    tables += "\n" + table("kWide", lambda c: unicodedata.east_asian_width(c) in WIDE and unicodedata.category(c) != "Cn",
+                           "East Asian width " + " and ".join(WIDE))
     # The tables are laid out here, as many ranges to a line as fit; clang-format would align them in columns.
     target.write_text(f"""// Written by scripts/unicode-classes.py from Unicode {unicodedata.unidata_version}; do not edit by hand.
 #include "text/unicode_classes.h"
@@ -60,6 +70,11 @@ bool isCombiningMark(char32_t code)
 bool isFormatCharacter(char32_t code)
 {{
     return inRanges(kFormatCharacters, code);
+}}
+
+bool isWide(char32_t code)
+{{
+    return inRanges(kWide, code);
 }}
 
 }}  // namespace devhost

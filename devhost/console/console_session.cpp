@@ -13,7 +13,6 @@
 #include "console/form_view.h"
 #include "console/line_words.h"
 #include "console/typed_line.h"
-#include "loader/description_text.h"
 #include "session/action_error.h"
 #include "session/event_words.h"
 
@@ -79,7 +78,7 @@ ConsoleSession::ConsoleSession(HostSession &session, std::ostream &out, TextStyl
     : out_(out), style_(style), currentPlayer_(HostSession::kFirstPlayer), session_(session),
       listening_(session.listen([this](const ToldEvent &event) { onEvent(event); }))
 {
-    show(describe(session_.pluginDescription()));
+    show(session_.pluginDescription());
     for (const auto &event : session_.events()) {
         onEvent(event);
     }

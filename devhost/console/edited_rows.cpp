@@ -2,24 +2,24 @@
 
 #include <cwchar>
 
+#include "text/display_width.h"
 #include "text/utf8_text.h"
 
 namespace devhost {
 
 namespace {
 
-/// The columns the line editor draws the character in.
+/// The columns the line editor draws the character in: a control character as ^X, one the C library cannot print
+/// (unassigned) as its number, \U+1234 or \U+12345.
 std::size_t drawnWidth(char32_t code)
 {
     if (code < 0x20 || (code >= 0x7f && code < 0xa0)) {
         return 2;
     }
-    const int width = wcwidth(static_cast<wchar_t>(code));
-    if (width >= 0) {
-        return static_cast<std::size_t>(width);
+    if (wcwidth(static_cast<wchar_t>(code)) < 0) {
+        return code > 0xffff ? 8 : 7;
     }
-    // Drawn as its number: \U+1234 or \U+12345.
-    return code > 0xffff ? 8 : 7;
+    return displayWidth(code);
 }
 
 }  // namespace

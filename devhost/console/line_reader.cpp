@@ -16,12 +16,11 @@
 #include "text/visible_text.h"
 
 #ifdef DEVHOST_HAVE_LIBEDIT
+#include <histedit.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-
-#include <editline/readline.h>
 #endif
 
 namespace devhost {
@@ -30,48 +29,32 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
-ConsoleError tooLong()
+ConsoleError tooLong(std::size_t longest)
 {
-    return ConsoleError("the line is longer than " + std::to_string(LineReader::kLongestLine) + " bytes");
+    return ConsoleError("the line is longer than " + std::to_string(longest) + " bytes");
 }
 
 #ifdef DEVHOST_HAVE_LIBEDIT
-/// The line libedit's callback hands over; it calls a plain function, and one line is read at a time.
-struct EditedLine {
-    bool done = false;
-    std::optional<std::string> text;
-};
-EditedLine *editedLine = nullptr;
-
-void takeEditedLine(char *text)
-{
-    editedLine->done = true;
-    if (text != nullptr) {
-        editedLine->text = text;
-        std::free(text);
-    }
-}
-
 /// The terminal's width now, which may have changed since the line editor last looked.
-std::size_t terminalColumns()
+std::size_t terminalColumns(EditLine *editor)
 {
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
         return size.ws_col;
     }
-    int rows = 0;
     int columns = 0;
-    rl_get_screen_size(&rows, &columns);
+    el_get(editor, EL_GETTC, "co", &columns);
     return columns > 0 ? static_cast<std::size_t>(columns) : 80;
 }
 
 /// Moves to the first row of the line being typed, however many rows it wraps over at the terminal's width now,
 /// and erases from there down.
-void eraseEditedLine(const std::string &prompt)
+void eraseEditedLine(EditLine *editor, const std::string &prompt)
 {
-    const std::string_view line = rl_line_buffer != nullptr ? rl_line_buffer : "";
-    const auto cursor = static_cast<std::size_t>(std::max(rl_point, 0));
-    const auto above = rowsAboveCursor(prompt, line, std::min(cursor, line.size()), terminalColumns());
+    const LineInfo *typed = el_line(editor);
+    const std::string_view line(typed->buffer, static_cast<std::size_t>(typed->lastchar - typed->buffer));
+    const auto cursor = static_cast<std::size_t>(typed->cursor - typed->buffer);
+    const auto above = rowsAboveCursor(prompt, line, std::min(cursor, line.size()), terminalColumns(editor));
     if (above > 0) {
         std::fprintf(stdout, "\x1b[%zuA", above);
     }
@@ -90,28 +73,81 @@ void LineReader::useUtf8Characters()
 #endif
 }
 
-LineReader::LineReader(std::istream &input, ConsoleOutput &output, bool interactive, HostTurns *turns)
-    : input_(input), output_(output), interactive_(interactive), turns_(turns)
+#ifdef DEVHOST_HAVE_LIBEDIT
+/// libedit's editor and history, driven one character a call. Its readline emulation is left alone: in the release
+/// Debian 12 ships, that emulation's callback mode writes into a buffer it has freed once a line passes 1019 bytes.
+struct LineReader::Editor {
+    EditLine *line = el_init("devhost", stdin, stdout, stderr);
+    History *history = history_init();
+    std::string prompt;
+
+    Editor() = default;
+    Editor(const Editor &) = delete;
+    Editor &operator=(const Editor &) = delete;
+    ~Editor()
+    {
+        if (line != nullptr) {
+            el_end(line);
+        }
+        if (history != nullptr) {
+            history_end(history);
+        }
+    }
+
+    static char *promptOf(EditLine *line)
+    {
+        void *editor = nullptr;
+        el_get(line, EL_CLIENTDATA, &editor);
+        return static_cast<Editor *>(editor)->prompt.data();
+    }
+};
+
+namespace {
+
+void bind(EditLine *line, const char *keys, const char *action)
+{
+    el_set(line, EL_BIND, keys, action, static_cast<const char *>(nullptr));
+}
+
+}  // namespace
+#else
+struct LineReader::Editor {};
+#endif
+
+LineReader::LineReader(std::istream &input, ConsoleOutput &output, bool interactive, VersionedMutex *hostMutex)
+    : input_(input), output_(output), interactive_(interactive), hostMutex_(hostMutex)
 {
 #ifdef DEVHOST_HAVE_LIBEDIT
-    if (interactive_) {
-        rl_readline_name = "devhost";
-        // The editor's own handlers would send the signal on to the whole process group; ours only note it
-        // (interruptions.h), and the loop below acts on it. The editor reads this once, as it starts.
-        rl_catch_signals = 0;
-        using_history();
+    if (!interactive_) {
+        return;
     }
+    editor_ = std::make_unique<Editor>();
+    EditLine *line = editor_->line;
+    if (line == nullptr || editor_->history == nullptr) {
+        editor_.reset();
+        return;
+    }
+    HistEvent event{};
+    history(editor_->history, &event, H_SETSIZE, 1000);
+    el_set(line, EL_CLIENTDATA, editor_.get());
+    el_set(line, EL_PROMPT, &Editor::promptOf);
+    el_set(line, EL_EDITOR, "emacs");
+    el_set(line, EL_HIST, history, editor_->history);
+    // The editor's own signal handlers stay off (its default): ours only note a signal (interruptions.h), and the
+    // loop below acts on it. The keys a readline user expects, beside emacs's own:
+    bind(line, "^R", "em-inc-search-prev");
+    bind(line, "\\e[1~", "ed-move-to-beg");
+    bind(line, "\\e[H", "ed-move-to-beg");
+    bind(line, "\\e[4~", "ed-move-to-end");
+    bind(line, "\\e[F", "ed-move-to-end");
+    bind(line, "\\e[3~", "ed-delete-next-char");
+    bind(line, "\\e[1;5C", "em-next-word");
+    bind(line, "\\e[1;5D", "ed-prev-word");
+    el_source(line, nullptr);
 #endif
 }
 
-LineReader::~LineReader()
-{
-#ifdef DEVHOST_HAVE_LIBEDIT
-    if (interactive_) {
-        clear_history();
-    }
-#endif
-}
+LineReader::~LineReader() = default;
 
 std::optional<std::string> LineReader::read(const std::string &prompt)
 {
@@ -119,7 +155,7 @@ std::optional<std::string> LineReader::read(const std::string &prompt)
         return std::nullopt;
     }
 #ifdef DEVHOST_HAVE_LIBEDIT
-    if (interactive_) {
+    if (editor_) {
         return readEdited(prompt);
     }
 #endif
@@ -128,7 +164,7 @@ std::optional<std::string> LineReader::read(const std::string &prompt)
     }
     std::optional<std::string> line;
     {
-        const TurnPause waiting(turns_);
+        const UnlockGuard waiting(hostMutex_);
         line = readStream();
     }
     if (!line) {
@@ -164,7 +200,7 @@ std::optional<std::string> LineReader::readStream()
         }
         if (line.size() == kLongestLine) {
             ended_ = true;
-            throw tooLong();
+            throw tooLong(kLongestLine);
         }
         line += static_cast<char>(c);
     }
@@ -184,15 +220,19 @@ std::optional<std::string> LineReader::readStream()
 #ifdef DEVHOST_HAVE_LIBEDIT
 std::optional<std::string> LineReader::readEdited(const std::string &prompt)
 {
-    EditedLine typed;
-    editedLine = &typed;
+    EditLine *editor = editor_->line;
+    editor_->prompt = prompt;
+    std::optional<std::string> typed;
+    // Past the longest line the rest of it, up to its end, is read here and dropped, and never reaches the editor.
+    bool dropping = false;
     output_.startHolding();
-    rl_callback_handler_install(prompt.c_str(), takeEditedLine);
+    // Unbuffered, each call reads one character; switching it on starts an empty line under the prompt.
+    el_set(editor, EL_UNBUFFERED, 1);
     {
-        const TurnPause waiting(turns_);
+        const UnlockGuard waiting(hostMutex_);
         pollfd watched[3] = {
             {STDIN_FILENO, POLLIN, 0}, {output_.wakeDescriptor(), POLLIN, 0}, {interruptionDescriptor(), POLLIN, 0}};
-        while (!typed.done) {
+        for (;;) {
             if (poll(watched, 3, -1) < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -200,38 +240,70 @@ std::optional<std::string> LineReader::readEdited(const std::string &prompt)
                 break;
             }
             if ((watched[2].revents & POLLIN) != 0 && takeInterruptions()) {
-                rl_resize_terminal();
+                el_resize(editor);
             }
             if (stopRequested()) {
                 break;
             }
             if ((watched[1].revents & POLLIN) != 0) {
                 // Text from elsewhere goes above the line being typed, which is then drawn again below it.
-                output_.writeHeld([&] { eraseEditedLine(prompt); });
-                rl_forced_update_display();
+                output_.writeHeld([&] { eraseEditedLine(editor, prompt); });
+                el_set(editor, EL_REFRESH);
             }
-            if ((watched[0].revents & POLLIN) != 0) {
-                rl_callback_read_char();
-            }
-            else if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
                 break;
             }
+            if ((watched[0].revents & POLLIN) == 0) {
+                continue;
+            }
+            if (dropping) {
+                char byte = 0;
+                if (::read(STDIN_FILENO, &byte, 1) != 1 || byte == '\r' || byte == '\n') {
+                    break;
+                }
+                continue;
+            }
+            errno = 0;
+            int count = 0;
+            const char *text = el_gets(editor, &count);
+            if (text == nullptr) {
+                // Nothing, as the line is empty now (an edit), unless the terminal failed.
+                if (errno != 0 && errno != EINTR) {
+                    break;
+                }
+                continue;
+            }
+            // The count, in bytes; the text may run on past it, as the editor ends it only at the line's end.
+            std::string_view line(text, static_cast<std::size_t>(std::max(count, 0)));
+            // Ctrl-D on an empty line: the input's end.
+            if (line == "\x04") {
+                break;
+            }
+            if (line.ends_with('\n')) {
+                line.remove_suffix(1);
+                typed = std::string(line);
+                break;
+            }
+            dropping = line.size() > kLongestEditedLine;
         }
     }
-    rl_callback_handler_remove();
-    editedLine = nullptr;
+    el_set(editor, EL_UNBUFFERED, 0);
+    // Empties a line that never ended in the editor, which switching to unbuffered again does not.
+    el_reset(editor);
     output_.stopHolding();
-    if (!typed.text) {
+    if (dropping && !stopRequested()) {
+        output_.write("\n");
+        throw tooLong(kLongestEditedLine);
+    }
+    if (!typed) {
         output_.write("\n");
         return std::nullopt;
     }
-    if (typed.text->size() > kLongestLine) {
-        throw tooLong();
+    if (!typed->empty()) {
+        HistEvent event{};
+        history(editor_->history, &event, H_ENTER, typed->c_str());
     }
-    if (!typed.text->empty()) {
-        add_history(typed.text->c_str());
-    }
-    return typed.text;
+    return typed;
 }
 #endif
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <variant>
 
+#include "loader/description_text.h"
 #include "loader/load_error.h"
 #include "session/action_error.h"
 #include "session/player_name.h"
@@ -76,9 +77,9 @@ const HostServer &HostSession::server() const
     return host_.server();
 }
 
-const endstone::PluginDescription &HostSession::pluginDescription() const
+std::string HostSession::pluginDescription() const
 {
-    return host_.plugin().getDescription();
+    return describe(host_.plugin().getDescription());
 }
 
 const BoundedRecord<ToldEvent> &HostSession::events() const
@@ -140,8 +141,9 @@ const HostPlayer &HostSession::join(const std::string &name, bool op)
     // The console's messages and commands go by its name, and the front ends' lines by their word for it, so no
     // player may take either, nor be drawn as either.
     const auto drawn = asciiLowercase(withoutFormatCodes(name));
+    const auto seen = lookAlikeKey(name);
     for (const auto &console : {host_.server().getCommandSender().getName(), std::string(kConsoleWord)}) {
-        if (drawn == asciiLowercase(console)) {
+        if (seen == lookAlikeKey(console)) {
             throw ActionError(ActionError::Problem::BadValue,
                               "a player cannot be called " + console + ", the console's name");
         }
@@ -151,11 +153,16 @@ const HostPlayer &HostSession::join(const std::string &name, bool op)
         throw ActionError(ActionError::Problem::AlreadyHere,
                           here == name ? here + " is already here" : here + " is already here, and names ignore case");
     }
-    // The game draws a name's "§" codes, so a name drawn as one already here would pass for that player.
+    // The game draws a name's "§" codes, so a name drawn as one already here, or drawn like it, would pass for that
+    // player.
     for (const auto *present : std::as_const(host_.server()).players()) {
         if (asciiLowercase(withoutFormatCodes(present->getName())) == drawn) {
             throw ActionError(ActionError::Problem::AlreadyHere,
                               name + " would be drawn as " + present->getName() + ", who is here");
+        }
+        if (lookAlikeKey(present->getName()) == seen) {
+            throw ActionError(ActionError::Problem::AlreadyHere,
+                              name + " looks like " + present->getName() + ", who is here");
         }
     }
     if (std::as_const(host_.server()).players().size() >= kMostPlayers) {

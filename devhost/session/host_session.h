@@ -52,8 +52,9 @@ public:
     [[nodiscard]] const BoundedRecord<ToldEvent> &events() const;
     /// The server as it is now, to look at; actions go through the session.
     [[nodiscard]] const HostServer &server() const;
-    /// The loaded plugin's description; throws std::logic_error when none is loaded.
-    [[nodiscard]] const endstone::PluginDescription &pluginDescription() const;
+    /// The loaded plugin's description as the host reads it, one field a line (describe); throws std::logic_error
+    /// when none is loaded.
+    [[nodiscard]] std::string pluginDescription() const;
 
     /// The player, or ActionError; also a check that the player is here.
     [[nodiscard]] const HostPlayer &player(const std::string &name) const;

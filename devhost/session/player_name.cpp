@@ -1,14 +1,24 @@
 #include "session/player_name.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "session/action_error.h"
+#include "text/ascii_lowercase.h"
 #include "text/format_codes.h"
 #include "text/unicode_classes.h"
 #include "text/utf8_text.h"
+
+#ifdef DEVHOST_HAVE_ICU
+#include <unicode/unorm2.h>
+#include <unicode/uspoof.h>
+#include <unicode/ustring.h>
+#endif
 
 namespace devhost {
 
@@ -72,7 +82,7 @@ bool endsInLoneSection(const std::u32string &codes)
     return i + 1 == codes.size() && codes[i] == kSection;
 }
 
-void checkCharacter(char32_t code, char32_t before)
+void checkCharacter(char32_t code)
 {
     if (isControl(code)) {
         refuse("a player's name cannot hold control characters (" + codePoint(code) + ")");
@@ -85,15 +95,57 @@ void checkCharacter(char32_t code, char32_t before)
         refuse("a player's name cannot hold " + codePoint(code) +
                ": it draws nothing, or only a blank, and the space is the one blank between words");
     }
-    if (isCombiningMark(code) && (before == 0 || before == ' ')) {
-        refuse("a player's name cannot start a word with " + codePoint(code) +
-               ": a combining mark is drawn on the letter before it");
-    }
     if (code < 0x80 && code != ' ' && !asciiLetterOrDigit(code)) {
         refuse("a player's name holds letters, digits and spaces, not '" + std::string(1, static_cast<char>(code)) +
                "'");
     }
 }
+
+#ifdef DEVHOST_HAVE_ICU
+/// The text an ICU function writes, given room for it: called once more with enough room when it had too little.
+template <class Write> std::u16string written(Write write)
+{
+    std::u16string out(64, u'\0');
+    for (;;) {
+        UErrorCode status = U_ZERO_ERROR;
+        const auto length = write(out.data(), static_cast<std::int32_t>(out.size()), &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(static_cast<std::size_t>(length));
+            continue;
+        }
+        if (U_FAILURE(status)) {
+            throw std::runtime_error(std::string("ICU could not compare names: ") + u_errorName(status));
+        }
+        out.resize(static_cast<std::size_t>(length));
+        return out;
+    }
+}
+
+const USpoofChecker *confusables()
+{
+    static const auto checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<USpoofChecker, decltype(&uspoof_close)> opened(uspoof_open(&status), &uspoof_close);
+        if (U_FAILURE(status)) {
+            throw std::runtime_error(std::string("ICU's confusables could not be opened: ") + u_errorName(status));
+        }
+        return opened;
+    }();
+    return checker.get();
+}
+
+std::u16string normalized(const std::u16string &text, const UNormalizer2 *(*form)(UErrorCode *))
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2 *normalizer = form(&status);
+    if (U_FAILURE(status)) {
+        throw std::runtime_error(std::string("ICU's normal forms could not be opened: ") + u_errorName(status));
+    }
+    return written([&](char16_t *out, std::int32_t room, UErrorCode *error) {
+        return unorm2_normalize(normalizer, text.data(), static_cast<std::int32_t>(text.size()), out, room, error);
+    });
+}
+#endif
 
 }  // namespace
 
@@ -106,27 +158,60 @@ void checkPlayerName(const std::string &name)
         refuse("a player's name must be UTF-8 text");
     }
     const auto codes = characters(name);
-    char32_t before = 0;
     for (const auto code : codes) {
-        checkCharacter(code, before);
-        before = code;
+        checkCharacter(code);
     }
     if (codes.size() > kMostCharacters) {
         refuse("a player's name is 1 to 16 characters, not " + std::to_string(codes.size()));
     }
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        const auto code = codes[i];
-        const bool spaceAtEnd = i == 0 || i + 1 == codes.size() || codes[i - 1] == ' ';
-        if (code == ' ' && spaceAtEnd) {
-            refuse("a player's name has single spaces between words, none at either end: '" + name + "'");
-        }
-    }
     if (endsInLoneSection(codes)) {
         refuse("a player's name cannot end in §: a § takes the character after it as a formatting code");
     }
-    if (withoutFormatCodes(name).empty()) {
+    // Spaces and marks are seen where the game draws them, between the characters its "§" codes leave.
+    const auto drawnText = withoutFormatCodes(name);
+    if (drawnText.empty()) {
         refuse("a player's name cannot be § codes alone: it would draw nothing");
     }
+    const auto drawn = characters(drawnText);
+    const auto asDrawn = drawnText == name ? "" : ", drawn '" + drawnText + "'";
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const auto code = drawn[i];
+        const bool wordStarts = i == 0 || drawn[i - 1] == ' ';
+        if (code == ' ' && (wordStarts || i + 1 == drawn.size())) {
+            refuse("a player's name has single spaces between words, none at either end: '" + name + "'" + asDrawn);
+        }
+        if (isCombiningMark(code) && wordStarts) {
+            refuse("a player's name cannot start a word with " + codePoint(code) + asDrawn +
+                   ": a combining mark is drawn on the letter before it");
+        }
+    }
+}
+
+std::string lookAlikeKey(const std::string &name)
+{
+    const auto drawn = withoutFormatCodes(name);
+#ifdef DEVHOST_HAVE_ICU
+    auto text = written([&](char16_t *out, std::int32_t room, UErrorCode *error) {
+        std::int32_t length = 0;
+        u_strFromUTF8(out, room, &length, drawn.data(), static_cast<std::int32_t>(drawn.size()), error);
+        return length;
+    });
+    text = normalized(text, &unorm2_getNFKCInstance);
+    text = written([&](char16_t *out, std::int32_t room, UErrorCode *error) {
+        return uspoof_getSkeleton(confusables(), 0, text.data(), static_cast<std::int32_t>(text.size()), out, room,
+                                  error);
+    });
+    text = normalized(text, &unorm2_getNFKCCasefoldInstance);
+    std::string key(text.size() * 3, '\0');
+    std::int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8(key.data(), static_cast<std::int32_t>(key.size()), &length, text.data(),
+                static_cast<std::int32_t>(text.size()), &status);
+    key.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(length));
+    return key;
+#else
+    return asciiLowercase(drawn);
+#endif
 }
 
 }  // namespace devhost

@@ -28,4 +28,7 @@ bool isCombiningMark(char32_t code);
 /// which order its neighbours are drawn (the bidirectional controls, U+202E and the like).
 bool isFormatCharacter(char32_t code);
 
+/// Whether East Asian width calls the character wide or full-width (W or F): a terminal draws it in two columns.
+bool isWide(char32_t code);
+
 }  // namespace devhost

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "session/action_error.h"
-#include "session/host_turns.h"
+#include "session/versioned_mutex.h"
 #include "text/ascii_lowercase.h"
 #include "text/visible_text.h"
 #include "web/page_files.h"
@@ -192,11 +192,11 @@ HttpAnswer PageRoutes::refuseMethodOrPath(const std::string &method, const Reque
     return refusal(404, "this server has no " + visibleText(path) + ": it serves its page at / and its API under /api");
 }
 
-HttpAnswer PageRoutes::carryOut(HostSession &session, HostTurns &turns, const ActionCall &call)
+HttpAnswer PageRoutes::carryOut(HostSession &session, VersionedMutex &turns, const ActionCall &call)
 {
     try {
         const RequestBody body(call.body, call.action->fields);
-        const std::lock_guard<HostTurns> turn(turns);
+        const std::lock_guard<VersionedMutex> turn(turns);
         return jsonAnswer(200, call.action->carryOut(session, call.path, body));
     }
     catch (const RequestError &error) {
@@ -207,7 +207,7 @@ HttpAnswer PageRoutes::carryOut(HostSession &session, HostTurns &turns, const Ac
     }
 }
 
-nlohmann::json PageRoutes::state(const HostSession &session, HostTurns &turns, const StatePoll &poll)
+nlohmann::json PageRoutes::state(const HostSession &session, VersionedMutex &turns, const StatePoll &poll)
 {
     return turns.watch(poll.seen, std::chrono::milliseconds(0),
                        [&](std::uint64_t version) { return webState(session, version, poll.eventsSeen); });

@@ -17,9 +17,9 @@
 namespace devhost {
 
 class HostSession;
-class HostTurns;
 struct PageFile;
 struct RequestTarget;
+class VersionedMutex;
 
 /// One request the page's server has read whole, as far as its routes look at it.
 struct PageRequest {
@@ -78,8 +78,8 @@ public:
     [[nodiscard]] RoutedRequest route(const PageRequest &request) const;
 
     /// These take the host's turn, or wait for it, so the server runs them away from its connections.
-    static HttpAnswer carryOut(HostSession &session, HostTurns &turns, const ActionCall &call);
-    static nlohmann::json state(const HostSession &session, HostTurns &turns, const StatePoll &poll);
+    static HttpAnswer carryOut(HostSession &session, VersionedMutex &turns, const ActionCall &call);
+    static nlohmann::json state(const HostSession &session, VersionedMutex &turns, const StatePoll &poll);
 
 private:
     struct Route {

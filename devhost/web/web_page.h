@@ -8,7 +8,7 @@
 namespace devhost {
 
 class HostSession;
-class HostTurns;
+class VersionedMutex;
 
 /// The live web page of the simulated server, served on threads of its own until it is destroyed.
 class WebPage {
@@ -25,8 +25,8 @@ public:
 };
 
 /// Serves the page at "[ADDRESS:]PORT" and says on `out` where to open it, and who else can reach it when that is
-/// not only this machine. Every request acts on the session in a turn of `turns`.
-std::unique_ptr<WebPage> serveWebPage(HostSession &session, HostTurns &turns, const std::string &address,
+/// not only this machine. Every request acts on the session with `turns` locked.
+std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &turns, const std::string &address,
                                       std::ostream &out);
 
 }  // namespace devhost

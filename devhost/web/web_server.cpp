@@ -21,7 +21,7 @@
 #include <variant>
 
 #include "session/host_session.h"
-#include "session/host_turns.h"
+#include "session/versioned_mutex.h"
 #include "text/visible_text.h"
 #include "web/http_connection.h"
 #include "web/page_routes.h"
@@ -94,7 +94,7 @@ struct WaitingPoll {
 /// out what takes the host's turn, one request at a time; one that waits for each new version of the host.
 class HttpPage : public WebPage, private PageService {
 public:
-    HttpPage(HostSession &session, HostTurns &turns, WebAddress address);
+    HttpPage(HostSession &session, VersionedMutex &turns, WebAddress address);
     ~HttpPage() override;
     HttpPage(const HttpPage &) = delete;
     HttpPage &operator=(const HttpPage &) = delete;
@@ -126,7 +126,7 @@ private:
     template <class Work, class Deliver> void inTurn(Work work, Deliver deliver);
 
     HostSession &session_;
-    HostTurns &turns_;
+    VersionedMutex &turns_;
     WebAddress address_;
     // The lists outlive the network's context, whose end destroys the connections and sockets left in it.
     OpenConnections connections_;
@@ -149,7 +149,7 @@ private:
     std::thread versionThread_;
 };
 
-HttpPage::HttpPage(HostSession &session, HostTurns &turns, WebAddress address)
+HttpPage::HttpPage(HostSession &session, VersionedMutex &turns, WebAddress address)
     : session_(session), turns_(turns), address_(std::move(address))
 {
     listen();
@@ -203,6 +203,23 @@ void HttpPage::listen()
     const auto local = acceptor_.local_endpoint();
     port_ = local.port();
     bound_ = BoundAddress::of(*local.data());
+    // A name for several addresses: a browser picks one, so another program on any of them could get the page's
+    // requests.
+    for (const auto &entry : found) {
+        const tcp::endpoint other(entry.endpoint().address(), local.port());
+        if (other == local) {
+            continue;
+        }
+        tcp::acceptor probe(network_);
+        probe.open(other.protocol(), error);
+        probe.set_option(tcp::acceptor::reuse_address(true), error);
+        probe.bind(other, error);
+        if (error == asio::error::address_in_use) {
+            const WebAddress held{BoundAddress::of(*other.data()).numeric, port_};
+            throw WebError("cannot listen on " + url() + ": another program listens at " + held.url(port_) +
+                           ", which " + address_.host + " names too, so a browser could reach that program instead");
+        }
+    }
     routes_.emplace(pageHosts(address_, bound_, port_), url());
 }
 
@@ -376,7 +393,7 @@ void HttpPage::versionMoved(std::uint64_t version)
 
 }  // namespace
 
-std::unique_ptr<WebPage> serveWebPage(HostSession &session, HostTurns &turns, const std::string &address,
+std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &turns, const std::string &address,
                                       std::ostream &out)
 {
     WebAddress where;

@@ -164,6 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"join §cSteve", "§cSteve would be drawn as Steve, who is here"},
         BadLine{"join §l§4STEVE", "§l§4STEVE would be drawn as Steve, who is here"},
         BadLine{"join §cServer", "a player cannot be called Server, the console's name"},
+        // Nor may one look like a player here, or like the console.
+        BadLine{"join \u0405teve", "\u0405teve looks like Steve, who is here"},
+        BadLine{"join \uff33teve", "\uff33teve looks like Steve, who is here"},
+        BadLine{"join \u0405erver", "a player cannot be called Server, the console's name"},
         BadLine{"join §r", "a player's name cannot be § codes alone: it would draw nothing"}));
 
 struct NameCase {

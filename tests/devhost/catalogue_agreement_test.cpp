@@ -39,7 +39,9 @@ TEST(CatalogueAgreement, FromTheReleaseWithoutLocatorBarOnlyItsSwitchTakesPlayer
     EXPECT_TRUE(world.execute("gamerule playerwaypoints everyone").success);
 }
 
-TEST(CatalogueAgreement, EveryNumericRuleIsAWorldRuleWithTheSameDefaultAndTakesItsWholeRange)
+// The game's command takes any 32-bit value for a numeric rule, so a catalogue's range is the plugin's own bound
+// and no world can refuse it (the world's tests hold the command's 32-bit bounds).
+TEST(CatalogueAgreement, EveryNumericRuleIsAWorldRuleWithTheSameDefault)
 {
     const WorldState fresh(RuleSet::UpTo1_26_20);
     for (const IntRuleInfo &info : builtinIntRules()) {
@@ -47,11 +49,6 @@ TEST(CatalogueAgreement, EveryNumericRuleIsAWorldRuleWithTheSameDefaultAndTakesI
         const WorldState::RuleValue *value = fresh.rule(info.key);
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(*value, WorldState::RuleValue{info.defaultValue});
-        WorldState world(RuleSet::UpTo1_26_20);
-        for (const std::int32_t number : {info.minValue, info.maxValue}) {
-            EXPECT_TRUE(world.execute("gamerule " + info.key + " " + std::to_string(number)).success);
-            EXPECT_EQ(*world.rule(info.key), WorldState::RuleValue{number});
-        }
     }
 }
 

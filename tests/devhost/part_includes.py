@@ -8,14 +8,14 @@ import pathlib
 import re
 import sys
 
-# What each part may use, besides itself.
+# What each part may use, besides itself. The console reaches the loaded plugin through the session only.
 MAY_USE = {
     'text': set(),
     'server': {'text'},
     'loader': {'text', 'server'},
     'client': {'text', 'server'},
     'session': {'text', 'server', 'loader', 'client'},
-    'console': {'text', 'server', 'loader', 'client', 'session'},
+    'console': {'text', 'server', 'client', 'session'},
     'web': {'text', 'server', 'loader', 'client', 'session'},
 }
 # The libraries outside the dev host, by the folder their headers are named from.

@@ -70,12 +70,49 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Steve§", "a player's name cannot end in §: a § takes the character after it as a formatting code"},
         NameCase{"§", "a player's name cannot end in §: a § takes the character after it as a formatting code"},
         NameCase{"Steve§§§", "a player's name cannot end in §: a § takes the character after it as a formatting code"},
+        // Spaces and marks where the game draws them, its codes left out.
+        NameCase{"A§c B", ""}, NameCase{"Jos§ce\u0301", ""},
+        NameCase{"§c Bob",
+                 "a player's name has single spaces between words, none at either end: '§c Bob', drawn ' Bob'"},
+        NameCase{"Ann §c",
+                 "a player's name has single spaces between words, none at either end: 'Ann §c', drawn 'Ann '"},
+        NameCase{"A §c B",
+                 "a player's name has single spaces between words, none at either end: 'A §c B', drawn 'A  B'"},
+        NameCase{"§c\u0301", "a player's name cannot start a word with U+0301, drawn '\u0301'" + kMarkOnNothing},
+        NameCase{"Two §l\u0301Words",
+                 "a player's name cannot start a word with U+0301, drawn 'Two \u0301Words'" + kMarkOnNothing},
         // Codes alone draw nothing at all.
         NameCase{"§r", "a player's name cannot be § codes alone: it would draw nothing"},
         NameCase{"§c§l", "a player's name cannot be § codes alone: it would draw nothing"},
         NameCase{"§中", "a player's name cannot be § codes alone: it would draw nothing"},
         NameCase{"a\x07", "a player's name cannot hold control characters (U+0007)"},
         NameCase{"a\u0085", "a player's name cannot hold control characters (U+0085)"}));
+
+struct LookAlikeCase {
+    std::string name;
+    std::string other;
+    bool alike;
+};
+
+class LookAlikeNames : public testing::TestWithParam<LookAlikeCase> {};
+
+TEST_P(LookAlikeNames, HaveTheSameKeyAndOnlyThey)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(lookAlikeKey(c.name) == lookAlikeKey(c.other), c.alike) << c.name << " and " << c.other;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LookAlikeNames,
+                         testing::Values(
+                             // Drawn alike: other scripts' letters, full-width ones, codes, case, I for l.
+                             LookAlikeCase{"\u0405teve", "Steve", true}, LookAlikeCase{"\uff33teve", "Steve", true},
+                             LookAlikeCase{"\uff33\uff54\uff45\uff56\uff45", "Steve", true},
+                             LookAlikeCase{"St\u0435ve", "Steve", true}, LookAlikeCase{"\u00a7cSTEVE", "steve", true},
+                             LookAlikeCase{"BiII", "Bill", true}, LookAlikeCase{"Jose\u0301", "Jos\u00e9", true},
+                             // Told apart.
+                             LookAlikeCase{"Steve", "Stevie", false}, LookAlikeCase{"Steve", "Alex", false},
+                             LookAlikeCase{"\u53f2\u8482\u592b", "Steve", false},
+                             LookAlikeCase{"Steve1", "Steve2", false}));
 
 }  // namespace
 

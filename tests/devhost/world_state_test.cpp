@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -204,6 +205,8 @@ TEST(WorldState, KeepsEachSuccessfulChangeForLaterCommands)
     WorldState world(RuleSet::UpTo1_26_20);
     ASSERT_TRUE(world.execute("gamerule keepinventory true").success);
     ASSERT_TRUE(world.execute("gamerule spawnradius -3").success);
+    ASSERT_TRUE(world.execute("gamerule randomtickspeed -2147483648").success);
+    ASSERT_TRUE(world.execute("gamerule functioncommandlimit 2147483647").success);
     ASSERT_TRUE(world.execute("difficulty 3").success);
     ASSERT_FALSE(world.execute("gamerule spawnradius false").success);
     ASSERT_TRUE(world.execute("difficulty hard").success);
@@ -215,6 +218,8 @@ TEST(WorldState, KeepsEachSuccessfulChangeForLaterCommands)
     auto expected = WorldState(RuleSet::UpTo1_26_20).rules();
     expected["keepinventory"] = true;
     expected["spawnradius"] = std::int32_t{-3};
+    expected["randomtickspeed"] = std::numeric_limits<std::int32_t>::min();
+    expected["functioncommandlimit"] = std::numeric_limits<std::int32_t>::max();
     EXPECT_EQ(world.rules(), expected);
 }
 

@@ -18,13 +18,15 @@ DEADLINE_SECONDS = 30
 
 
 class DevHost:
-    """Starts `devhost LIBRARY --web 0` with a piped console and reads what it prints."""
+    """Starts `devhost LIBRARY --web 0` (or the --web that `extra` gives) with a piped console and reads what it
+    prints."""
 
     def __init__(self, devhost, library, *extra, open_files=None):
         """open_files: the process's limit of file descriptors, if not the one it inherits."""
         limit = (lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))) if open_files else None
+        web = [] if "--web" in extra else ["--web", "0"]
         self.process = subprocess.Popen(
-            [devhost, library, "--color=never", "--web", "0", *extra],
+            [devhost, library, "--color=never", *web, *extra],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
             text=True, encoding="utf-8", errors="replace", preexec_fn=limit)
         self.output = []
