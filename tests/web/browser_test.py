@@ -181,9 +181,9 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(colours["10"], "rgba(85, 255, 85, 1)")
         self.assertEqual(colours["5 "], "rgba(255, 85, 85, 1)")
 
-        self.assertEqual(self.find("#release").text, "1.21.124")
+        self.assertEqual(self.find("#release").text, "1.21.130")
         self.assertEqual(self.find("#release").get_attribute("title"),
-                         'Server::getMinecraftVersion() gives "1.21.124"')
+                         'Server::getMinecraftVersion() gives "1.21.130"')
         self.assertEqual(self.find("#difficulty").text, "normal (2)")
         self.assertIn("changed", self.find("#difficulty").get_attribute("class"))
         changed = {row.get_attribute("data-rule"): self.find(".rule-value", row).text
