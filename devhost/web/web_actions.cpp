@@ -41,6 +41,12 @@ const std::vector<WebAction> &webActions()
              session.send(path[1], text);
              return nlohmann::json{{"answer", text}};
          }},
+        {"/api/players/([^/]+)/form/buttons/([0-9]+)",
+         {},
+         [](HostSession &session, const std::smatch &path, const RequestBody &) {
+             session.press(path[1], HostSession::buttonIndex(path[2]));
+             return nlohmann::json::object();
+         }},
         {"/api/players/([^/]+)/form/close",
          {},
          [](HostSession &session, const std::smatch &path, const RequestBody &) {
