@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -68,7 +69,12 @@ void checkLibraryFile(const std::string &path, const std::string &shownAs)
         throw LoadError("cannot load " + shownAs + ": the file ends at byte " + std::to_string(file.size()) +
                         ", before the end of its " + *part + ": it is truncated or damaged");
     }
-    checkSameRuntime(file, shownAs);
+    try {
+        checkSameRuntime(file, shownAs);
+    }
+    catch (const std::invalid_argument &damage) {
+        throw LoadError("cannot load " + shownAs + ": " + damage.what() + ": it is damaged");
+    }
 }
 
 }  // namespace devhost

@@ -11,10 +11,21 @@ namespace devhost {
 
 namespace {
 
-/// Names only a library built with libstdc++ holds: its library, its symbol versions, its namespaces.
-constexpr std::string_view kLibStdCxxNames[] = {"libstdc++.so", "GLIBCXX_", "CXXABI_1.", "St7__cxx11", "N9__gnu_cxx"};
-/// Names only a library built with libc++ holds: its library, its inline namespaces std::__1 and std::__2.
-constexpr std::string_view kLibCxxNames[] = {"libc++.so", "St3__1", "St3__2"};
+/// The libraries of each run-time a library may need: libstdc++'s, and libc++'s with its ABI library.
+constexpr std::string_view kLibStdCxxLibrary = "libstdc++.so";
+constexpr std::string_view kLibCxxLibraries[] = {"libc++.so", "libc++abi.so"};
+/// The versions of libstdc++'s symbols.
+constexpr std::string_view kLibStdCxxVersions[] = {"GLIBCXX_", "CXXABI_"};
+/// Names a library holds that carries a run-time inside it: libstdc++'s namespaces std::__cxx11 and __gnu_cxx,
+/// libc++'s inline namespaces std::__1 and std::__2, as its type names spell them.
+constexpr std::string_view kLibStdCxxInside[] = {"St7__cxx11", "N9__gnu_cxx"};
+constexpr std::string_view kLibCxxInside[] = {"St3__1", "St3__2"};
+
+bool startsWithAny(std::string_view text, const auto &starts)
+{
+    return std::any_of(std::begin(starts), std::end(starts),
+                       [&](std::string_view start) { return text.starts_with(start); });
+}
 
 bool holdsAny(const ElfFile &file, const auto &names)
 {
@@ -63,10 +74,25 @@ CxxRuntime hostRuntime()
 
 CxxRuntime libraryRuntime(const ElfFile &file)
 {
-    if (holdsAny(file, kLibStdCxxNames)) {
+    const auto needs = file.dynamicNeeds();
+    const auto needsLibStdCxx =
+        std::any_of(needs.libraries.begin(), needs.libraries.end(),
+                    [](const std::string &library) { return library.starts_with(kLibStdCxxLibrary); }) ||
+        std::any_of(needs.versions.begin(), needs.versions.end(), [](const ElfFile::DynamicNeeds::Version &need) {
+            return need.library.starts_with(kLibStdCxxLibrary) || startsWithAny(need.version, kLibStdCxxVersions);
+        });
+    if (needsLibStdCxx) {
         return CxxRuntime::LibStdCxx;
     }
-    if (holdsAny(file, kLibCxxNames)) {
+    if (std::any_of(needs.libraries.begin(), needs.libraries.end(),
+                    [](const std::string &library) { return startsWithAny(library, kLibCxxLibraries); })) {
+        return CxxRuntime::LibCxx;
+    }
+    // Needing neither, it carries its run-time inside or has none; what the run-time's own names spell tells.
+    if (holdsAny(file, kLibStdCxxInside)) {
+        return CxxRuntime::LibStdCxx;
+    }
+    if (holdsAny(file, kLibCxxInside)) {
         return CxxRuntime::LibCxx;
     }
     return CxxRuntime::Unknown;

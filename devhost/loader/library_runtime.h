@@ -20,10 +20,12 @@ enum class CxxRuntime {
 /// The run-time this dev host was built with.
 [[nodiscard]] CxxRuntime hostRuntime();
 
-/// The run-time a library was built with, read from its file without loading it: from the names it holds of the
-/// run-time's own, whether it needs the run-time's library (libstdc++.so.6 and its GLIBCXX_ and CXXABI_ versions)
-/// or carries the run-time inside it (libstdc++'s std::__cxx11 and __gnu_cxx, libc++'s std::__1), stripped or not.
-/// A library naming both is taken as libstdc++'s, whose library it needs.
+/// The run-time a library was built with, read from its file without loading it. Its dynamic section tells which
+/// run-time's library it needs (libstdc++.so.6 and its GLIBCXX_ and CXXABI_ versions, or libc++.so.1 and
+/// libc++abi.so.1), whatever texts the library holds; one that needs neither carries the run-time inside it, and
+/// the names that run-time gives its types tell which (libstdc++'s std::__cxx11 and __gnu_cxx, libc++'s std::__1),
+/// stripped or not. A library needing both, or carrying both, is taken as libstdc++'s. Throws std::invalid_argument
+/// for a damaged dynamic section (ElfFile::dynamicNeeds).
 [[nodiscard]] CxxRuntime libraryRuntime(const ElfFile &file);
 
 /// Throws LoadError when the library was built with another run-time than this host, naming both run-times and
