@@ -9,6 +9,7 @@
 #include "loader/elf_file.h"
 #include "loader/library_runtime.h"
 #include "loader/load_error.h"
+#include "loader/pe_file.h"
 
 namespace devhost {
 
@@ -75,6 +76,13 @@ void checkLibraryFile(const std::string &path, const std::string &shownAs)
     catch (const std::invalid_argument &damage) {
         throw LoadError("cannot load " + shownAs + ": " + damage.what() + ": it is damaged");
     }
+}
+
+void checkDllFile(const std::string &path, const std::string &shownAs)
+{
+    const auto bytes = readUpToBound(path, shownAs);
+    checkLibrarySize(bytes.size(), shownAs);
+    checkSameRuntime(PeFile(bytes), shownAs);
 }
 
 }  // namespace devhost
