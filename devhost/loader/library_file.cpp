@@ -80,6 +80,10 @@ void checkLibraryFile(const std::string &path, const std::string &shownAs)
 
 void checkDllFile(const std::string &path, const std::string &shownAs)
 {
+    // A file it cannot open, Windows' loader names with its own reason.
+    if (!std::ifstream(path, std::ios::binary)) {
+        return;
+    }
     const auto bytes = readUpToBound(path, shownAs);
     checkLibrarySize(bytes.size(), shownAs);
     checkSameRuntime(PeFile(bytes), shownAs);

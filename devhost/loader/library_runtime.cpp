@@ -78,7 +78,11 @@ void refuseOtherRuntime(CxxRuntime library, const std::string &shownAs)
     std::string instead;
     switch (library) {
     case CxxRuntime::LibCxx:
+#ifdef _WIN32
+        instead = "a dev host built with libc++, as the Linux server builds' are; no Windows build of it is";
+#else
         instead = serverHostFor(shownAs, "", "devhost");
+#endif
         break;
     case CxxRuntime::Msvc:
         instead = serverHostFor(shownAs, "-windows", "devhost.exe");
