@@ -44,7 +44,7 @@ ButtonForm laidOut(const endstone::MessageForm &form)
 
 }  // namespace
 
-std::optional<ButtonForm> buttonForm(const endstone::Player::FormVariant &form)
+std::optional<ButtonForm> buttonForm(const HostPlayer::FormVariant &form)
 {
     return std::visit(Overloaded{
                           [](const endstone::ModalForm &) -> std::optional<ButtonForm> { return std::nullopt; },
@@ -53,7 +53,7 @@ std::optional<ButtonForm> buttonForm(const endstone::Player::FormVariant &form)
                       form);
 }
 
-std::string buttonAnswer(const endstone::Player::FormVariant &form, std::size_t button)
+std::string buttonAnswer(const HostPlayer::FormVariant &form, std::size_t button)
 {
     const auto laid = buttonForm(form);
     if (!laid) {

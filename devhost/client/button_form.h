@@ -1,12 +1,12 @@
 #pragma once
 
-#include <endstone/player.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "server/host_player.h"
 
 namespace devhost {
 
@@ -39,11 +39,11 @@ struct ButtonForm {
 };
 
 /// The form laid out as the client shows it, or nothing for a modal form, which is answered control by control.
-std::optional<ButtonForm> buttonForm(const endstone::Player::FormVariant &form);
+std::optional<ButtonForm> buttonForm(const HostPlayer::FormVariant &form);
 
 /// What the client sends when the player presses button `button` of an action or message form: an action form's
 /// button sends its number among the buttons, a message form's first button true and its second false. Throws
 /// std::out_of_range for a number past the form's buttons and std::invalid_argument for a modal form.
-std::string buttonAnswer(const endstone::Player::FormVariant &form, std::size_t button);
+std::string buttonAnswer(const HostPlayer::FormVariant &form, std::size_t button);
 
 }  // namespace devhost

@@ -26,6 +26,9 @@ class HostServer;
 /// id follows from the name, so a player who comes back is known again.
 class HostPlayer : public endstone::devhost::PlayerSurface {
 public:
+    /// The forms a player holds, named for every part: the framework's headers keep Player's name protected.
+    using FormVariant = endstone::Player::FormVariant;
+
     /// A form held: its id and its title as shown.
     struct HeldForm {
         std::uint32_t id;

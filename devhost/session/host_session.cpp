@@ -71,7 +71,7 @@ std::size_t numbered(const char *what, const std::string &digits)
 
 /// The framework reads an action form's answer into an int; a number past an int's range is no button's, and
 /// converting one that is not whole is undefined.
-void checkReadable(const endstone::Player::FormVariant &form, const nlohmann::json &answer)
+void checkReadable(const HostPlayer::FormVariant &form, const nlohmann::json &answer)
 {
     if (!std::holds_alternative<endstone::ActionForm>(form) || !answer.is_number()) {
         return;
@@ -129,7 +129,7 @@ HostPlayer &HostSession::present(const std::string &name)
     return *host_.server().findPlayer(player(name).getName());
 }
 
-const endstone::Player::FormVariant &HostSession::openForm(const std::string &name) const
+const HostPlayer::FormVariant &HostSession::openForm(const std::string &name) const
 {
     const auto *open = player(name).openForm();
     if (open == nullptr) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <endstone/form/modal_form.h>
-#include <endstone/player.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "client/form_answer.h"
 #include "loader/dev_host.h"
 #include "server/host_event.h"
+#include "server/host_player.h"
 #include "session/event_listeners.h"
 
 namespace devhost {
@@ -56,7 +56,7 @@ public:
     /// The player, or ActionError; also a check that the player is here.
     [[nodiscard]] const HostPlayer &player(const std::string &name) const;
     /// The form the player's client shows, of whatever kind, or ActionError; also a check that one is shown.
-    [[nodiscard]] const endstone::Player::FormVariant &openForm(const std::string &name) const;
+    [[nodiscard]] const HostPlayer::FormVariant &openForm(const std::string &name) const;
     /// The modal form the player's client shows, or ActionError; also a check that the form shown is one.
     [[nodiscard]] const endstone::ModalForm &openModalForm(const std::string &name) const;
     /// The answer the player is preparing for the shown modal form, as it stands: on the form's defaults until a

@@ -29,6 +29,7 @@ class ButtonForms(unittest.TestCase):
         self.host = DevHost(DEVHOST, FIXTURE)
         self.addCleanup(self.host.kill)
         self.host.console("grant Steve fixture.first")
+        self.host.wait_for_output(r"^Steve holds fixture.first now$")
 
     def open(self, line):
         self.host.post("/api/players/Steve/run", {"line": line})
