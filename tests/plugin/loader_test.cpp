@@ -16,6 +16,7 @@
 #include "control_summary.h"
 #include "loader/description_text.h"
 #include "loader/dev_host.h"
+#include "loader/elf_file.h"
 #include "loader/library_runtime.h"
 #include "loader/load_error.h"
 #include "loader/loaded_plugin.h"
@@ -178,9 +179,16 @@ TEST(Loader, TellsTheRunTimeFromWhatTheLibraryNeedsWhateverItsTextsSay)
     else {
         EXPECT_THAT(loadError(libcxx), ::testing::HasSubstr("No entry point"));
     }
-    // A GCC build carrying libstdc++ inside it needs no run-time library; its type names tell.
-    EXPECT_EQ(loadError(FIXTURE_DIR "/fixture_static_libstdcxx.so") == "loaded",
-              hostRuntime() == CxxRuntime::LibStdCxx);
+    const auto runtimeOf = [](const std::string &path) {
+        const auto &bytes = LibraryBytes(path).bytes;
+        return libraryRuntime(ElfFile(std::vector<char>(bytes.begin(), bytes.end())));
+    };
+    EXPECT_EQ(runtimeOf(libcxx), CxxRuntime::LibCxx);
+    EXPECT_EQ(runtimeOf(TAVRIN_PLUGIN_PATH), CxxRuntime::LibStdCxx);
+    // A GCC build carrying libstdc++ inside it needs no run-time library; its type names tell. (Loaded, its own
+    // libstdc++ would keep its exception pool past the unload, which the leak checker reports.)
+    EXPECT_EQ(runtimeOf(FIXTURE_DIR "/fixture_static_libstdcxx.so"), CxxRuntime::LibStdCxx);
+    EXPECT_EQ(runtimeOf(FIXTURE_DIR "/fixture_c_only.so"), CxxRuntime::Unknown);
 }
 
 // What the system's loader would refuse, or read out of the file, is refused by a message.
