@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "client/button_form.h"
 #include "console/arguments.h"
 #include "console/columns.h"
 #include "console/console_error.h"
@@ -27,12 +28,18 @@ struct ConsoleSession::Command {
 
 namespace {
 
-std::size_t controlIndex(const std::string &text)
+/// The text, when it is decimal digits: a number's, as the word given says.
+const std::string &digits(const char *word, const char *whose, const std::string &text)
 {
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        throw ConsoleError("INDEX must be a control's number, not '" + text + "'");
+        throw ConsoleError(std::string(word) + " must be " + whose + " number, not '" + text + "'");
     }
-    return HostSession::controlIndex(text);
+    return text;
+}
+
+std::size_t controlIndex(const std::string &text)
+{
+    return HostSession::controlIndex(digits("INDEX", "a control's", text));
 }
 
 /// The width of the help's first column.
@@ -46,10 +53,11 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
         {"/", "LINE", "run a command line as the current player, e.g. /tavrin", &ConsoleSession::runAsCurrent},
         {"as", "NAME LINE", "run a command line as that player", &ConsoleSession::runAsNamed},
         {"console", "LINE", "run a command line as the server's console", &ConsoleSession::runAsConsole},
-        {"form", "NAME", "show the player's open form, control by control", &ConsoleSession::form},
+        {"form", "NAME", "show the player's open form, control by control or button by button", &ConsoleSession::form},
         {"set", "NAME INDEX VALUE", "move a control of the prepared answer; a \"quoted\" VALUE may hold blanks",
          &ConsoleSession::set},
         {"submit", "NAME", "send the prepared answer, as the player's submit button", &ConsoleSession::submit},
+        {"press", "NAME BUTTON", "press a button of the player's action or message form", &ConsoleSession::press},
         {"close", "NAME", "close the player's form without answering", &ConsoleSession::close},
         {"answer", "NAME JSON", "send a raw answer, as a client would (the server takes JSON only)",
          &ConsoleSession::sendAnswer},
@@ -292,8 +300,20 @@ void ConsoleSession::form(const std::string &arguments)
     Arguments args(arguments);
     const auto name = args.word("NAME");
     args.end();
-    const auto &answering = session_.answer(name);
-    show(formView(name, session_.openModalForm(name), answering));
+    if (const auto buttons = buttonForm(session_.openForm(name))) {
+        show(formView(name, *buttons));
+        return;
+    }
+    show(formView(name, session_.openModalForm(name), session_.answer(name)));
+}
+
+void ConsoleSession::press(const std::string &arguments)
+{
+    Arguments args(arguments);
+    const auto name = args.word("NAME");
+    const auto button = args.word("BUTTON");
+    args.end();
+    session_.press(name, HostSession::buttonIndex(digits("BUTTON", "a button's", button)));
 }
 
 void ConsoleSession::set(const std::string &arguments)

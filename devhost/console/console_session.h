@@ -58,6 +58,7 @@ private:
     void form(const std::string &arguments);
     void set(const std::string &arguments);
     void submit(const std::string &arguments);
+    void press(const std::string &arguments);
     void close(const std::string &arguments);
     void sendAnswer(const std::string &arguments);
     void rules(const std::string &arguments);

@@ -79,6 +79,29 @@ void writeLabel(std::ostringstream &out, const std::string &label)
     }
 }
 
+/// The index column, then the kind column, as each row of a form starts.
+void writeRowStart(std::ostringstream &out, const std::string &index, std::string_view kind)
+{
+    std::string padded(kind);
+    padded.resize(12, ' ');
+    out << "\n§7" << std::string(index.size() < 3 ? 3 - index.size() : 0, ' ') << index << "§r §8" << padded << "§r";
+}
+
+std::string_view elementKind(ButtonForm::Element::Kind kind)
+{
+    switch (kind) {
+    case ButtonForm::Element::Kind::Button:
+        return "button";
+    case ButtonForm::Element::Kind::Label:
+        return "label";
+    case ButtonForm::Element::Kind::Header:
+        return "header";
+    case ButtonForm::Element::Kind::Divider:
+        return "divider";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string formView(const std::string &player, const endstone::ModalForm &form, const FormAnswer &answer)
@@ -89,14 +112,31 @@ std::string formView(const std::string &player, const endstone::ModalForm &form,
         << " controls (set " << player << " INDEX VALUE, then submit " << player << " or close " << player << "):§r";
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const auto control = facts(controls[i]);
-        std::string index = std::to_string(i);
-        index.insert(0, index.size() < 3 ? 3 - index.size() : 0, ' ');
-        std::string kind(control.kind);
-        kind.resize(12, ' ');
-        out << "\n§7" << index << "§r §8" << kind << "§r";
+        writeRowStart(out, std::to_string(i), control.kind);
         writeLabel(out, control.label);
         if (!control.offers.empty()) {
             out << "\n" << kIndent << control.offers << "   §7value:§r §l" << answer.shown(i) << "§r";
+        }
+    }
+    return out.str();
+}
+
+std::string formView(const std::string &player, const ButtonForm &form)
+{
+    std::ostringstream out;
+    out << "§7Form§r " << form.title << "§r §7open for " << player << ", " << (form.kind.front() == 'a' ? "an " : "a ")
+        << form.kind << " with " << form.buttons << " buttons (press " << player << " BUTTON, or close " << player
+        << "):§r";
+    if (!form.content.empty()) {
+        out << "\n" << kIndent;
+        writeLabel(out, form.content);
+    }
+    for (const auto &element : form.elements) {
+        const bool button = element.kind == ButtonForm::Element::Kind::Button;
+        writeRowStart(out, button ? std::to_string(element.button) : "", elementKind(element.kind));
+        writeLabel(out, element.text);
+        if (element.icon) {
+            out << "   §7icon:§r " << *element.icon << "§r";
         }
     }
     return out.str();

@@ -10,7 +10,8 @@ namespace devhost {
 
 DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameVersion release)
     : server_(std::move(sink), release), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
-      pluginLog_(loaded_->plugin().getDescription().getPrefix(), server_.events())
+      pluginLog_(endstone::core::EndstonePluginManager::loggerName(loaded_->plugin().getDescription()),
+                 server_.events())
 {
     if (const auto &fallback = copyFolder().fallback; !fallback.empty()) {
         server_.getLogger().log(endstone::Logger::Warning, fallback);
@@ -61,7 +62,7 @@ void DevHost::reload()
 void DevHost::start()
 {
     auto &plugin = loaded_->plugin();
-    pluginLog_.rename(plugin.getDescription().getPrefix());
+    pluginLog_.rename(endstone::core::EndstonePluginManager::loggerName(plugin.getDescription()));
     endstone::core::EndstonePluginManager::attach(plugin, pluginLog_, server_);
     server_.registerPlugin(plugin);
     callHook("onLoad", [](endstone::Plugin &loaded) { loaded.onLoad(); });

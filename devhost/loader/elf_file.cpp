@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <stdexcept>
 #include <utility>
 
 namespace devhost {
@@ -14,16 +16,39 @@ constexpr std::size_t kClass = 4;
 constexpr std::size_t kByteOrder = 5;
 constexpr std::size_t kMachine = 0x12;
 constexpr std::size_t kProgramTableOffset = 0x20;
-constexpr std::size_t kSectionTableOffset = 0x28;
 constexpr std::size_t kProgramEntrySize = 0x36;
 constexpr std::size_t kProgramCount = 0x38;
-constexpr std::size_t kSectionEntrySize = 0x3A;
-constexpr std::size_t kSectionCount = 0x3C;
 constexpr std::size_t kHeaderSize = 0x40;
 constexpr std::size_t kSegmentType = 0x00;
 constexpr std::size_t kSegmentOffset = 0x08;
+constexpr std::size_t kSegmentAddress = 0x10;
 constexpr std::size_t kSegmentFileSize = 0x20;
 constexpr std::uint64_t kNullSegment = 0;
+constexpr std::uint64_t kLoadSegment = 1;
+constexpr std::uint64_t kDynamicSegment = 2;
+// The dynamic section's entries: a tag and a value, eight bytes each.
+constexpr std::size_t kDynamicEntrySize = 16;
+constexpr std::uint64_t kEndOfDynamic = 0;
+constexpr std::uint64_t kNeeded = 1;
+constexpr std::uint64_t kStringTable = 5;
+constexpr std::uint64_t kStringTableSize = 10;
+constexpr std::uint64_t kVersionNeeds = 0x6ffffffe;
+constexpr std::uint64_t kVersionNeedCount = 0x6fffffff;
+// A version need (Elf64_Verneed) and its entries (Elf64_Vernaux).
+constexpr std::size_t kNeedCount = 2;
+constexpr std::size_t kNeedFile = 4;
+constexpr std::size_t kNeedEntries = 8;
+constexpr std::size_t kNeedNext = 12;
+constexpr std::size_t kEntryName = 8;
+constexpr std::size_t kEntryNext = 12;
+
+/// A program header's fields.
+struct Segment {
+    std::uint64_t type;
+    std::uint64_t offset;
+    std::uint64_t address;
+    std::uint64_t fileSize;
+};
 
 std::string span(std::uint64_t offset, std::uint64_t size)
 {
@@ -78,15 +103,104 @@ std::optional<std::string> ElfFile::partPastEnd() const
             return "segment " + std::to_string(index) + " " + span(*offset, *size);
         }
     }
-    // A count of 0 stands for more sections than the header can count (the first section header then holds it):
-    // the table reaches at least that first header.
-    const auto sections = *number(kSectionTableOffset, 8);
-    const auto sectionSize = *number(kSectionEntrySize, 2);
-    const auto sectionCount = std::max<std::uint64_t>(*number(kSectionCount, 2), 1);
-    if (sections != 0 && !within(sections, sectionSize * sectionCount)) {
-        return "section headers " + span(sections, sectionSize * sectionCount);
-    }
     return std::nullopt;
+}
+
+ElfFile::DynamicNeeds ElfFile::dynamicNeeds() const
+{
+    const auto programs = *number(kProgramTableOffset, 8);
+    const auto programSize = *number(kProgramEntrySize, 2);
+    std::optional<Segment> dynamic;
+    for (std::uint64_t index = 0; index < *number(kProgramCount, 2) && !dynamic; ++index) {
+        const auto entry = programs + index * programSize;
+        if (*number(entry + kSegmentType, 4) == kDynamicSegment) {
+            dynamic =
+                Segment{kDynamicSegment, *number(entry + kSegmentOffset, 8), 0, *number(entry + kSegmentFileSize, 8)};
+        }
+    }
+    if (!dynamic) {
+        throw std::invalid_argument("it has no dynamic section, without which the system's loader opens no library");
+    }
+    std::map<std::uint64_t, std::uint64_t> values;
+    std::vector<std::uint64_t> needed;
+    for (auto entry = dynamic->offset; entry + kDynamicEntrySize <= dynamic->offset + dynamic->fileSize;
+         entry += kDynamicEntrySize) {
+        const auto tag = *number(entry, 8);
+        const auto value = *number(entry + 8, 8);
+        if (tag == kEndOfDynamic) {
+            break;
+        }
+        if (tag == kNeeded) {
+            needed.push_back(value);
+        }
+        values.emplace(tag, value);
+    }
+    const auto valueOf = [&](std::uint64_t tag) -> std::optional<std::uint64_t> {
+        const auto found = values.find(tag);
+        return found == values.end() ? std::nullopt : std::optional(found->second);
+    };
+    DynamicNeeds needs;
+    const auto tableAddress = valueOf(kStringTable);
+    if (!tableAddress) {
+        if (!needed.empty() || valueOf(kVersionNeeds)) {
+            throw std::invalid_argument("its dynamic section names libraries but has no string table");
+        }
+        return needs;
+    }
+    const auto table = fileOffset(*tableAddress);
+    const auto tableSize = valueOf(kStringTableSize).value_or(0);
+    if (!table || !within(*table, tableSize)) {
+        throw std::invalid_argument("its dynamic section's string table lies outside the file's segments");
+    }
+    for (const auto name : needed) {
+        needs.libraries.push_back(tableText(*table, tableSize, name, "a needed library's name"));
+    }
+    const auto versions = valueOf(kVersionNeeds);
+    if (!versions) {
+        return needs;
+    }
+    // Each need and each of its entries is 16 bytes, so a file holds no more of them than this; links that say
+    // otherwise go round in circles.
+    const auto most = bytes_.size() / kDynamicEntrySize;
+    std::uint64_t read = 0;
+    const auto step = [&] {
+        if (++read > most) {
+            throw std::invalid_argument("its version needs hold more entries than the file can");
+        }
+    };
+    const auto field = [&](std::uint64_t at, std::size_t width) {
+        const auto value = number(at, width);
+        if (!value) {
+            throw std::invalid_argument("its version needs lie outside the file");
+        }
+        return *value;
+    };
+    const auto first = fileOffset(*versions);
+    if (!first) {
+        throw std::invalid_argument("its version needs lie outside the file's segments");
+    }
+    // As the system's loader reads them: each list ends at the entry that links to no next one.
+    for (auto need = *first, left = valueOf(kVersionNeedCount).value_or(0); left > 0; --left) {
+        step();
+        const auto library = tableText(*table, tableSize, field(need + kNeedFile, 4), "a version need's library");
+        auto entry = need + field(need + kNeedEntries, 4);
+        for (auto entries = field(need + kNeedCount, 2); entries > 0; --entries) {
+            step();
+            needs.versions.push_back(
+                {library, tableText(*table, tableSize, field(entry + kEntryName, 4), "a needed version's name")});
+            const auto next = field(entry + kEntryNext, 4);
+            if (next == 0) {
+                break;
+            }
+            entry += next;
+        }
+        const auto next = field(need + kNeedNext, 4);
+        if (next == 0) {
+            break;
+        }
+        need += next;
+    }
+    return needs;
 }
 
 bool ElfFile::holds(std::string_view text) const
@@ -130,6 +244,37 @@ std::optional<std::uint64_t> ElfFile::number(std::uint64_t offset, std::size_t w
 bool ElfFile::within(std::uint64_t offset, std::uint64_t width) const
 {
     return offset <= bytes_.size() && width <= bytes_.size() - offset;
+}
+
+std::optional<std::uint64_t> ElfFile::fileOffset(std::uint64_t address) const
+{
+    const auto programs = *number(kProgramTableOffset, 8);
+    const auto programSize = *number(kProgramEntrySize, 2);
+    for (std::uint64_t index = 0; index < *number(kProgramCount, 2); ++index) {
+        const auto entry = programs + index * programSize;
+        const Segment segment{*number(entry + kSegmentType, 4), *number(entry + kSegmentOffset, 8),
+                              *number(entry + kSegmentAddress, 8), *number(entry + kSegmentFileSize, 8)};
+        if (segment.type == kLoadSegment && address >= segment.address &&
+            address - segment.address < segment.fileSize) {
+            return segment.offset + (address - segment.address);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ElfFile::tableText(std::uint64_t table, std::uint64_t size, std::uint64_t at, const char *what) const
+{
+    const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(table);
+    const auto end = begin + static_cast<std::ptrdiff_t>(size);
+    if (at >= size) {
+        throw std::invalid_argument(std::string(what) + " lies past its string table");
+    }
+    const auto text = begin + static_cast<std::ptrdiff_t>(at);
+    const auto nul = std::find(text, end, '\0');
+    if (nul == end) {
+        throw std::invalid_argument(std::string(what) + " runs past its string table");
+    }
+    return std::string(text, nul);
 }
 
 }  // namespace devhost

@@ -24,10 +24,28 @@ public:
     /// The machine it was built for, read in the file's own byte order.
     [[nodiscard]] std::uint16_t machine() const;
     [[nodiscard]] bool is64BitLittleEndian() const;
-    /// The first of its parts the system's loader reads (the header, the program headers, each segment, the section
-    /// headers) that reaches past the file's end, with where it lies ("segment 2 (4096 bytes from byte 8192)");
-    /// nothing when every part lies within the file. For a 64-bit little-endian file.
+    /// What a library's dynamic section asks of the system's loader: the libraries it needs (DT_NEEDED) and the
+    /// symbol versions it needs of each (DT_VERNEED).
+    struct DynamicNeeds {
+        std::vector<std::string> libraries;
+        struct Version {
+            std::string library;
+            std::string version;
+        };
+        std::vector<Version> versions;
+    };
+
+    /// The first of its parts the system's loader reads (the header, the program headers, each segment) that
+    /// reaches past the file's end, with where it lies ("segment 2 (4096 bytes from byte 8192)"); nothing when every
+    /// part lies within the file. The section headers are no such part: the loader never reads them. For a 64-bit
+    /// little-endian file.
     [[nodiscard]] std::optional<std::string> partPastEnd() const;
+    /// The dynamic section's needs, read as the system's loader reads them: through the program headers (its
+    /// PT_DYNAMIC segment, and the PT_LOAD segments its addresses lie in), never the section headers. For a file
+    /// whose parts all lie within it (partPastEnd). Throws std::invalid_argument, saying what is wrong, for a file
+    /// with no dynamic section, which the loader refuses to open as a library, or one whose names lie outside the
+    /// file's segments or string table.
+    [[nodiscard]] DynamicNeeds dynamicNeeds() const;
     [[nodiscard]] bool holds(std::string_view text) const;
     [[nodiscard]] std::size_t size() const;
 
@@ -39,6 +57,11 @@ private:
     [[nodiscard]] std::optional<std::uint64_t> number(std::uint64_t offset, std::size_t width) const;
     /// Whether width bytes from offset lie within the file, without overflow.
     [[nodiscard]] bool within(std::uint64_t offset, std::uint64_t width) const;
+    /// The file offset of a virtual address, through the PT_LOAD segment that holds it, or nothing.
+    [[nodiscard]] std::optional<std::uint64_t> fileOffset(std::uint64_t address) const;
+    /// The text of a string table (from offset `table`, `size` bytes) at `at`, ended by its NUL within the table.
+    [[nodiscard]] std::string tableText(std::uint64_t table, std::uint64_t size, std::uint64_t at,
+                                        const char *what) const;
 
     std::vector<char> bytes_;
 };

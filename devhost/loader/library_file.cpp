@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <fstream>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "loader/elf_file.h"
 #include "loader/library_runtime.h"
 #include "loader/load_error.h"
+#include "loader/pe_file.h"
 
 namespace devhost {
 
@@ -68,7 +70,23 @@ void checkLibraryFile(const std::string &path, const std::string &shownAs)
         throw LoadError("cannot load " + shownAs + ": the file ends at byte " + std::to_string(file.size()) +
                         ", before the end of its " + *part + ": it is truncated or damaged");
     }
-    checkSameRuntime(file, shownAs);
+    try {
+        checkSameRuntime(file, shownAs);
+    }
+    catch (const std::invalid_argument &damage) {
+        throw LoadError("cannot load " + shownAs + ": " + damage.what() + ": it is damaged");
+    }
+}
+
+void checkDllFile(const std::string &path, const std::string &shownAs)
+{
+    // A file it cannot open, Windows' loader names with its own reason.
+    if (!std::ifstream(path, std::ios::binary)) {
+        return;
+    }
+    const auto bytes = readUpToBound(path, shownAs);
+    checkLibrarySize(bytes.size(), shownAs);
+    checkSameRuntime(PeFile(bytes), shownAs);
 }
 
 }  // namespace devhost

@@ -19,4 +19,9 @@ void checkLibrarySize(std::uintmax_t size, const std::string &shownAs);
 /// gave.
 void checkLibraryFile(const std::string &path, const std::string &shownAs);
 
+/// Reads the DLL at path whole before Windows' loader maps it, and throws LoadError for a file past the bound and
+/// one built with another C++ run-time than this host (checkSameRuntime); the rest, a file it cannot open
+/// included, Windows' loader checks itself.
+void checkDllFile(const std::string &path, const std::string &shownAs);
+
 }  // namespace devhost

@@ -4,17 +4,35 @@
 #include <filesystem>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "loader/load_error.h"
+#include "text/ascii_lowercase.h"
 
 namespace devhost {
 
 namespace {
 
-/// Names only a library built with libstdc++ holds: its library, its symbol versions, its namespaces.
-constexpr std::string_view kLibStdCxxNames[] = {"libstdc++.so", "GLIBCXX_", "CXXABI_1.", "St7__cxx11", "N9__gnu_cxx"};
-/// Names only a library built with libc++ holds: its library, its inline namespaces std::__1 and std::__2.
-constexpr std::string_view kLibCxxNames[] = {"libc++.so", "St3__1", "St3__2"};
+/// The libraries of each run-time a library may need: libstdc++'s, and libc++'s with its ABI library.
+constexpr std::string_view kLibStdCxxLibrary = "libstdc++.so";
+constexpr std::string_view kLibCxxLibraries[] = {"libc++.so", "libc++abi.so"};
+/// The versions of libstdc++'s symbols.
+constexpr std::string_view kLibStdCxxVersions[] = {"GLIBCXX_", "CXXABI_"};
+/// Names a library holds that carries a run-time inside it: libstdc++'s namespaces std::__cxx11 and __gnu_cxx,
+/// libc++'s inline namespaces std::__1 and std::__2, as its type names spell them.
+constexpr std::string_view kLibStdCxxInside[] = {"St7__cxx11", "N9__gnu_cxx"};
+constexpr std::string_view kLibCxxInside[] = {"St3__1", "St3__2"};
+
+/// The DLLs of each run-time a DLL may import, in lowercase: Windows names files in any case.
+constexpr std::string_view kMsvcDlls[] = {"msvcp", "vcruntime"};
+constexpr std::string_view kLibStdCxxDll = "libstdc++-";
+constexpr std::string_view kLibCxxDll = "libc++.dll";
+
+bool startsWithAny(std::string_view text, const auto &starts)
+{
+    return std::any_of(std::begin(starts), std::end(starts),
+                       [&](std::string_view start) { return text.starts_with(start); });
+}
 
 bool holdsAny(const ElfFile &file, const auto &names)
 {
@@ -28,6 +46,8 @@ std::string runtimeName(CxxRuntime runtime)
         return "libstdc++ (GCC's C++ run-time)";
     case CxxRuntime::LibCxx:
         return "libc++ (LLVM's C++ run-time, as a server build links it in)";
+    case CxxRuntime::Msvc:
+        return "MSVC's C++ run-time (msvcp140.dll, vcruntime140.dll, as a Windows server build uses it)";
     case CxxRuntime::Unknown:
         break;
     }
@@ -35,17 +55,44 @@ std::string runtimeName(CxxRuntime runtime)
 }
 
 /// The dev host built beside a server build (build/server-0.11/endstone-api-0.11/x.so gives
-/// build/server-0.11/devhost/devhost), or every server build's.
-std::string serverHostFor(const std::string &library)
+/// build/server-0.11/devhost/devhost), or every server build's of that system ("" for Linux, "-windows").
+std::string serverHostFor(const std::string &library, const std::string &system, const std::string &program)
 {
     for (auto folder = std::filesystem::path(library).parent_path(); !folder.empty() && folder != folder.parent_path();
          folder = folder.parent_path()) {
         if (folder.filename().string().starts_with("server-")) {
-            return (folder / "devhost" / "devhost").string();
+            return (folder / "devhost" / program).string();
         }
     }
-    return "build/server-0.10/devhost/devhost or build/server-0.11/devhost/devhost, the one of the server API it "
-           "was built for";
+    return "build/server-0.10" + system + "/devhost/" + program + " or build/server-0.11" + system + "/devhost/" +
+           program + ", the one of the server API it was built for";
+}
+
+/// Throws LoadError, naming both run-times and the dev host to use, unless the library's is this host's.
+void refuseOtherRuntime(CxxRuntime library, const std::string &shownAs)
+{
+    const auto host = hostRuntime();
+    if (library == host) {
+        return;
+    }
+    std::string instead;
+    switch (library) {
+    case CxxRuntime::LibCxx:
+#ifdef _WIN32
+        instead = "a dev host built with libc++, as the Linux server builds' are; no Windows build of it is";
+#else
+        instead = serverHostFor(shownAs, "", "devhost");
+#endif
+        break;
+    case CxxRuntime::Msvc:
+        instead = serverHostFor(shownAs, "-windows", "devhost.exe");
+        break;
+    default:
+        instead = "a dev host built with libstdc++, such as build/release/devhost/devhost or "
+                  "build/debug/devhost/devhost";
+    }
+    throw LoadError("cannot load " + shownAs + ": it was built with " + runtimeName(library) + ", this dev host with " +
+                    runtimeName(host) + ", and the two cannot share a string; load it with " + instead);
 }
 
 }  // namespace
@@ -56,6 +103,8 @@ CxxRuntime hostRuntime()
     return CxxRuntime::LibCxx;
 #elif defined(__GLIBCXX__)
     return CxxRuntime::LibStdCxx;
+#elif defined(_MSVC_STL_VERSION)
+    return CxxRuntime::Msvc;
 #else
     return CxxRuntime::Unknown;
 #endif
@@ -63,32 +112,63 @@ CxxRuntime hostRuntime()
 
 CxxRuntime libraryRuntime(const ElfFile &file)
 {
-    if (holdsAny(file, kLibStdCxxNames)) {
+    const auto needs = file.dynamicNeeds();
+    const auto needsLibStdCxx =
+        std::any_of(needs.libraries.begin(), needs.libraries.end(),
+                    [](const std::string &library) { return library.starts_with(kLibStdCxxLibrary); }) ||
+        std::any_of(needs.versions.begin(), needs.versions.end(), [](const ElfFile::DynamicNeeds::Version &need) {
+            return need.library.starts_with(kLibStdCxxLibrary) || startsWithAny(need.version, kLibStdCxxVersions);
+        });
+    if (needsLibStdCxx) {
         return CxxRuntime::LibStdCxx;
     }
-    if (holdsAny(file, kLibCxxNames)) {
+    if (std::any_of(needs.libraries.begin(), needs.libraries.end(),
+                    [](const std::string &library) { return startsWithAny(library, kLibCxxLibraries); })) {
         return CxxRuntime::LibCxx;
+    }
+    // Needing neither, it carries its run-time inside or has none; what the run-time's own names spell tells.
+    if (holdsAny(file, kLibStdCxxInside)) {
+        return CxxRuntime::LibStdCxx;
+    }
+    if (holdsAny(file, kLibCxxInside)) {
+        return CxxRuntime::LibCxx;
+    }
+    return CxxRuntime::Unknown;
+}
+
+CxxRuntime dllRuntime(const PeFile &file)
+{
+    for (const auto &name : file.importedLibraries().value_or(std::vector<std::string>{})) {
+        const auto lower = asciiLowercase(name);
+        if (startsWithAny(lower, kMsvcDlls)) {
+            return CxxRuntime::Msvc;
+        }
+        if (lower.starts_with(kLibStdCxxDll)) {
+            return CxxRuntime::LibStdCxx;
+        }
+        if (lower == kLibCxxDll) {
+            return CxxRuntime::LibCxx;
+        }
     }
     return CxxRuntime::Unknown;
 }
 
 void checkSameRuntime(const ElfFile &file, const std::string &shownAs)
 {
-    const auto host = hostRuntime();
     const auto library = libraryRuntime(file);
     if (library == CxxRuntime::Unknown) {
         throw LoadError("cannot load " + shownAs + ": it uses no C++ run-time the dev host knows, neither " +
                         runtimeName(CxxRuntime::LibStdCxx) + " nor " + runtimeName(CxxRuntime::LibCxx) +
                         ", so it is no plugin built for it");
     }
-    if (library == host) {
-        return;
+    refuseOtherRuntime(library, shownAs);
+}
+
+void checkSameRuntime(const PeFile &file, const std::string &shownAs)
+{
+    if (const auto library = dllRuntime(file); library != CxxRuntime::Unknown) {
+        refuseOtherRuntime(library, shownAs);
     }
-    const auto instead = library == CxxRuntime::LibCxx ? serverHostFor(shownAs)
-                                                       : "a dev host built with libstdc++, such as "
-                                                         "build/release/devhost/devhost or build/debug/devhost/devhost";
-    throw LoadError("cannot load " + shownAs + ": it was built with " + runtimeName(library) + ", this dev host with " +
-                    runtimeName(host) + ", and the two cannot share a string; load it with " + instead);
 }
 
 }  // namespace devhost

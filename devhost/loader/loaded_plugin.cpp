@@ -26,9 +26,11 @@ void checkDescription(const endstone::PluginDescription &description)
 
 /// The copy to open, once its file is known to be whole, of this machine and of this host's C++ run-time: nothing
 /// in it may run before. Windows' loader checks its own format and only reads what is there.
-const std::string &checkedPath(const LibraryCopy &copy, [[maybe_unused]] const std::string &shownAs)
+const std::string &checkedPath(const LibraryCopy &copy, const std::string &shownAs)
 {
-#ifndef _WIN32
+#ifdef _WIN32
+    checkDllFile(copy.path(), shownAs);
+#else
     checkLibraryFile(copy.path(), shownAs);
 #endif
     return copy.path();

@@ -41,7 +41,7 @@ GameVersion GameVersion::parse(std::string_view text)
 
 GameVersion GameVersion::pinned()
 {
-    return kApiVersion == "0.10" ? GameVersion{21, 124} : GameVersion{26, 33};
+    return kApiVersion == "0.10" ? GameVersion{21, 130} : GameVersion{26, 33};
 }
 
 std::string GameVersion::name() const

@@ -15,7 +15,7 @@ struct GameVersion {
     /// Reads "MINOR.PATCH" ("26.33") or "1.MINOR.PATCH" ("1.21.124"). Throws std::invalid_argument, saying what it
     /// takes, for any other text and for a release older than those whose rules the dev host knows.
     static GameVersion parse(std::string_view text);
-    /// The release the framework that the SDK is pinned at runs: 1.21.124 for 0.10.18 (and our stand-in), 26.33
+    /// The release the framework that the SDK is pinned at runs: 1.21.130 for 0.10.18 (and our stand-in), 26.33
     /// for 0.11.6.
     static GameVersion pinned();
 

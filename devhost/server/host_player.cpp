@@ -9,6 +9,7 @@
 
 #include "server/host_server.h"
 #include "server/message_text.h"
+#include "text/overloaded.h"
 
 namespace devhost {
 
@@ -166,14 +167,50 @@ std::vector<HostPlayer::HeldForm> HostPlayer::listHeldForms() const
 void HostPlayer::submitForm(const nlohmann::json &answer)
 {
     const auto shown = forms_.begin();
-    const auto *modal = shown != forms_.end() ? std::get_if<endstone::ModalForm>(&shown->second) : nullptr;
-    if (modal == nullptr) {
+    if (shown == forms_.end()) {
         throw std::logic_error(name_ + " has no form open");
     }
-    const auto onSubmit = modal->getOnSubmit();
+    const auto form = std::move(shown->second);
     forms_.erase(shown);
-    if (onSubmit) {
-        callBack("submit", [&] { onSubmit(this, answer.dump()); });
+    // The framework reads the answer inside the same catch as the callbacks, so an answer of the wrong kind is
+    // logged as a callback's error, the form gone.
+    callBack("submit", [&] {
+        std::visit(Overloaded{
+                       [&](const endstone::MessageForm &message) {
+                           if (const auto onSubmit = message.getOnSubmit()) {
+                               onSubmit(this, answer.get<bool>() ? 0 : 1);
+                           }
+                       },
+                       [&](const endstone::ActionForm &action) {
+                           const int selection = answer.get<int>();
+                           if (const auto onSubmit = action.getOnSubmit()) {
+                               onSubmit(this, selection);
+                           }
+                           pressButton(action, selection);
+                       },
+                       [&](const endstone::ModalForm &modal) {
+                           if (const auto onSubmit = modal.getOnSubmit()) {
+                               onSubmit(this, answer.dump());
+                           }
+                       },
+                   },
+                   form);
+    });
+}
+
+void HostPlayer::pressButton(const endstone::ActionForm &form, int selection)
+{
+    int index = 0;
+    for (const auto &control : form.getControls()) {
+        if (const auto *button = std::get_if<endstone::Button>(&control)) {
+            if (index == selection) {
+                if (const auto onClick = button->getOnClick()) {
+                    onClick(this);
+                }
+                return;
+            }
+            ++index;
+        }
     }
 }
 

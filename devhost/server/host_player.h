@@ -26,6 +26,9 @@ class HostServer;
 /// id follows from the name, so a player who comes back is known again.
 class HostPlayer : public endstone::devhost::PlayerSurface {
 public:
+    /// The forms a player holds, named for every part: the framework's headers keep Player's name protected.
+    using FormVariant = endstone::Player::FormVariant;
+
     /// A form held: its id and its title as shown.
     struct HeldForm {
         std::uint32_t id;
@@ -63,9 +66,11 @@ public:
     [[nodiscard]] std::size_t heldForms() const;
     /// Every form the player holds, oldest first.
     [[nodiscard]] std::vector<HeldForm> listHeldForms() const;
-    /// The player submits the shown modal form with this answer, which the game has parsed; the form is removed
-    /// before its submit callback runs, so it is answered once, and the callback gets the answer written out again
-    /// in compact form, as the framework passes it on. Throws std::logic_error when no modal form is shown.
+    /// The player answers the shown form with this answer, which the game has parsed; the form is removed before
+    /// its submit callback runs, so it is answered once. As the framework passes it on, a modal form's callback
+    /// gets the answer written out again in compact form, a message form's 0 for true (its first button) and 1
+    /// for false, an action form's the answer as an int, and then the pressed button's click callback runs. An
+    /// answer of another kind is logged as the callback's error. Throws std::logic_error when no form is shown.
     void submitForm(const nlohmann::json &answer);
     /// A text is parsed first (HostSession::send), as the game does: no plugin receives one as it was typed.
     void submitForm(const std::string &) = delete;
@@ -75,6 +80,8 @@ public:
     void dismissForm();
 
 private:
+    /// Runs the click callback of the action form's button at that number among its buttons, if there is one.
+    void pressButton(const endstone::ActionForm &form, int selection);
     /// Runs a form's "submit" or "close" callback as the framework does.
     void callBack(const char *which, const std::function<void()> &call);
 

@@ -3,11 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include "client/button_form.h"
 #include "loader/description_text.h"
 #include "loader/load_error.h"
 #include "session/action_error.h"
@@ -57,6 +59,34 @@ nlohmann::json parsedAnswer(const std::string &text)
     }
 }
 
+/// A control's or button's number in decimal digits, or ActionError when no size holds it.
+std::size_t numbered(const char *what, const std::string &digits)
+{
+    try {
+        return std::stoul(digits);
+    }
+    catch (const std::out_of_range &) {
+        throw ActionError(ActionError::Problem::BadValue,
+                          std::string(what) + " " + visibleText(digits) + " does not exist");
+    }
+}
+
+/// The framework reads an action form's answer into an int; a number past an int's range is no button's, and
+/// converting one that is not whole is undefined.
+void checkReadable(const HostPlayer::FormVariant &form, const nlohmann::json &answer)
+{
+    if (!std::holds_alternative<endstone::ActionForm>(form) || !answer.is_number()) {
+        return;
+    }
+    const auto number = answer.get<double>();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
+        throw ActionError(ActionError::Problem::BadValue,
+                          "the answer " + answer.dump() +
+                              " is no button's: the framework reads an action form's answer "
+                              "into an int, which cannot hold it");
+    }
+}
+
 }  // namespace
 
 HostSession::HostSession(const std::string &libraryPath, GameVersion release)
@@ -101,14 +131,25 @@ HostPlayer &HostSession::present(const std::string &name)
     return *host_.server().findPlayer(player(name).getName());
 }
 
-const endstone::ModalForm &HostSession::openModalForm(const std::string &name) const
+const HostPlayer::FormVariant &HostSession::openForm(const std::string &name) const
 {
     const auto *open = player(name).openForm();
-    const auto *modal = open != nullptr ? std::get_if<endstone::ModalForm>(open) : nullptr;
-    if (modal == nullptr) {
+    if (open == nullptr) {
         throw ActionError(ActionError::Problem::NoFormOpen, visibleText(name) + " has no form open");
     }
-    return *modal;
+    return *open;
+}
+
+const endstone::ModalForm &HostSession::openModalForm(const std::string &name) const
+{
+    const auto &open = openForm(name);
+    if (const auto buttons = buttonForm(open)) {
+        const std::string kind(buttons->kind);
+        throw ActionError(ActionError::Problem::NoFormOpen, visibleText(name) + "'s open form is " +
+                                                                (kind.front() == 'a' ? "an " : "a ") + kind +
+                                                                ", answered by pressing one of its buttons");
+    }
+    return std::get<endstone::ModalForm>(open);
 }
 
 const FormAnswer *HostSession::preparedFor(const HostPlayer &player) const
@@ -216,12 +257,12 @@ bool HostSession::runAsPlayer(const std::string &name, const std::string &line)
 
 std::size_t HostSession::controlIndex(const std::string &digits)
 {
-    try {
-        return std::stoul(digits);
-    }
-    catch (const std::out_of_range &) {
-        throw ActionError(ActionError::Problem::BadValue, "control " + visibleText(digits) + " does not exist");
-    }
+    return numbered("control", digits);
+}
+
+std::size_t HostSession::buttonIndex(const std::string &digits)
+{
+    return numbered("button", digits);
 }
 
 std::string HostSession::set(const std::string &name, std::size_t index, const std::string &value)
@@ -243,14 +284,32 @@ std::string HostSession::set(const std::string &name, std::size_t index, const s
 void HostSession::send(const std::string &name, const std::string &text)
 {
     auto &sender = present(name);
-    static_cast<void>(openModalForm(name));
+    const auto &open = openForm(name);
     const auto answer = parsedAnswer(text);
+    checkReadable(open, answer);
     const auto who = sender.getName();
     answers_.erase(who);
     const auto before = host_.server().world();
     onEvent(SessionEvent{SessionEvent::Kind::AnswerSent, who, text});
     sender.submitForm(answer);
     lastAnswer_ = effect(who, text, before, host_.server().world());
+}
+
+void HostSession::press(const std::string &name, std::size_t button)
+{
+    std::string answer;
+    try {
+        answer = buttonAnswer(openForm(name), button);
+    }
+    catch (const std::out_of_range &error) {
+        throw ActionError(ActionError::Problem::BadValue, error.what());
+    }
+    catch (const std::invalid_argument &) {
+        throw ActionError(ActionError::Problem::NoFormOpen,
+                          visibleText(name) +
+                              "'s open form is a modal form, answered by setting its controls and submitting it");
+    }
+    send(name, answer);
 }
 
 void HostSession::close(const std::string &name)

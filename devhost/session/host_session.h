@@ -12,6 +12,7 @@
 #include "client/form_answer.h"
 #include "loader/dev_host.h"
 #include "server/host_event.h"
+#include "server/host_player.h"
 #include "session/event_listeners.h"
 
 namespace devhost {
@@ -58,7 +59,9 @@ public:
 
     /// The player, or ActionError; also a check that the player is here.
     [[nodiscard]] const HostPlayer &player(const std::string &name) const;
-    /// The modal form the player's client shows, or ActionError; also a check that one is shown.
+    /// The form the player's client shows, of whatever kind, or ActionError; also a check that one is shown.
+    [[nodiscard]] const HostPlayer::FormVariant &openForm(const std::string &name) const;
+    /// The modal form the player's client shows, or ActionError; also a check that the form shown is one.
     [[nodiscard]] const endstone::ModalForm &openModalForm(const std::string &name) const;
     /// The answer the player is preparing for the shown modal form, as it stands: on the form's defaults until a
     /// control is set, and again for each new form shown. Looking prepares nothing.
@@ -79,10 +82,18 @@ public:
     /// A control's number written in decimal digits, as the front ends take it. Throws ActionError when it is too
     /// large to be any control's.
     [[nodiscard]] static std::size_t controlIndex(const std::string &digits);
-    /// The player's client sends this answer to the open modal form; the prepared answer is dropped. The text is
-    /// parsed as JSON, as the game parses a client's answer, and the plugin receives it written out again in compact
-    /// form; text that is not JSON is refused with the parser's message, as no server would pass it on.
+    /// The player's client sends this answer to the open form, of whatever kind; the prepared answer is dropped. The
+    /// text is parsed as JSON, as the game parses a client's answer, and the plugin receives it as the framework
+    /// passes it on (HostPlayer::submitForm); text that is not JSON is refused with the parser's message, as no
+    /// server would pass it on, and so is a number no int holds for an action form, which the framework would read
+    /// into one.
     void send(const std::string &name, const std::string &text);
+    /// The player presses a button of the open action or message form, given by its number among the form's
+    /// buttons from 0: the client sends what it sends for that button (buttonAnswer), as send() does.
+    void press(const std::string &name, std::size_t button);
+    /// A button's number written in decimal digits, as the front ends take it. Throws ActionError when it is too
+    /// large to be any button's.
+    [[nodiscard]] static std::size_t buttonIndex(const std::string &digits);
     /// The player closes the open form without answering.
     void close(const std::string &name);
     /// The framework's reload (DevHost::reload): a plugin leaves no form open unless it forgets to close it.

@@ -62,10 +62,40 @@ nlohmann::json formJson(const endstone::ModalForm &form, const FormAnswer &answe
         controls.push_back(std::move(drawn));
     }
     const auto submit = form.getSubmitButton();
-    return {{"title", messageText(form.getTitle())},
+    return {{"type", "modal"},
+            {"title", messageText(form.getTitle())},
             {"submit", submit ? nlohmann::json(messageText(*submit)) : nlohmann::json()},
             {"controls", std::move(controls)},
             {"answer", text}};
+}
+
+nlohmann::json formJson(const ButtonForm &form)
+{
+    using Kind = ButtonForm::Element::Kind;
+    auto elements = nlohmann::json::array();
+    for (const auto &element : form.elements) {
+        switch (element.kind) {
+        case Kind::Button:
+            elements.push_back({{"kind", "button"},
+                                {"button", element.button},
+                                {"text", element.text},
+                                {"icon", element.icon ? nlohmann::json(*element.icon) : nlohmann::json()}});
+            break;
+        case Kind::Label:
+            elements.push_back({{"kind", "label"}, {"text", element.text}});
+            break;
+        case Kind::Header:
+            elements.push_back({{"kind", "header"}, {"text", element.text}});
+            break;
+        case Kind::Divider:
+            elements.push_back({{"kind", "divider"}});
+            break;
+        }
+    }
+    return {{"type", form.kind == "action form" ? "action" : "message"},
+            {"title", form.title},
+            {"content", form.content},
+            {"elements", std::move(elements)}};
 }
 
 }  // namespace devhost

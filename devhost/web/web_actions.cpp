@@ -41,6 +41,12 @@ const std::vector<WebAction> &webActions()
              session.send(path[0], text);
              return nlohmann::json{{"answer", text}};
          }},
+        {"/api/players/{text}/form/buttons/{digits}",
+         {},
+         [](HostSession &session, const PathParts &path, const RequestBody &) {
+             session.press(path[0], HostSession::buttonIndex(path[1]));
+             return nlohmann::json::object();
+         }},
         {"/api/players/{text}/form/close",
          {},
          [](HostSession &session, const PathParts &path, const RequestBody &) {

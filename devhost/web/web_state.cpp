@@ -6,9 +6,9 @@
 #include <variant>
 #include <vector>
 
+#include "client/button_form.h"
 #include "server/bounded_record.h"
 #include "server/chat_line.h"
-#include "server/message_text.h"
 #include "server/world_state.h"
 #include "session/event_words.h"
 #include "session/host_session.h"
@@ -62,9 +62,8 @@ nlohmann::json openFormJson(const HostSession &session, const HostPlayer &player
     if (open == nullptr) {
         return nullptr;
     }
-    if (!std::holds_alternative<endstone::ModalForm>(*open)) {
-        return {{"title", std::visit([](const auto &form) { return messageText(form.getTitle()); }, *open)},
-                {"controls", nullptr}};
+    if (const auto buttons = buttonForm(*open)) {
+        return formJson(*buttons);
     }
     const auto &name = player.getName();
     return formJson(session.openModalForm(name), session.answer(name));

@@ -94,6 +94,35 @@ left=$(find "${temp}" -maxdepth 1 -name 'devhost-*')
 [ -z "${left}" ] || fail "the refused DLLs left copies: ${left}"
 echo "70-windows: DLLs cut short or padded are refused by a message, leaving no copy"
 
+# A DLL of another C++ run-time than the dev host's libstdc++ is refused by a message before anything in it runs:
+# MSVC's, as the release's Windows DLLs import it, and libc++'s. Each is made to import the run-time's DLLs.
+crafted=build/windows/crafted
+rm -rf "${crafted}"
+mkdir -p "${crafted}"
+importing() {
+    local made=$1 index=0 body="return 0" libraries=()
+    shift
+    : >"${crafted}/uses.c"
+    for import in "$@"; do
+        index=$((index + 1))
+        printf 'LIBRARY %s\nEXPORTS\nstand_in_%d\n' "${import}" "${index}" >"${crafted}/${index}.def"
+        x86_64-w64-mingw32-dlltool -d "${crafted}/${index}.def" -l "${crafted}/lib${index}.a"
+        echo "extern int stand_in_${index}(void);" >>"${crafted}/uses.c"
+        body="${body} + stand_in_${index}()"
+        libraries+=("-l${index}")
+    done
+    echo "__declspec(dllexport) int init_endstone_plugin(void) { ${body}; }" >>"${crafted}/uses.c"
+    x86_64-w64-mingw32-gcc -shared "${crafted}/uses.c" -L"${crafted}" "${libraries[@]}" -o "${crafted}/${made}"
+}
+importing msvc.dll MSVCP140.dll VCRUNTIME140.dll
+importing vcruntime_only.dll vcruntime140.dll
+importing libcxx.dll libc++.dll
+for made in msvc.dll vcruntime_only.dll; do
+    expect_refusal "${crafted}/${made}" "it was built with MSVC's C++ run-time (msvcp140.dll, vcruntime140.dll, as a Windows server build uses it), this dev host with libstdc++ (GCC's C++ run-time), and the two cannot share a string; load it with build/server-0.10-windows/devhost/devhost.exe or build/server-0.11-windows/devhost/devhost.exe"
+done
+expect_refusal "${crafted}/libcxx.dll" "it was built with libc++ (LLVM's C++ run-time, as a server build links it in), this dev host with libstdc++"
+echo "70-windows: DLLs of MSVC's and libc++'s run-times are refused by a message"
+
 # A copy that a killed dev host left (its process gone) is removed at the next load.
 dll_name=$(basename "${dll}")
 left="${temp}/devhost-4000000000-1-${dll_name}"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The dev host's web page in headless Chromium: the worked example clicked and dragged through, the page and the
-# console in step, the drawn texts against the form's, twelve tabs that see an action at once and leave the dev host
-# idle, a page of another origin refused the frame it puts the page in. Chromium missing is a failure, not a skip.
-# Then a build without its web front end answers --web with the reason.
+# The dev host's web page in headless Chromium: the worked example clicked and dragged through, action and message
+# forms answered by their buttons, the page and the console in step, the drawn texts against the form's, twelve tabs
+# that see an action at once and leave the dev host idle, a page of another origin refused the frame it puts the
+# page in. Chromium missing is a failure, not a skip. Then a build without its web front end answers --web with the
+# reason.
 set -euo pipefail
 for program in chromium chromedriver /usr/bin/python3; do
     command -v "${program}" >/dev/null || {
@@ -11,10 +12,10 @@ for program in chromium chromedriver /usr/bin/python3; do
     }
 done
 cmake --preset debug >/dev/null
-cmake --build --preset debug --target devhost tavrin
+cmake --build --preset debug --target devhost tavrin fixture_forms
 # Debian's Selenium is installed for Debian's Python.
 /usr/bin/python3 tests/web/browser_test.py build/debug/devhost/devhost build/debug/src/endstone_tavrin.so \
-    --screenshots build/debug/web-screenshots
+    build/debug/tests/plugin/fixtures/fixture_forms.so --screenshots build/debug/web-screenshots
 
 plain=build/web-absent
 cmake -S . -B "${plain}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ -DTAVRIN_BUILD_TESTS=OFF \

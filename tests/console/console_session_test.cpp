@@ -70,6 +70,40 @@ TEST_F(ConsoleSessionTest, FormShowsEachControlWithItsChoicesAndTheAnswerBeingPr
     EXPECT_EQ(shown.find("§"), std::string::npos);
 }
 
+// The buttons are numbered among themselves, as the client sends them; the texts between them are not.
+TEST(ConsoleButtonForms, FormShowsTheTextAndEachButtonWithItsNumber)
+{
+    struct Case {
+        const char *line;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"/forms action", "Form Pick one open for Steve, an action form with 2 buttons (press Steve BUTTON, or close "
+                          "Steve):\n"
+                          "                Which way?\n"
+                          "    header      Ways\n"
+                          "  0 button      North\n"
+                          "    label       or\n"
+                          "    divider     \n"
+                          "  1 button      South   icon: textures/ui/south\n"},
+        {"/forms message", "Form Sure? open for Steve, a message form with 2 buttons (press Steve BUTTON, or close "
+                           "Steve):\n"
+                           "                Go now?\n"
+                           "  0 button      Yes\n"
+                           "  1 button      No\n"},
+    };
+    for (const auto &c : cases) {
+        HostSession host(FIXTURE_FORMS);
+        std::ostringstream out;
+        ConsoleSession session(host, out, TextStyle(false));
+        session.run("grant Steve fixture.first");
+        session.run(c.line);
+        out.str("");
+        session.run("form Steve");
+        EXPECT_EQ(out.str(), c.shown);
+    }
+}
+
 TEST_F(ConsoleSessionTest, ColouredOutputCarriesTheFormsCodesAsTerminalColours)
 {
     std::ostringstream coloured;

@@ -23,12 +23,12 @@ PLANTED = [
      'web/CMakeLists.txt links devhost_console, which web/ must not use'),
     ('client/CMakeLists.txt', 'target_link_libraries(devhost_client PUBLIC devhost_loader)\n',
      'client/CMakeLists.txt links devhost_loader, which client/ must not use'),
-    ('client/form_answer.cpp', '#include "server/host_player.h"\n',
-     'client/form_answer.cpp includes a header of server/, which client/ does not link'),
+    ('web/web_state.cpp', '#include "loader/dev_host.h"\n',
+     'web/web_state.cpp includes a header of loader/, which web/ does not link'),
     ('loader/plugin_manager.h', '#include <nlohmann/json.hpp>\n',
      'loader/plugin_manager.h includes <nlohmann/...>, which loader/ does not link'),
-    ('loader/CMakeLists.txt', 'target_link_libraries(devhost_loader PRIVATE devhost_text)\n',
-     'loader/CMakeLists.txt links devhost_text, which nothing of loader/ includes'),
+    ('web/CMakeLists.txt', 'target_link_libraries(devhost_web PRIVATE devhost_loader)\n',
+     'web/CMakeLists.txt links devhost_loader, which nothing of web/ includes'),
 ]
 
 

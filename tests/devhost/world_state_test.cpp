@@ -188,7 +188,8 @@ TEST(GameVersion, RefusesWhatNoReleaseIsCalledAndReleasesOlderThanTheRulesKnown)
 
 TEST(GameVersion, TheStandInSpeaksForTheFrameworkOf0_10)
 {
-    EXPECT_EQ(GameVersion::pinned(), (GameVersion{21, 124}));
+    // 0.10.16 to 0.10.18 run 1.21.130; 1.21.124 was 0.10.15's.
+    EXPECT_EQ(GameVersion::pinned(), (GameVersion{21, 130}));
     EXPECT_EQ((GameVersion{26, 33}).minecraftVersion(), "1.26.33");
     EXPECT_EQ((GameVersion{21, 124}).minecraftVersion(), "1.21.124");
     EXPECT_EQ((GameVersion{26, 33}).name(), "26.33");

@@ -18,6 +18,11 @@ fail() {
 }
 
 size=$(stat -c %s "${library}")
+# Where its last segment ends: the system's loader reads no further (the section headers after it it never reads).
+segments_end=0
+while read -r _ offset _ _ file_size _; do
+    segments_end=$((offset + file_size > segments_end ? offset + file_size : segments_end))
+done < <(readelf -lW "${library}" | grep -E '^ +[A-Z_]+ +0x')
 cases=()
 # A copy of the library cut short after $2 bytes, as $1.
 cut() {
@@ -29,8 +34,8 @@ cut ten_bytes.so 10 "invalid ELF header"
 cut header_cut.so 40 "before the end of its ELF header"
 cut first_kilobyte.so 1000 "truncated or damaged"
 cut first_page.so 4096 "truncated or damaged"
-cut half.so $((size / 2)) "truncated or damaged"
-cut all_but_one_byte.so $((size - 1)) "truncated or damaged"
+cut half.so $((segments_end / 2)) "truncated or damaged"
+cut all_but_one_byte.so $((segments_end - 1)) "truncated or damaged"
 # The whole library with holes after it, up to $2 bytes.
 pad() {
     cp "${library}" "${work}/$1"

@@ -97,6 +97,17 @@ TEST(HostFidelity, ACallbackThatThrowsIsLoggedAndTheSessionGoesOn)
     }
 }
 
+// The framework's plugin manager names a plugin's logger by its prefix, or by its name in camel case without one.
+TEST(HostFidelity, APluginWithoutAPrefixLogsUnderItsNameInCamelCase)
+{
+    DevHost host(FIXTURE_DIR "/fixture_no_prefix.so");
+    EXPECT_EQ(host.plugin().getDescription().getPrefix(), "");
+    EXPECT_EQ(host.plugin().getLogger().getName(), "NoPrefix2x");
+    EXPECT_THAT(host.pluginLog().lines(), ::testing::ElementsAre("[NoPrefix2x] enabled"));
+    host.reload();
+    EXPECT_THAT(host.pluginLog().lines(), ::testing::ElementsAre("[NoPrefix2x] enabled", "[NoPrefix2x] enabled"));
+}
+
 // The game parses a client's answer and the framework writes it out again in compact form for the plugin, so a
 // plugin never receives text that is not JSON, nor JSON as it was typed.
 TEST(HostFidelity, AnAnswerReachesThePluginAsTheFrameworkWritesItOutAgain)

@@ -1,13 +1,23 @@
 #include <sys/stat.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "control_summary.h"
 #include "loader/description_text.h"
+#include "loader/dev_host.h"
+#include "loader/elf_file.h"
+#include "loader/library_runtime.h"
 #include "loader/load_error.h"
 #include "loader/loaded_plugin.h"
 #include "loader/plugin_manager.h"
@@ -47,6 +57,173 @@ TEST(Loader, RefusesWhatTheFrameworkRefuses)
     };
     for (const auto &c : cases) {
         EXPECT_NE(loadError(c.path).find(c.reason), std::string::npos) << c.path << ": " << loadError(c.path);
+    }
+}
+
+/// A library file's bytes, and the little-endian numbers of its ELF fields.
+struct LibraryBytes {
+    explicit LibraryBytes(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    [[nodiscard]] std::uint64_t field(std::size_t at, std::size_t width) const
+    {
+        std::uint64_t value = 0;
+        for (std::size_t byte = width; byte-- > 0;) {
+            value = (value << 8) | static_cast<unsigned char>(bytes.at(at + byte));
+        }
+        return value;
+    }
+
+    /// Where each program header starts.
+    [[nodiscard]] std::vector<std::size_t> programHeaders() const
+    {
+        std::vector<std::size_t> headers;
+        for (std::uint64_t index = 0; index < field(0x38, 2); ++index) {
+            headers.push_back(field(0x20, 8) + index * field(0x36, 2));
+        }
+        return headers;
+    }
+
+    /// Where the last of its segments ends.
+    [[nodiscard]] std::size_t segmentsEnd() const
+    {
+        std::size_t end = 0;
+        for (const auto header : programHeaders()) {
+            end = std::max<std::size_t>(end, field(header + 0x08, 8) + field(header + 0x20, 8));
+        }
+        return end;
+    }
+
+    std::string bytes;
+};
+
+/// A copy of a fixture library, with bytes written over at their offsets, removed with the test.
+class PatchedLibrary {
+public:
+    struct Patch {
+        std::size_t offset;
+        std::string bytes;
+    };
+
+    PatchedLibrary(const std::string &from, const std::vector<Patch> &patches, std::optional<std::size_t> cutAt = {})
+        : path_(std::filesystem::temp_directory_path() /
+                ("patched-" + std::to_string(getpid()) + "-" + std::to_string(made_++) + ".so"))
+    {
+        auto bytes = LibraryBytes(from).bytes;
+        for (const auto &patch : patches) {
+            bytes.replace(patch.offset, patch.bytes.size(), patch.bytes);
+        }
+        std::ofstream(path_, std::ios::binary) << bytes.substr(0, cutAt.value_or(bytes.size()));
+    }
+    PatchedLibrary(const PatchedLibrary &) = delete;
+    PatchedLibrary &operator=(const PatchedLibrary &) = delete;
+    ~PatchedLibrary()
+    {
+        std::filesystem::remove(path_);
+    }
+
+    [[nodiscard]] std::string path() const
+    {
+        return path_.string();
+    }
+
+private:
+    /// Each copy has its own name, so that several live side by side.
+    static inline int made_ = 0;
+    std::filesystem::path path_;
+};
+
+/// A 64-bit little-endian number, as the ELF fields of this machine hold it.
+std::string littleEndian(std::uint64_t value, std::size_t width)
+{
+    std::string bytes;
+    for (std::size_t byte = 0; byte < width; ++byte) {
+        bytes += static_cast<char>((value >> (8 * byte)) & 0xFF);
+    }
+    return bytes;
+}
+
+// The system's loader reads a library through its program headers and never reads its section headers: a file
+// whose section headers are damaged or cut off loads as the loader takes it.
+TEST(Loader, TakesALibraryWhoseSectionHeadersTheSystemsLoaderNeverReadsAreDamaged)
+{
+    const std::string fixture = FIXTURE_DIR "/fixture_no_prefix.so";
+    const std::vector<PatchedLibrary::Patch> pastTheEnd{{0x28, littleEndian(0xFFFFFFFFFFFF0000, 8)},
+                                                        {0x3C, littleEndian(0xFFFF, 2)}};
+    const std::vector<PatchedLibrary::Patch> none{{0x28, littleEndian(0, 8)}, {0x3C, littleEndian(0, 2)}};
+    const PatchedLibrary damaged(fixture, pastTheEnd);
+    const PatchedLibrary cutAfterTheSegments(fixture, {}, LibraryBytes(fixture).segmentsEnd());
+    const PatchedLibrary withoutSections(fixture, none);
+    for (const auto *library : {&damaged, &cutAfterTheSegments, &withoutSections}) {
+        EXPECT_EQ(loadError(library->path()), "loaded");
+        DevHost host(library->path());
+        EXPECT_THAT(host.pluginLog().lines(), ::testing::ElementsAre("[NoPrefix2x] enabled"));
+    }
+    // Cut inside its segments, it is what the loader would fault on.
+    const PatchedLibrary cut(fixture, {}, LibraryBytes(fixture).segmentsEnd() - 1);
+    EXPECT_THAT(loadError(cut.path()), ::testing::HasSubstr("it is truncated or damaged"));
+}
+
+// The run-time is told from the libraries and versions a library needs, not from the texts it holds.
+TEST(Loader, TellsTheRunTimeFromWhatTheLibraryNeedsWhateverItsTextsSay)
+{
+    const std::string libcxx = FIXTURE_DIR "/fixture_libcxx_strings.so";
+    if (hostRuntime() == CxxRuntime::LibStdCxx) {
+        EXPECT_THAT(loadError(libcxx),
+                    ::testing::HasSubstr("it was built with libc++ (LLVM's C++ run-time, as a server build links it "
+                                         "in), this dev host with libstdc++ (GCC's C++ run-time)"));
+    }
+    else {
+        EXPECT_THAT(loadError(libcxx), ::testing::HasSubstr("No entry point"));
+    }
+    const auto runtimeOf = [](const std::string &path) {
+        const auto &bytes = LibraryBytes(path).bytes;
+        return libraryRuntime(ElfFile(std::vector<char>(bytes.begin(), bytes.end())));
+    };
+    EXPECT_EQ(runtimeOf(libcxx), CxxRuntime::LibCxx);
+    EXPECT_EQ(runtimeOf(TAVRIN_PLUGIN_PATH), CxxRuntime::LibStdCxx);
+    // A GCC build carrying libstdc++ inside it needs no run-time library; its type names tell. (Loaded, its own
+    // libstdc++ would keep its exception pool past the unload, which the leak checker reports.)
+    EXPECT_EQ(runtimeOf(FIXTURE_DIR "/fixture_static_libstdcxx.so"), CxxRuntime::LibStdCxx);
+    EXPECT_EQ(runtimeOf(FIXTURE_DIR "/fixture_c_only.so"), CxxRuntime::Unknown);
+}
+
+// What the system's loader would refuse, or read out of the file, is refused by a message.
+TEST(Loader, RefusesADynamicSectionTheSystemsLoaderCannotUse)
+{
+    const std::string fixture = FIXTURE_DIR "/fixture_no_prefix.so";
+    const LibraryBytes library(fixture);
+    // The dynamic segment's program header, and its string table's entry.
+    std::size_t dynamicHeader = 0;
+    for (const auto header : library.programHeaders()) {
+        if (library.field(header, 4) == 2) {
+            dynamicHeader = header;
+        }
+    }
+    ASSERT_NE(dynamicHeader, 0U);
+    std::size_t stringTableEntry = 0;
+    for (auto entry = library.field(dynamicHeader + 0x08, 8); library.field(entry, 8) != 0; entry += 16) {
+        if (library.field(entry, 8) == 5) {
+            stringTableEntry = entry;
+        }
+    }
+    ASSERT_NE(stringTableEntry, 0U);
+    struct Case {
+        PatchedLibrary::Patch patch;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {{dynamicHeader, littleEndian(0, 4)},
+         "it has no dynamic section, without which the system's loader opens no library: it is damaged"},
+        {{stringTableEntry + 8, littleEndian(0x7FFFFFFF0000, 8)},
+         "its dynamic section's string table lies outside the file's segments: it is damaged"},
+    };
+    for (const auto &c : cases) {
+        const PatchedLibrary damaged(fixture, {c.patch});
+        EXPECT_THAT(loadError(damaged.path()), ::testing::HasSubstr(c.reason));
     }
 }
 

@@ -1,7 +1,10 @@
 """The dev host's web page in a real headless browser: the worked example played by clicking and dragging the drawn
 form, the page and the console kept in step, and the drawn texts against the form's own.
 
-usage: browser_test.py DEVHOST LIBRARY [--screenshots DIR]
+usage: browser_test.py DEVHOST LIBRARY FORMS_FIXTURE [--screenshots DIR]
+
+FORMS_FIXTURE is built from tests/plugin/fixtures/forms_plugin.cpp: its action and message forms are answered by
+clicking their drawn buttons.
 
 Chromium and its driver are found on PATH, or named by CHROMIUM and CHROMEDRIVER. Without them the test fails."""
 
@@ -110,9 +113,12 @@ def start_browser():
     return browser, profile
 
 
-class BrowserTest(unittest.TestCase):
+class PageTest(unittest.TestCase):
+    """A dev host of the library named by LIBRARY, and the browser on its page."""
+    LIBRARY = "library"
+
     def setUp(self):
-        self.host = DevHost(ARGUMENTS.devhost, ARGUMENTS.library)
+        self.host = DevHost(ARGUMENTS.devhost, getattr(ARGUMENTS, self.LIBRARY))
         self.addCleanup(self.host.kill)
         self.browser, profile = start_browser()
         self.addCleanup(shutil.rmtree, profile, True)
@@ -179,6 +185,8 @@ class BrowserTest(unittest.TestCase):
             os.makedirs(ARGUMENTS.screenshots, exist_ok=True)
             self.browser.save_screenshot(os.path.join(ARGUMENTS.screenshots, name))
 
+
+class BrowserTest(PageTest):
     def test_worked_example_by_clicking_and_dragging_the_drawn_form(self):
         self.open_form()
 
@@ -208,9 +216,9 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(colours["10"], "rgba(85, 255, 85, 1)")
         self.assertEqual(colours["5 "], "rgba(255, 85, 85, 1)")
 
-        self.assertEqual(self.find("#release").text, "1.21.124")
+        self.assertEqual(self.find("#release").text, "1.21.130")
         self.assertEqual(self.find("#release").get_attribute("title"),
-                         'Server::getMinecraftVersion() gives "1.21.124"')
+                         'Server::getMinecraftVersion() gives "1.21.130"')
         self.assertEqual(self.find("#difficulty").text, "normal (2)")
         self.assertIn("changed", self.find("#difficulty").get_attribute("class"))
         changed = {row.get_attribute("data-rule"): self.find(".rule-value", row).text
@@ -358,10 +366,50 @@ class BrowserTest(unittest.TestCase):
         self.assertEqual(drawn, [["red", "rgb(255, 85, 85)", False], ["copper", "rgb(180, 104, 77)", True]])
 
 
+class ButtonFormsTest(PageTest):
+    """The forms fixture's action and message forms, drawn and answered by a click on a button."""
+    LIBRARY = "forms_fixture"
+
+    def buttons(self):
+        return [(button.get_attribute("data-button"), self.drawn(button))
+                for button in self.browser.find_elements(By.CSS_SELECTOR, ".mc-form-button")]
+
+    def test_action_and_message_forms_are_answered_by_clicking_a_drawn_button(self):
+        self.host.console("grant Steve fixture.first")
+        self.host.wait_for_output(r"^Steve holds fixture.first now$")
+        self.run_as_player("/forms action")
+        self.wait_for(lambda: len(self.buttons()) == 2, "the action form's two buttons")
+        self.assertEqual(self.buttons(), [("0", "North"), ("1", "South")])
+        self.assertEqual(self.drawn(self.find(".mc-form-content")), "Which way?")
+        texts = self.browser.find_elements(By.CSS_SELECTOR, ".mc-form-body .mc-label, .mc-form-body .mc-header")
+        self.assertEqual([self.drawn(text) for text in texts], ["Which way?", "Ways", "or"])
+        self.assertIsNone(self.find(".mc-form-submit"), "an action form has no submit button")
+        self.screenshot("web-action-form.png")
+        self.find('.mc-form-button[data-button="1"]').click()
+        self.wait_for(lambda: self.find("#no-form").is_displayed(), "the action form gone")
+        self.host.wait_for_output(r"^to Steve: South clicked$")
+        self.assertEqual([line["text"] for line in player(self.host.state(), "Steve")["chat"]][-2:],
+                         ["action submitted 1", "South clicked"])
+
+        self.run_as_player("/forms message")
+        self.wait_for(lambda: self.buttons() == [("0", "Yes"), ("1", "No")], "the message form's two buttons")
+        self.find('.mc-form-button[data-button="1"]').click()
+        self.wait_for(lambda: self.find("#no-form").is_displayed(), "the message form gone")
+        self.host.wait_for_output(r"^to Steve: message submitted 1$")
+
+        # Closed at the console, the page's form goes too; closed on the page, the plugin hears of it.
+        self.run_as_player("/forms message")
+        self.wait_for(lambda: self.buttons(), "the message form again")
+        self.find(".mc-form-close").click()
+        self.host.wait_for_output(r"^to Steve: message closed$")
+        self.assertEqual(self.host.quit(), 0)
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("devhost")
     parser.add_argument("library")
+    parser.add_argument("forms_fixture")
     parser.add_argument("--screenshots")
     parser.parse_args(namespace=ARGUMENTS)
     unittest.main(argv=sys.argv[:1])

@@ -1,6 +1,7 @@
-// The open modal form, drawn the way the game lays it out: the title with a close control, then each control
-// in order, then the submit button. Moving a control asks the dev host to move it in the answer being prepared;
-// what is drawn always follows the answer the dev host holds.
+// The open form, drawn the way the game lays it out: the title with a close control, then, for a modal form, each
+// control in order and the submit button; for an action or message form its text and its buttons, among the texts
+// between them. Moving a control asks the dev host to move it in the answer being prepared; what is drawn always
+// follows the answer the dev host holds. Pressing a button answers the form, as the client does.
 "use strict";
 
 // A new element of the drawn form, with its class and, if given, its plain text.
@@ -14,7 +15,7 @@ function part(tag, className, text) {
 }
 
 class FormView {
-    // `act` carries out an action: act.set(index, value), act.submit(), act.close().
+    // `act` carries out an action: act.set(index, value), act.submit(), act.press(button), act.close().
     constructor(container, act) {
         this.container = container;
         this.act = act;
@@ -24,7 +25,7 @@ class FormView {
 
     // Draws the form anew when it is another one, else only moves the controls to their values.
     show(player, form) {
-        const key = form && JSON.stringify([player, form.title, form.submit,
+        const key = form && JSON.stringify([player, form.type, form.title, form.submit, form.content, form.elements,
             (form.controls || []).map(({ value, ...drawn }) => drawn)]);
         if (key !== this.key) {
             this.key = key;
@@ -53,11 +54,13 @@ class FormView {
         panel.append(title);
 
         const body = part("div", "mc-form-body");
-        if (form.controls === null) {
-            body.append(SectionCodes.element("div", "§7This form is not a modal form; the page can only close it.",
-                "mc-label"));
+        if (form.type !== "modal") {
+            this.drawButtons(form, body);
+            panel.append(body);
+            this.container.append(panel);
+            return;
         }
-        for (const control of form.controls || []) {
+        for (const control of form.controls) {
             const drawn = this.drawControl(control);
             drawn.element.dataset.index = control.index;
             drawn.element.dataset.kind = control.kind;
@@ -69,13 +72,34 @@ class FormView {
         }
         panel.append(body);
 
-        if (form.controls !== null) {
-            const submit = part("button", "mc-button mc-form-submit");
-            SectionCodes.render(form.submit ?? "Submit", submit);
-            submit.addEventListener("click", () => this.act.submit());
-            panel.append(submit);
-        }
+        const submit = part("button", "mc-button mc-form-submit");
+        SectionCodes.render(form.submit ?? "Submit", submit);
+        submit.addEventListener("click", () => this.act.submit());
+        panel.append(submit);
         this.container.append(panel);
+    }
+
+    // An action or message form: its text, then its elements in order, each button answering the form.
+    drawButtons(form, body) {
+        if (form.content) {
+            body.append(SectionCodes.element("div", form.content, "mc-label mc-form-content"));
+        }
+        for (const element of form.elements) {
+            if (element.kind !== "button") {
+                const drawn = this.drawControl(element);
+                drawn.element.dataset.kind = element.kind;
+                body.append(drawn.element);
+                continue;
+            }
+            const button = part("button", "mc-button mc-form-button");
+            button.dataset.button = element.button;
+            SectionCodes.render(element.text, button);
+            if (element.icon) {
+                button.title = element.icon;
+            }
+            button.addEventListener("click", () => this.act.press(element.button));
+            body.append(button);
+        }
     }
 
     drawControl(control) {

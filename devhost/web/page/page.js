@@ -45,6 +45,7 @@ function playerPath(suffix) {
 const act = {
     set: (index, value) => post(playerPath(`/form/controls/${index}`), { value }),
     submit: () => post(playerPath("/form/submit")),
+    press: (button) => post(playerPath(`/form/buttons/${button}`)),
     close: () => post(playerPath("/form/close")),
     run: (line) => post(playerPath("/run"), { line }),
     setOperator: (operator) => post(playerPath("/operator"), { operator }),
