@@ -44,8 +44,8 @@ std::string serverHostFor(const std::string &library)
             return (folder / "devhost" / "devhost").string();
         }
     }
-    return "build/server-0.10/devhost/devhost or build/server-0.11/devhost/devhost, the one of the server API it "
-           "was built for";
+    return "build/server-0.10/devhost/devhost, build/server-0.11/devhost/devhost or build/server-0.12/devhost/devhost, "
+           "the one of the server API it was built for";
 }
 
 }  // namespace
