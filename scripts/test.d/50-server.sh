@@ -92,7 +92,7 @@ for api in "${apis[@]}"; do
     # the same copy.
     if [ "${api}" != 0.10 ] && [ "${api}" != 0.11 ]; then
         "build/server-${api}/devhost/devhost" "build/server-${api}/tests/server/endstone_asks_as_player.so" \
-            --script tests/server/asks_as_player.devhost --color=never >/dev/null ||
+            --script tests/server/scripts/asks_as_player.devhost --color=never >/dev/null ||
             fail "a plugin asking as<Player>() on the API ${api} dev host did not meet what a Linux server gives it"
         echo "50-server: on the API ${api} dev host as<Player>() of a player is null, as on a Linux server"
     fi
