@@ -57,29 +57,27 @@ while read -r fetched_folder copy_folder; do
 done < <(paste -d ' ' <(awk '{ print $2 }' <<<"${fetched_list}") <(awk '{ print $2 }' <<<"${copies_list}"))
 echo "fetch_third_party_test: fetched exactly ${expected_folders//$'\n'/ }"
 
-# A tag that is not there: the fetch fails, naming it, and leaves neither the copy nor a half of it.
+# The fetch into DESTINATION must fail, naming REPOSITORY and REF (WHAT it is), and leave neither the copy FOLDER
+# nor a half of it.
+expect_failed_fetch() {
+    local destination=$1 what=$2 repository=$3 ref=$4 folder=$5 status=0 said
+    said=$(bash "${tree}/scripts/fetch-third-party.sh" "${destination}" 2>&1) || status=$?
+    [ "${status}" -ne 0 ] || fail "the fetch passed without the ${what} ${ref} of ${repository}"
+    grep -qF "cannot fetch ${repository} at ${ref}" <<<"${said}" || fail "the fetch without ${ref} said: ${said}"
+    [ -z "$(find "${destination}" -maxdepth 1 -name "*${folder}*")" ] ||
+        fail "the failed fetch left $(ls -A "${destination}" | tr '\n' ' ')"
+    echo "fetch_third_party_test: a missing ${what} fails the fetch and leaves no copy of it"
+}
+
+# A tag that is not there.
 read -r _ missing_folder missing_repository missing_tag <<<"$(grep '^fmt ' <<<"${copies_list}")"
 git_in "${work}/repositories/${missing_repository}.git" tag --delete "${missing_tag}" >/dev/null
-status=0
-said=$(bash "${tree}/scripts/fetch-third-party.sh" "${work}/without-tag" 2>&1) || status=$?
-[ "${status}" -ne 0 ] || fail "the fetch passed without the tag ${missing_tag} of ${missing_repository}"
-grep -qF "cannot fetch ${missing_repository} at ${missing_tag}" <<<"${said}" ||
-    fail "the fetch without ${missing_tag} said: ${said}"
-[ -z "$(find "${work}/without-tag" -maxdepth 1 -name "*${missing_folder}*")" ] ||
-    fail "the failed fetch left $(ls -A "${work}/without-tag" | tr '\n' ' ')"
-echo "fetch_third_party_test: a missing tag fails the fetch and leaves no copy of it"
+expect_failed_fetch "${work}/without-tag" tag "${missing_repository}" "${missing_tag}" "${missing_folder}"
 
-# A commit that is not there: the fetch fails, naming it, and leaves neither the copy nor a half of it.
+# A commit that is not there, the tag back in its place.
 git_in "${work}/repositories/${missing_repository}.git" tag "${missing_tag}"
 read -r _ _ commit_repository pinned_commit <<<"$(grep -E ' [0-9a-f]{40}$' <<<"${fetched_list}" | head -n 1)"
 absent_commit=$(printf '%040d' 0)
 sed -i "s/${pinned_commit}/${absent_commit}/" "${tree}/cmake/versions.cmake"
 read -r _ absent_folder _ <<<"$(grep -F " ${absent_commit}" <(cmake -P "${tree}/cmake/print_third_party.cmake"))"
-status=0
-said=$(bash "${tree}/scripts/fetch-third-party.sh" "${work}/without-commit" 2>&1) || status=$?
-[ "${status}" -ne 0 ] || fail "the fetch passed without the commit ${absent_commit} of ${commit_repository}"
-grep -qF "cannot fetch ${commit_repository} at ${absent_commit}" <<<"${said}" ||
-    fail "the fetch without ${absent_commit} said: ${said}"
-[ -z "$(find "${work}/without-commit" -maxdepth 1 -name "*${absent_folder}*")" ] ||
-    fail "the failed fetch left $(ls -A "${work}/without-commit" | tr '\n' ' ')"
-echo "fetch_third_party_test: a missing commit fails the fetch and leaves no copy of it"
+expect_failed_fetch "${work}/without-commit" commit "${commit_repository}" "${absent_commit}" "${absent_folder}"
