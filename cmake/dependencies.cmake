@@ -2,19 +2,25 @@
 # at the releases cmake/versions.cmake pins; for the rest, Debian's packages.
 
 # Server builds take the framework's SDK from its repository at a release tag, as the framework's own plugins
-# do; without an API version, the project builds against our stand-in in sdk/.
+# do, or at the commit an API without a release is pinned at; without an API version, the project builds against
+# our stand-in in sdk/.
 include("${CMAKE_CURRENT_LIST_DIR}/versions.cmake")
-set(TAVRIN_ENDSTONE_API "" CACHE STRING "Framework API version to build for servers of (0.10 or 0.11); empty: our stand-in")
+set(TAVRIN_ENDSTONE_API "" CACHE STRING "Framework API version to build for servers of (${TAVRIN_ENDSTONE_APIS}); empty: our stand-in")
 if(TAVRIN_ENDSTONE_API)
     if(NOT TAVRIN_ENDSTONE_API IN_LIST TAVRIN_ENDSTONE_APIS)
         message(FATAL_ERROR "No server build for API ${TAVRIN_ENDSTONE_API}; there are ${TAVRIN_ENDSTONE_APIS}")
     endif()
     set(TAVRIN_ENDSTONE_VERSION ${TAVRIN_ENDSTONE_RELEASE_${TAVRIN_ENDSTONE_API}})
     include(FetchContent)
+    # A shallow clone takes a tag only; a commit comes with the history that leads to it.
+    if(DEFINED TAVRIN_ENDSTONE_COMMIT_${TAVRIN_ENDSTONE_API})
+        set(endstone_ref GIT_TAG ${TAVRIN_ENDSTONE_COMMIT_${TAVRIN_ENDSTONE_API}} GIT_SHALLOW FALSE)
+    else()
+        set(endstone_ref GIT_TAG v${TAVRIN_ENDSTONE_VERSION} GIT_SHALLOW TRUE)
+    endif()
     FetchContent_Declare(endstone
         GIT_REPOSITORY https://github.com/${TAVRIN_ENDSTONE_REPOSITORY}.git
-        GIT_TAG v${TAVRIN_ENDSTONE_VERSION}
-        GIT_SHALLOW TRUE
+        ${endstone_ref}
         # Its headers are not held to our warnings.
         SYSTEM
     )

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Lays out a release's files in DIST from the artifacts CI uploaded (downloaded into ARTIFACTS, one folder per
-# artifact): for each framework API version cmake/versions.cmake pins, the Linux library, the Windows DLL and its
-# debug symbols, each named for the server it is for and the release VERSION, and one SHA256SUMS over them all.
-# Fails, naming it, when any of them is missing.
+# artifact): for each framework API version cmake/versions.cmake pins at a release tag, the Linux library, the
+# Windows DLL and its debug symbols, each named for the server it is for and the release VERSION, and one SHA256SUMS
+# over them all. An API pinned at a commit, which the framework has not released, is built and checked but never
+# published. Fails, naming it, when any of them is missing.
 set -euo pipefail
 artifacts=${1:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
 version=${2:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
 dist=${3:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
 apis=$(cmake -P "$(dirname "$0")/../cmake/print_third_party.cmake" |
-    awk '$1 == "endstone" { sub(/^endstone-/, "", $2); split($2, part, "."); print part[1] "." part[2] }')
+    awk '$1 == "endstone" && $4 ~ /^v/ { sub(/^endstone-/, "", $2); split($2, part, "."); print part[1] "." part[2] }')
 
 mkdir -p "${dist}"
 place() {

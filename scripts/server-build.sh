@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Builds the plugin for servers of one framework API version (0.10 or 0.11), the framework's way: its SDK fetched
-# from its repository at the release tag cmake/versions.cmake pins, Clang 19 with libc++ linked in, against Debian
-# 11's C library (build/sysroot-debian11, which the presets' toolchain file makes with scripts/debian11-sysroot.sh
-# when it is not there). With a second argument, the SDK and the libraries the build fetches come from that folder
-# of local copies instead (the folders `cmake -DAPI=<api> -P cmake/print_third_party.cmake` names, as
-# scripts/fetch-third-party.sh lays them out), and nothing is downloaded but that sysroot, once. Prints where the
-# library is.
+# Builds the plugin for servers of one framework API version (0.10, 0.11, or the next API, 0.12), the framework's
+# way: its SDK fetched from its repository at the release tag (or the commit) cmake/versions.cmake pins, Clang 19
+# with libc++ linked in, against Debian 11's C library (build/sysroot-debian11, which the presets' toolchain file
+# makes with scripts/debian11-sysroot.sh when it is not there). With a second argument, the SDK and the libraries
+# the build fetches come from that folder of local copies instead (the folders `cmake -DAPI=<api> -P
+# cmake/print_third_party.cmake` names, as scripts/fetch-third-party.sh lays them out), and nothing is downloaded
+# but that sysroot, once. Prints where the library is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-api=${1:?usage: scripts/server-build.sh 0.10|0.11 [FOLDER_OF_LOCAL_COPIES]}
+api=${1:?usage: scripts/server-build.sh 0.10|0.11|0.12 [FOLDER_OF_LOCAL_COPIES]}
 copies_list=$(cmake -DAPI="${api}" -P cmake/print_third_party.cmake 2>/dev/null) || {
-    echo "server-build: no server build for API ${api}; there are 0.10 and 0.11" >&2
+    echo "server-build: no server build for API ${api}; there are 0.10, 0.11 and 0.12" >&2
     exit 2
 }
 offline=()

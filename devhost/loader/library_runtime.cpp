@@ -64,8 +64,13 @@ std::string serverHostFor(const std::string &library, const std::string &system,
             return (folder / "devhost" / program).string();
         }
     }
-    return "build/server-0.10" + system + "/devhost/" + program + " or build/server-0.11" + system + "/devhost/" +
-           program + ", the one of the server API it was built for";
+    const auto host = [&](const char *api) {
+        return "build/server-" + std::string(api) + system + "/devhost/" + program;
+    };
+    // The next API has a Linux server build only.
+    const auto hosts = system.empty() ? host("0.10") + ", " + host("0.11") + " or " + host("0.12")
+                                      : host("0.10") + " or " + host("0.11");
+    return hosts + ", the one of the server API it was built for";
 }
 
 /// Throws LoadError, naming both run-times and the dev host to use, unless the library's is this host's.

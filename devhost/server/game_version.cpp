@@ -10,7 +10,7 @@ namespace devhost {
 namespace {
 
 constexpr std::string_view kApiVersion = ENDSTONE_API_VERSION;
-static_assert(kApiVersion == "0.10" || kApiVersion == "0.11",
+static_assert(kApiVersion == "0.10" || kApiVersion == "0.11" || kApiVersion == "0.12",
               "the game release of this API's pinned framework release is not known to the dev host");
 
 /// The oldest release whose rule set the world knows.
@@ -41,7 +41,11 @@ GameVersion GameVersion::parse(std::string_view text)
 
 GameVersion GameVersion::pinned()
 {
-    return kApiVersion == "0.10" ? GameVersion{21, 130} : GameVersion{26, 33};
+    if (kApiVersion == "0.10") {
+        return {21, 130};
+    }
+    // The development branch the next API is pinned at left 0.11 before its 26.33 support.
+    return kApiVersion == "0.11" ? GameVersion{26, 33} : GameVersion{26, 32};
 }
 
 std::string GameVersion::name() const

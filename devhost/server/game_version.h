@@ -16,12 +16,12 @@ struct GameVersion {
     /// takes, for any other text and for a release older than those whose rules the dev host knows.
     static GameVersion parse(std::string_view text);
     /// The release the framework that the SDK is pinned at runs: 1.21.130 for 0.10.18 (and our stand-in), 26.33
-    /// for 0.11.6.
+    /// for 0.11.6, 26.32 for the next API's development branch.
     static GameVersion pinned();
 
     /// As the game names the release: "1.21.124", "26.33".
     [[nodiscard]] std::string name() const;
-    /// As Server::getMinecraftVersion spells it on this SDK: three numbers on 0.10 ("1.26.33"), two on 0.11.
+    /// As Server::getMinecraftVersion spells it on this SDK: three numbers on 0.10 ("1.26.33"), two from 0.11.
     [[nodiscard]] std::string minecraftVersion() const;
 
     auto operator<=>(const GameVersion &) const = default;

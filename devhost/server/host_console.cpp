@@ -31,16 +31,6 @@ std::string HostConsole::getName() const
     return "Server";
 }
 
-endstone::ConsoleCommandSender *HostConsole::asConsole() const
-{
-    return const_cast<HostConsole *>(this);
-}
-
-endstone::Player *HostConsole::asPlayer() const
-{
-    return nullptr;
-}
-
 const BoundedRecord<ChatLine> &HostConsole::messages() const
 {
     return messages_;

@@ -6,13 +6,14 @@
 
 #include "server/bounded_record.h"
 #include "server/chat_line.h"
+#include "server/typed_sender.h"
 
 namespace devhost {
 
 class HostServer;
 
 /// The server's console: holds every right and keeps the latest of what it is told.
-class HostConsole : public endstone::devhost::ConsoleSurface {
+class HostConsole : public TypedSender<endstone::devhost::ConsoleSurface, endstone::ConsoleCommandSender> {
 public:
     explicit HostConsole(HostServer &server);
 
@@ -21,8 +22,6 @@ public:
     void sendErrorMessage(const endstone::Message &message) const override;
     [[nodiscard]] endstone::Server &getServer() const override;
     [[nodiscard]] std::string getName() const override;
-    [[nodiscard]] endstone::ConsoleCommandSender *asConsole() const override;
-    [[nodiscard]] endstone::Player *asPlayer() const override;
 
     [[nodiscard]] const BoundedRecord<ChatLine> &messages() const;
 

@@ -87,16 +87,6 @@ std::string HostPlayer::getName() const
     return name_;
 }
 
-endstone::ConsoleCommandSender *HostPlayer::asConsole() const
-{
-    return nullptr;
-}
-
-endstone::Player *HostPlayer::asPlayer() const
-{
-    return const_cast<HostPlayer *>(this);
-}
-
 endstone::UUID HostPlayer::getUniqueId() const
 {
     return id_;

@@ -15,6 +15,7 @@
 
 #include "server/bounded_record.h"
 #include "server/chat_line.h"
+#include "server/typed_sender.h"
 
 namespace devhost {
 
@@ -24,7 +25,7 @@ class HostServer;
 /// has sent, each kept under its own id as the host's own copy until the player answers or closes it or a plugin
 /// closes them all. The client shows one form at a time, the oldest held; the next comes up when it is gone. The
 /// id follows from the name, so a player who comes back is known again.
-class HostPlayer : public endstone::devhost::PlayerSurface {
+class HostPlayer : public TypedSender<endstone::devhost::PlayerSurface, endstone::Player> {
 public:
     /// The forms a player holds, named for every part: the framework's headers keep Player's name protected.
     using FormVariant = endstone::Player::FormVariant;
@@ -45,8 +46,6 @@ public:
     void sendErrorMessage(const endstone::Message &message) const override;
     [[nodiscard]] endstone::Server &getServer() const override;
     [[nodiscard]] std::string getName() const override;
-    [[nodiscard]] endstone::ConsoleCommandSender *asConsole() const override;
-    [[nodiscard]] endstone::Player *asPlayer() const override;
     [[nodiscard]] endstone::UUID getUniqueId() const override;
     /// Holds the form under a new id beside any already held.
     void sendForm(FormVariant form) override;

@@ -4,12 +4,28 @@
 #include <exception>
 #include <iterator>
 #include <stdexcept>
+#include <type_traits>
 
 #include "server/command_words.h"
 #include "server/message_text.h"
 #include "text/ascii_lowercase.h"
 
 namespace devhost {
+
+namespace {
+
+/// A player as Server::getPlayer hands it out on this SDK.
+template <class Handle = PlayerHandle> Handle handOut(const std::shared_ptr<HostPlayer> &player)
+{
+    if constexpr (std::is_pointer_v<Handle>) {
+        return player.get();
+    }
+    else {
+        return Handle(player);
+    }
+}
+
+}  // namespace
 
 HostServer::HostServer(EventSink sink, GameVersion release)
     : sink_(std::move(sink)), release_(release), logger_("Server", sink_),
@@ -132,19 +148,19 @@ std::vector<endstone::Player *> HostServer::getOnlinePlayers() const
     return {here.begin(), here.end()};
 }
 
-endstone::Player *HostServer::getPlayer(endstone::UUID id) const
+PlayerHandle HostServer::getPlayer(endstone::UUID id) const
 {
-    for (auto *present : everyone()) {
+    for (const auto &[name, present] : players_) {
         if (present->getUniqueId() == id) {
-            return present;
+            return handOut(present);
         }
     }
     return nullptr;
 }
 
-endstone::Player *HostServer::getPlayer(std::string name) const
+PlayerHandle HostServer::getPlayer(std::string name) const
 {
-    return lookUp(name);
+    return handOut(lookUp(name));
 }
 
 HostPlayer &HostServer::join(const std::string &name, bool op)
@@ -153,7 +169,7 @@ HostPlayer &HostServer::join(const std::string &name, bool op)
     if (!added) {
         throw std::invalid_argument(name + " is already here");
     }
-    entry->second = std::make_unique<HostPlayer>(*this, name, op);
+    entry->second = std::make_shared<HostPlayer>(*this, name, op);
     return *entry->second;
 }
 
@@ -164,12 +180,12 @@ void HostServer::leave(const HostPlayer &player)
 
 HostPlayer *HostServer::findPlayer(const std::string &name)
 {
-    return lookUp(name);
+    return lookUp(name).get();
 }
 
 const HostPlayer *HostServer::findPlayer(const std::string &name) const
 {
-    return lookUp(name);
+    return lookUp(name).get();
 }
 
 std::vector<HostPlayer *> HostServer::players()
@@ -183,12 +199,12 @@ std::vector<const HostPlayer *> HostServer::players() const
     return {all.begin(), all.end()};
 }
 
-HostPlayer *HostServer::lookUp(const std::string &name) const
+std::shared_ptr<HostPlayer> HostServer::lookUp(const std::string &name) const
 {
     const auto wanted = asciiLowercase(name);
     for (const auto &[present, player] : players_) {
         if (asciiLowercase(present) == wanted) {
-            return player.get();
+            return player;
         }
     }
     return nullptr;

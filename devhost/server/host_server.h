@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/bounded_record.h"
@@ -24,6 +25,10 @@
 #include "server/world_state.h"
 
 namespace devhost {
+
+/// What Server::getPlayer hands a plugin on this SDK: a pointer up to 0.11, from 0.12 a Nullable<Player>, which
+/// shares the player with the server.
+using PlayerHandle = decltype(std::declval<const endstone::Server &>().getPlayer(std::string()));
 
 /// A command line the server ran, who ran it, and whether it succeeded.
 struct DispatchedCommand {
@@ -57,9 +62,9 @@ public:
     /// Runs a command line (a leading "/" is allowed) as the sender: a plugin command, "gamerule" or "difficulty".
     [[nodiscard]] bool dispatchCommand(endstone::CommandSender &sender, std::string command_line) const override;
     [[nodiscard]] std::vector<endstone::Player *> getOnlinePlayers() const override;
-    [[nodiscard]] endstone::Player *getPlayer(endstone::UUID id) const override;
+    [[nodiscard]] PlayerHandle getPlayer(endstone::UUID id) const override;
     /// Ignores case, as the game does with player names.
-    [[nodiscard]] endstone::Player *getPlayer(std::string name) const override;
+    [[nodiscard]] PlayerHandle getPlayer(std::string name) const override;
 
     /// Declares the plugin's commands and rights and makes the plugin their handler.
     void registerPlugin(endstone::Plugin &plugin);
@@ -87,7 +92,7 @@ public:
 private:
     /// The framework's Server hands its players out from const functions (getPlayer, getOnlinePlayers); these
     /// serve those, and the server's own look-ups, const or not, go through them.
-    [[nodiscard]] HostPlayer *lookUp(const std::string &name) const;
+    [[nodiscard]] std::shared_ptr<HostPlayer> lookUp(const std::string &name) const;
     [[nodiscard]] std::vector<HostPlayer *> everyone() const;
     bool runPluginCommand(endstone::CommandSender &sender, const endstone::Command &command,
                           const std::vector<std::string> &args) const;
@@ -96,7 +101,8 @@ private:
     GameVersion release_;
     HostLogger logger_;
     std::unique_ptr<HostConsole> console_;
-    std::map<std::string, std::unique_ptr<HostPlayer>> players_;
+    /// Shared, as the framework shares its players with the plugins it hands them to.
+    std::map<std::string, std::shared_ptr<HostPlayer>> players_;
     mutable WorldState world_;
     endstone::Plugin *plugin_ = nullptr;
     std::map<std::string, endstone::Command> commands_;

@@ -189,7 +189,7 @@ const HostPlayer &HostSession::join(const std::string &name, bool op)
                               "a player cannot be called " + console + ", the console's name");
         }
     }
-    if (const auto *present = host_.server().getPlayer(name); present != nullptr) {
+    if (const auto *present = std::as_const(host_.server()).findPlayer(name); present != nullptr) {
         const auto here = present->getName();
         throw ActionError(ActionError::Problem::AlreadyHere,
                           here == name ? here + " is already here" : here + " is already here, and names ignore case");

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The libraries for real servers, one per framework API version, built by scripts/server-build.sh against the
-# framework's SDK from the local copies in TAVRIN_THIRD_PARTY (default: ../shared/third_party beside the
-# repository) and Debian 11's C library (the sysroot scripts/debian11-sysroot.sh makes), then checked: the sum, the
-# one export, the C library's imports only, no glibc symbol newer than Debian 11's 2.31, the library opened with
-# every symbol bound by Debian 11's own loader and C library, and every dev host script played there by a dev host
-# built with the same toolchain on the same SDK; the dev host's surfaces of each SDK are what is kept of them.
-# Each API's host refuses the other's library,
-# and no stand-in header includes more than its real counterpart; a dev host built with libstdc++ (GCC, and Clang
-# under ASan) and a server's dev host each refuse the other's library by its C++ run-time, before running any of it;
-# a server's dev host names the forms a plugin leaves open and refuses every hostile library file by a message.
+# The libraries for real servers, one per framework API version (the next API's, 0.12, from the development
+# branch at its pinned commit), built by scripts/server-build.sh against the framework's SDK from the local copies
+# in TAVRIN_THIRD_PARTY (default: ../shared/third_party beside the repository) and Debian 11's C library (the
+# sysroot scripts/debian11-sysroot.sh makes), then checked: the sum, the one export, the C library's imports only,
+# no glibc symbol newer than Debian 11's 2.31, the library opened with every symbol bound by Debian 11's own loader
+# and C library, and every dev host script played there by a dev host built with the same toolchain on the same
+# SDK; the dev host's surfaces of each SDK are what is kept of them, and its senders say what they are as the
+# framework's do; from 0.12 a plugin asking a sender as<Player>() meets what it would on a Linux server. Each API's
+# host refuses the others' libraries, every plugin source compiles against each SDK and the stand-in, and no
+# stand-in header includes more than its real counterpart; a dev host built with libstdc++ (GCC, and Clang under
+# ASan) and a server's dev host each refuse the other's library by its C++ run-time, before running any of it; a
+# server's dev host names the forms a plugin leaves open and refuses every hostile library file by a message.
 set -euo pipefail
 started=${SECONDS}
 cd "$(dirname "$0")/../.."
@@ -17,11 +19,13 @@ third_party=${TAVRIN_THIRD_PARTY:-../shared/third_party}
 copy() {
     echo "${third_party}/$(cmake -DAPI="$1" -P cmake/print_third_party.cmake | awk -v name="$2" '$1 == name { print $2 }')"
 }
-if [ ! -d "$(copy 0.10 endstone)" ] || [ ! -d "$(copy 0.11 endstone)" ]; then
+if [ ! -d "$(copy 0.10 endstone)" ] || [ ! -d "$(copy 0.11 endstone)" ] || [ ! -d "$(copy 0.12 endstone)" ]; then
     echo "50-server: the framework's SDK copies ($(copy 0.10 endstone), $(copy 0.11 endstone), ...) are not" \
         "there; set TAVRIN_THIRD_PARTY to their folder" >&2
     exit 1
 fi
+# One server build for each API, the next one's included.
+apis=(0.10 0.11 0.12)
 
 fail() {
     echo "50-server: $*" >&2
@@ -45,7 +49,7 @@ check_loads_on_debian11() {
     echo "50-server: ${library}: highest glibc symbol version ${highest}; ${said}"
 }
 
-for api in 0.10 0.11; do
+for api in "${apis[@]}"; do
     bash scripts/server-build.sh "${api}" "${third_party}"
     dist="build/server-${api}/endstone-api-${api}"
     library="${dist}/endstone_tavrin.so"
@@ -58,6 +62,8 @@ for api in 0.10 0.11; do
     check_loads_on_debian11 "${library}" "build/server-${api}/tests/server/open_plugin"
     ctest --test-dir "build/server-${api}" -R '^devhost_surfaces_match$' --no-tests=error --output-on-failure ||
         fail "the dev host's kept surfaces of the API ${api} SDK are not what the SDK gives"
+    ctest --test-dir "build/server-${api}" -R '^devhost_sender_types$' --no-tests=error --output-on-failure ||
+        fail "the API ${api} dev host's senders do not say what they are as the framework's do"
     # nlohmann json, like the SDK, comes from its local copy, not from the system.
     json_headers=$(ninja -C "build/server-${api}" -t deps | grep -o '[^ ]*/nlohmann/json\.hpp$' | sort -u)
     [ "$(realpath -m ${json_headers})" = "$(realpath "$(copy "${api}" json)")/include/nlohmann/json.hpp" ] ||
@@ -68,7 +74,7 @@ for api in 0.10 0.11; do
     [ "${interpreter}" = "$(realpath "${sysroot}")/lib64/ld-linux-x86-64.so.2" ] ||
         fail "build/server-${api}/devhost/devhost runs on ${interpreter:-no loader}, not on the sysroot's"
     bash scripts/play-devhost-scripts.sh "build/server-${api}/devhost/devhost" "${library}"
-    # Server::getMinecraftVersion() spells the release as this API's framework does: 1.26.20 on 0.10, 26.20 on 0.11.
+    # Server::getMinecraftVersion() spells the release as this API's framework does: 1.26.20 on 0.10, 26.20 later.
     sh tests/console/game_version_option.sh "build/server-${api}/devhost/devhost" "${library}" \
         "$([ "${api}" = 0.10 ] && echo 3 || echo 2)" || fail "--game-version on the API ${api} dev host"
 
@@ -81,24 +87,54 @@ for api in 0.10 0.11; do
     # A plugin that leaves its forms open is named, not a crash, and its library really goes at each reload.
     bash tests/devhost/forms_left_open.sh "build/server-${api}/devhost/devhost" \
         "build/server-${api}/tests/server/endstone_leaves_forms_open.so"
+
+    # From 0.12, as<Player>() compares the plugin's type information with the server's, which on Linux is never
+    # the same copy.
+    if [ "${api}" != 0.10 ] && [ "${api}" != 0.11 ]; then
+        "build/server-${api}/devhost/devhost" "build/server-${api}/tests/server/endstone_asks_as_player.so" \
+            --script tests/server/scripts/asks_as_player.devhost --color=never >/dev/null ||
+            fail "a plugin asking as<Player>() on the API ${api} dev host did not meet what a Linux server gives it"
+        echo "50-server: on the API ${api} dev host as<Player>() of a player is null, as on a Linux server"
+    fi
 done
+
+# Every plugin source compiles against each SDK, and against the stand-in with libc++ too.
+sdk_includes() {
+    echo "$(copy "$1" endstone)/include" "$(copy "$1" expected-lite)/include" "$(copy "$1" json)/include"
+    if [ "$1" = 0.10 ]; then
+        echo "$(copy "$1" fmt)/include"
+    else
+        echo "build/server-$1/_deps/endstone-build/include/generated"
+    fi
+}
+plugin_sdks=(-- sdk/include)
+for api in "${apis[@]}"; do
+    read -r -a includes <<<"$(sdk_includes "${api}" | tr '\n' ' ')"
+    plugin_sdks+=(-- "${includes[@]}")
+done
+python3 tests/sdk/plugin_sources_compile.py src "${plugin_sdks[@]}" || fail "a plugin source does not compile"
 
 # What builds against the stand-in must build against the real headers: the stand-in includes no more.
 python3 tests/sdk/stand_in_includes.py sdk/include \
     -- "$(copy 0.10 endstone)/include" "$(copy 0.10 expected-lite)/include" "$(copy 0.10 fmt)/include" \
     -- "$(copy 0.11 endstone)/include" build/server-0.11/_deps/endstone-build/include/generated \
-    "$(copy 0.11 expected-lite)/include" || fail "the stand-in includes more than the real headers"
+    "$(copy 0.11 expected-lite)/include" \
+    -- "$(copy 0.12 endstone)/include" build/server-0.12/_deps/endstone-build/include/generated \
+    "$(copy 0.12 expected-lite)/include" || fail "the stand-in includes more than the real headers"
 
 # A library loads only on servers of its own API version.
-for pair in "0.10 0.11" "0.11 0.10"; do
-    read -r host other <<<"${pair}"
-    status=0
-    message=$("build/server-${host}/devhost/devhost" "build/server-${other}/endstone-api-${other}/endstone_tavrin.so" \
-        --script - </dev/null 2>&1 >/dev/null) || status=$?
-    [ "${status}" -eq 2 ] && grep -qF "uses API version ${other}, the host speaks ${host}" <<<"${message}" ||
-        fail "the API ${host} dev host with the API ${other} library: status ${status}, said: ${message}"
+for host in "${apis[@]}"; do
+    for other in "${apis[@]}"; do
+        [ "${host}" != "${other}" ] || continue
+        status=0
+        message=$("build/server-${host}/devhost/devhost" \
+            "build/server-${other}/endstone-api-${other}/endstone_tavrin.so" --script - </dev/null 2>&1 >/dev/null) ||
+            status=$?
+        [ "${status}" -eq 2 ] && grep -qF "uses API version ${other}, the host speaks ${host}" <<<"${message}" ||
+            fail "the API ${host} dev host with the API ${other} library: status ${status}, said: ${message}"
+    done
 done
-echo "50-server: each API's dev host refuses the other API's library"
+echo "50-server: each API's dev host refuses the other APIs' libraries"
 
 # A library built with the other C++ run-time is refused before anything in it runs, naming the dev host to use.
 for preset in debug asan; do
@@ -112,7 +148,7 @@ expect_refusal() {
         fail "${host} given ${library}: status ${status}, said: ${message}"
 }
 for preset in debug asan; do
-    for api in 0.10 0.11; do
+    for api in "${apis[@]}"; do
         expect_refusal "build/${preset}/devhost/devhost" "build/server-${api}/endstone-api-${api}/endstone_tavrin.so" \
             "built with libc++ (LLVM's C++ run-time, as a server build links it in), this dev host with libstdc++ (GCC's C++ run-time), and the two cannot share a string; load it with build/server-${api}/devhost/devhost"
         expect_refusal "build/server-${api}/devhost/devhost" "build/${preset}/src/endstone_tavrin.so" \
@@ -123,7 +159,7 @@ echo "50-server: the libstdc++ dev hosts and the server dev hosts refuse each ot
 
 # Files a server's dev host must refuse by a message: cut short, padded, for another machine, a GCC build carrying
 # libstdc++ inside it, and a library with no C++ run-time at all.
-for api in 0.10 0.11; do
+for api in "${apis[@]}"; do
     bash tests/hostile/hostile_libraries.sh "build/server-${api}/devhost/devhost" \
         "build/server-${api}/endstone-api-${api}/endstone_tavrin.so" \
         build/debug/tests/plugin/fixtures/fixture_static_libstdcxx.so "built with libstdc++ (GCC's C++ run-time)" \

@@ -8,6 +8,7 @@
 #include "catalogue/builtin_rules.h"
 #include "form/form_answer.h"
 #include "form/settings_form.h"
+#include "plugin/sender_player.h"
 
 Tavrin::Tavrin() : boolRules(builtinBoolRules()), intRules(builtinIntRules()), lifetime(this, [](Tavrin *) {}) {}
 
@@ -17,7 +18,7 @@ bool Tavrin::onCommand(endstone::CommandSender &sender, const endstone::Command 
     if (command.getName() != "tavrin") {
         return false;
     }
-    endstone::Player *player = sender.asPlayer();
+    endstone::Player *player = senderAsPlayer(getServer(), sender);
     if (player == nullptr) {
         sender.sendErrorMessage(endstone::Message{"§c只有玩家可以使用此命令"});
         return true;
@@ -102,7 +103,8 @@ void Tavrin::closeOpenForms()
     // Taken out first: a host whose closing runs callbacks would otherwise change the set under the loop.
     const auto holders = std::exchange(openFormHolders, {});
     for (auto holder = holders.begin(); holder != holders.end(); holder = holders.upper_bound(*holder)) {
-        if (auto *player = getServer().getPlayer(*holder)) {
+        // A pointer up to 0.11, a Nullable from 0.12.
+        if (auto player = getServer().getPlayer(*holder)) {
             player->closeForm();
         }
     }

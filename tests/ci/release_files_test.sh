@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/release-files.sh, which names a release's files: from artifacts laid out as CI uploads them, one file of
-# each kind per API version under its server's name, and a SHA256SUMS that checks them all; a missing one fails,
-# naming it.
+# each kind per released API version under its server's name, and a SHA256SUMS that checks them all; the next
+# API's library, which CI builds and keeps too, is not among them; a missing one fails, naming it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
@@ -18,6 +18,8 @@ for api in 0.10 0.11; do
     echo "dll ${api}" >"${work}/artifacts/server-${api}-windows/endstone_tavrin.dll"
     echo "pdb ${api}" >"${work}/artifacts/server-${api}-windows/endstone_tavrin.pdb"
 done
+mkdir -p "${work}/artifacts/linux-libraries/server-0.12/endstone-api-0.12"
+echo "linux 0.12" >"${work}/artifacts/linux-libraries/server-0.12/endstone-api-0.12/endstone_tavrin.so"
 bash scripts/release-files.sh "${work}/artifacts" 1.2.3 "${work}/dist" >/dev/null || fail "the complete artifacts were refused"
 expected="SHA256SUMS
 endstone_tavrin-1.2.3-api0.10-linux-x86_64.so

@@ -5,7 +5,9 @@ class AsksForTheLevel : public endstone::Plugin {
 public:
     void onEnable() override
     {
-        getLogger().info(getServer().getLevel() != nullptr ? "a level" : "no level");
+        // A pointer up to 0.11, a reference from 0.12.
+        [[maybe_unused]] auto &&level = getServer().getLevel();
+        getLogger().info("asked for the level");
     }
 };
 

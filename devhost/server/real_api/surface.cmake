@@ -7,7 +7,7 @@
 # NotSimulated until the dev host's own class overrides it. <target> must also have devhost/ among its include
 # directories. The kept files are made by generate_surface.py, which needs libclang; no build does. Where
 # libclang's Python bindings are installed, the target devhost_surfaces writes the kept file again from the SDK
-# (cmake --build --preset <preset> --target devhost_surfaces, with debug, server-0.10 and server-0.11), and the
+# (cmake --build --preset <preset> --target devhost_surfaces, with debug and each server-<api> preset), and the
 # test devhost_surfaces_match fails when the kept file differs from what the SDK gives.
 set(TAVRIN_REAL_API_DIR "${CMAKE_CURRENT_LIST_DIR}")
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "endstone/logger.h"
-#include "endstone/player.h"
 #include "endstone/util/uuid.h"
 
 namespace endstone {
 
 class CommandSender;
 class ConsoleCommandSender;
+class Player;
 
 /// The running server.
 class Server {

@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "endstone/command/command.h"
+#include "endstone/detail/common.h"
 #include "endstone/permissions/permission.h"
 #include "endstone/permissions/permission_default.h"
 #include "endstone/plugin/plugin_load_order.h"
-
-#ifndef ENDSTONE_API_VERSION
-#define ENDSTONE_API_VERSION "0.10"
-#endif
 
 namespace endstone {
 

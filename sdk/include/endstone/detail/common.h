@@ -1,0 +1,10 @@
+#pragma once
+
+// The framework's version, where its 0.10 headers keep it.
+#define ENDSTONE_VERSION_MAJOR 0
+#define ENDSTONE_VERSION_MINOR 10
+
+// Tests build fixture plugins that claim another API version.
+#ifndef ENDSTONE_API_VERSION
+#define ENDSTONE_API_VERSION "0.10"
+#endif
