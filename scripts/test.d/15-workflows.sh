@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The GitHub workflows and the scripts of ours they run: each workflow file against GitHub's schema (with the
-# checker scripts/install-deps.sh installs), the fetch of the third-party copies against local repositories, and
-# the making of a release's text from CHANGELOG.md and the naming of its files. The jobs themselves run only on
-# GitHub's runners.
+# checker scripts/install-deps.sh installs), the fetch of the third-party copies against local repositories, the
+# making of a release's text from CHANGELOG.md and the naming of its files, and scripts/test.sh's choice of stages.
+# The jobs themselves run only on GitHub's runners.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 validator=scripts/action-validator/node_modules/.bin/action-validator
@@ -44,3 +44,4 @@ done
 bash tests/ci/fetch_third_party_test.sh
 bash tests/ci/changelog_section_test.sh
 bash tests/ci/release_files_test.sh
+bash tests/ci/test_stages_test.sh
