@@ -50,3 +50,4 @@ grep -qE '^ +cmakeVersion: "~3\.[0-9]+\.[0-9]+"$' .github/workflows/ci.yml || {
     echo "15-workflows: .github/workflows/ci.yml does not keep the Windows job's CMake below 4" >&2
     exit 1
 }
+bash tests/ci/publish_release_test.sh
