@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The libraries for real servers, one per framework API version, built by scripts/server-build.sh against the
 # framework's SDK from the local copies in TAVRIN_THIRD_PARTY (default: ../shared/third_party beside the
-# repository) and Debian 11's C library (the sysroot scripts/debian11-sysroot.sh makes), then checked: the sum, the
+# repository) and Debian 11's C library (the sysroot scripts/debian11-sysroot.sh makes; its fall-back tested first), then checked: the sum, the
 # one export, the C library's imports only, no glibc symbol newer than Debian 11's 2.31, the library opened with
 # every symbol bound by Debian 11's own loader and C library, and every dev host script played there by a dev host
 # built with the same toolchain on the same SDK; the dev host's surfaces of each SDK are what is kept of them.
@@ -13,6 +13,7 @@ set -euo pipefail
 started=${SECONDS}
 cd "$(dirname "$0")/../.."
 third_party=${TAVRIN_THIRD_PARTY:-../shared/third_party}
+bash tests/ci/debian11_sysroot_test.sh
 # The folder of the local copy that API $1's build takes for FetchContent name $2.
 copy() {
     echo "${third_party}/$(cmake -DAPI="$1" -P cmake/print_third_party.cmake | awk -v name="$2" '$1 == name { print $2 }')"
