@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The GitHub workflows and the scripts of ours they run: each workflow file against GitHub's schema (with the
-# checker scripts/install-deps.sh installs), the fetch of the third-party copies against local repositories, the
-# making of a release's text from CHANGELOG.md and the naming of its files, and scripts/test.sh's choice of stages.
-# The jobs themselves run only on GitHub's runners.
+# checker scripts/install-deps.sh installs), the fetch of the third-party copies against local repositories (and
+# into a contributor's clone, which has no local copies beside it), the making and publishing of a release from
+# CHANGELOG.md and the built files, and scripts/test.sh's choice of stages. The jobs themselves run only on
+# GitHub's runners.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 validator=scripts/action-validator/node_modules/.bin/action-validator

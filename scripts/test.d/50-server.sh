@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The libraries for real servers, one per framework API version, built by scripts/server-build.sh against the
-# framework's SDK from the local copies in TAVRIN_THIRD_PARTY (default: ../shared/third_party beside the
-# repository) and Debian 11's C library (the sysroot scripts/debian11-sysroot.sh makes; its fall-back tested first), then checked: the sum, the
-# one export, the C library's imports only, no glibc symbol newer than Debian 11's 2.31, the library opened with
-# every symbol bound by Debian 11's own loader and C library, and every dev host script played there by a dev host
-# built with the same toolchain on the same SDK; the dev host's surfaces of each SDK are what is kept of them.
+# framework's SDK from local copies (TAVRIN_THIRD_PARTY, else ../shared/third_party beside the repository, else
+# fetched at the pinned releases into build/third-party: scripts/third-party-folder.sh) and Debian 11's C library
+# (the sysroot scripts/debian11-sysroot.sh makes, its fall-back to Debian's archive tested first), then checked: the
+# sum, the one export, the C library's imports only, no glibc symbol newer than Debian 11's 2.31, the library opened
+# with every symbol bound by Debian 11's own loader and C library, and every dev host script played there by a dev
+# host built with the same toolchain on the same SDK; the dev host's surfaces of each SDK are what is kept of them.
 # Each API's host refuses the other's library,
 # and no stand-in header includes more than its real counterpart; a dev host built with libstdc++ (GCC, and Clang
 # under ASan) and a server's dev host each refuse the other's library by its C++ run-time, before running any of it;
@@ -12,17 +13,12 @@
 set -euo pipefail
 started=${SECONDS}
 cd "$(dirname "$0")/../.."
-third_party=${TAVRIN_THIRD_PARTY:-../shared/third_party}
+third_party=$(bash scripts/third-party-folder.sh build/third-party) || exit 1
 bash tests/ci/debian11_sysroot_test.sh
 # The folder of the local copy that API $1's build takes for FetchContent name $2.
 copy() {
     echo "${third_party}/$(cmake -DAPI="$1" -P cmake/print_third_party.cmake | awk -v name="$2" '$1 == name { print $2 }')"
 }
-if [ ! -d "$(copy 0.10 endstone)" ] || [ ! -d "$(copy 0.11 endstone)" ]; then
-    echo "50-server: the framework's SDK copies ($(copy 0.10 endstone), $(copy 0.11 endstone), ...) are not" \
-        "there; set TAVRIN_THIRD_PARTY to their folder" >&2
-    exit 1
-fi
 
 fail() {
     echo "50-server: $*" >&2

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# scripts/fetch-third-party.sh against local git repositories made from the local copies, one tag per pinned
-# release, named as on GitHub: it must lay out exactly the folder of copies that scripts/server-build.sh takes
-# (TAVRIN_THIRD_PARTY, default ../shared/third_party, which stage 50-server builds from), and a copy it cannot
-# fetch must fail it without leaving a half folder. Git may use no protocol but file://, so nothing is downloaded.
+# scripts/fetch-third-party.sh against local git repositories made from the local copies, each at the ref it is
+# pinned at, named as on GitHub: it must lay out exactly the folder of copies that scripts/server-build.sh takes
+# (the one scripts/third-party-folder.sh finds for stage 50-server), and a copy it cannot fetch must fail it without
+# leaving a half folder. Then a contributor's clone, with no ../shared beside it: the copies stage 50-server builds
+# from are fetched into its build tree and it says so; a second run takes them as they are; with no local copy and
+# no way to fetch them, the stage fails at once, naming both ways, and leaves no half copy. Git may use no protocol
+# but file://, so nothing is downloaded and GitHub is as out of reach as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-third_party=$(realpath "${TAVRIN_THIRD_PARTY:-../shared/third_party}")
+third_party=$(realpath "$(bash scripts/third-party-folder.sh)")
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
 export GIT_ALLOW_PROTOCOL=file
@@ -19,13 +22,19 @@ copies_list=$(cmake -P cmake/print_third_party.cmake)
 git_in() {
     git -c user.name=tavrin-test -c user.email=tavrin-test@invalid --git-dir="$1/.git" "${@:2}"
 }
-while read -r _ folder repository tag; do
+# A copy pinned by commit cannot have upstream's commit here: the local one stands in, "PINNED LOCAL" a line.
+commits_standing_in=
+while read -r _ folder repository ref; do
     repository_dir="${work}/repositories/${repository}.git"
     [ -d "${repository_dir}" ] || git init --quiet "${repository_dir}"
-    # The copy itself is the work tree: each tag records exactly its files.
+    # The copy itself is the work tree: each commit records exactly its files.
     git_in "${repository_dir}" --work-tree="${third_party}/${folder}" add --all .
     git_in "${repository_dir}" commit --quiet --allow-empty -m "${folder}"
-    git_in "${repository_dir}" tag "${tag}"
+    if [[ "${ref}" =~ ^[0-9a-f]{40}$ ]]; then
+        commits_standing_in+="${ref} $(git_in "${repository_dir}" rev-parse HEAD)"$'\n'
+    else
+        git_in "${repository_dir}" tag "${ref}"
+    fi
 done <<<"${copies_list}"
 export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories"
 
@@ -38,6 +47,51 @@ for folder in ${expected_folders}; do
         fail "${folder} as fetched differs from ${third_party}/${folder}"
 done
 echo "fetch_third_party_test: fetched exactly ${expected_folders//$'\n'/ }"
+
+# A contributor's clone of the files this work tree would commit, pinned, where a copy is pinned by commit, at the
+# local commit standing in for upstream's.
+clone="${work}/contributor/clone"
+mkdir -p "${clone}"
+git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
+    [ ! -e "${file}" ] || printf '%s\0' "${file}"
+done | tar --null -T - -cf - | tar -xf - -C "${clone}"
+while read -r pinned standing_in; do
+    [ -z "${pinned}" ] || sed -i "s/${pinned}/${standing_in}/" "${clone}/cmake/versions.cmake"
+done <<<"${commits_standing_in}"
+folder_in_clone() {
+    (cd "${clone}" && env -u TAVRIN_THIRD_PARTY "$@" bash scripts/third-party-folder.sh 2>"${work}/said")
+}
+found=$(folder_in_clone TAVRIN_THIRD_PARTY_BASE_URL="${TAVRIN_THIRD_PARTY_BASE_URL}") ||
+    fail "the copies were not fetched into the clone: $(cat "${work}/said")"
+[ "${found}" = build/third-party ] || fail "the clone's copies are said to be in ${found}"
+grep -qF "no local copies in ../shared/third_party; fetching them from ${TAVRIN_THIRD_PARTY_BASE_URL} into" \
+    "${work}/said" || fail "the fetch into the clone did not say where from: $(cat "${work}/said")"
+for folder in ${expected_folders}; do
+    diff -r "${clone}/build/third-party/${folder}" "${third_party}/${folder}" >/dev/null ||
+        fail "${folder} as fetched into the clone differs from ${third_party}/${folder}"
+done
+echo "fetch_third_party_test: the copies fetched into a contributor's clone's build/third-party"
+
+found=$(folder_in_clone TAVRIN_THIRD_PARTY_BASE_URL=file:///nowhere) ||
+    fail "the copies fetched before were not taken: $(cat "${work}/said")"
+[ "${found}" = build/third-party ] && grep -qF "the third-party copies in build/third-party" "${work}/said" ||
+    fail "a second run found ${found}: $(cat "${work}/said")"
+found=$(folder_in_clone TAVRIN_THIRD_PARTY="${third_party}") || fail "TAVRIN_THIRD_PARTY: $(cat "${work}/said")"
+[ "${found}" = "${third_party}" ] || fail "with TAVRIN_THIRD_PARTY set, the copies are said to be in ${found}"
+echo "fetch_third_party_test: copies fetched before, and those TAVRIN_THIRD_PARTY names, are taken as they are"
+
+rm -rf "${clone}/build"
+status=0
+said=$(cd "${clone}" && env -u TAVRIN_THIRD_PARTY -u TAVRIN_THIRD_PARTY_BASE_URL bash scripts/test.sh 50 2>&1) ||
+    status=$?
+[ "${status}" -ne 0 ] || fail "stage 50 passed with no copies and no way to fetch them"
+for way in "set TAVRIN_THIRD_PARTY to a folder of them" "reach https://github.com (or TAVRIN_THIRD_PARTY_BASE_URL)"; do
+    grep -qF "${way}" <<<"${said}" || fail "stage 50 with no copies did not say '${way}': ${said}"
+done
+left=$(find "${clone}/build/third-party" -mindepth 1 -maxdepth 1 2>/dev/null)
+[ -z "${left}" ] || fail "the failed fetch left ${left}"
+[ ! -e "${clone}/build/sysroot-debian11" ] || fail "stage 50 went on past the missing copies"
+echo "fetch_third_party_test: with no copy and no way to fetch one, stage 50 fails at once, naming both ways"
 
 # A tag that is not there: the fetch fails, naming it, and leaves neither the copy nor a half of it.
 read -r _ missing_folder missing_repository missing_tag <<<"$(grep '^fmt ' <<<"${copies_list}")"
