@@ -51,10 +51,7 @@ echo "fetch_third_party_test: fetched exactly ${expected_folders//$'\n'/ }"
 # A contributor's clone of the files this work tree would commit, pinned, where a copy is pinned by commit, at the
 # local commit standing in for upstream's.
 clone="${work}/contributor/clone"
-mkdir -p "${clone}"
-git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
-    [ ! -e "${file}" ] || printf '%s\0' "${file}"
-done | tar --null -T - -cf - | tar -xf - -C "${clone}"
+bash tests/ci/copy_work_tree.sh "${clone}"
 while read -r pinned standing_in; do
     [ -z "${pinned}" ] || sed -i "s/${pinned}/${standing_in}/" "${clone}/cmake/versions.cmake"
 done <<<"${commits_standing_in}"
