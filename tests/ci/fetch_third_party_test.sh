@@ -37,8 +37,15 @@ while read -r _ folder repository ref; do
     fi
 done <<<"${copies_list}"
 export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories"
+# Every fetch runs in a contributor's clone, with no ../shared beside it, of the files this work tree would
+# commit; where a copy is pinned by commit, the clone pins the local commit standing in for upstream's.
+clone="${work}/contributor/clone"
+bash tests/ci/copy_work_tree.sh "${clone}"
+while read -r pinned standing_in; do
+    [ -z "${pinned}" ] || sed -i "s/${pinned}/${standing_in}/" "${clone}/cmake/versions.cmake"
+done <<<"${commits_standing_in}"
 
-bash scripts/fetch-third-party.sh "${work}/fetched" >/dev/null
+bash "${clone}/scripts/fetch-third-party.sh" "${work}/fetched" >/dev/null
 expected_folders=$(awk '{ print $2 }' <<<"${copies_list}" | sort)
 [ "$(ls -A "${work}/fetched" | sort)" = "${expected_folders}" ] ||
     fail "fetched $(ls -A "${work}/fetched" | tr '\n' ' '), expected ${expected_folders//$'\n'/ }"
@@ -48,13 +55,6 @@ for folder in ${expected_folders}; do
 done
 echo "fetch_third_party_test: fetched exactly ${expected_folders//$'\n'/ }"
 
-# A contributor's clone of the files this work tree would commit, pinned, where a copy is pinned by commit, at the
-# local commit standing in for upstream's.
-clone="${work}/contributor/clone"
-bash tests/ci/copy_work_tree.sh "${clone}"
-while read -r pinned standing_in; do
-    [ -z "${pinned}" ] || sed -i "s/${pinned}/${standing_in}/" "${clone}/cmake/versions.cmake"
-done <<<"${commits_standing_in}"
 folder_in_clone() {
     (cd "${clone}" && env -u TAVRIN_THIRD_PARTY "$@" bash scripts/third-party-folder.sh 2>"${work}/said")
 }
@@ -94,7 +94,7 @@ echo "fetch_third_party_test: with no copy and no way to fetch one, stage 50 fai
 read -r _ missing_folder missing_repository missing_tag <<<"$(grep '^fmt ' <<<"${copies_list}")"
 git_in "${work}/repositories/${missing_repository}.git" tag --delete "${missing_tag}" >/dev/null
 status=0
-said=$(bash scripts/fetch-third-party.sh "${work}/without-tag" 2>&1) || status=$?
+said=$(bash "${clone}/scripts/fetch-third-party.sh" "${work}/without-tag" 2>&1) || status=$?
 [ "${status}" -ne 0 ] || fail "the fetch passed without the tag ${missing_tag} of ${missing_repository}"
 grep -qF "cannot fetch ${missing_repository} at ${missing_tag}" <<<"${said}" ||
     fail "the fetch without ${missing_tag} said: ${said}"
