@@ -46,9 +46,10 @@ if [ $# -gt 0 ]; then
         chosen+="${match}"$'\n'
     done
 fi
-while read -r name command; do
+# The list is read from its own descriptor: a stage reading its standard input must not take the stages after it.
+while read -r name command <&3; do
     [ -n "${name}" ] || continue
     echo "==> ${name}: ${command}"
     ${command}
-done <<<"${chosen}"
+done 3<<<"${chosen}"
 echo "==> passed: $(awk 'NF { printf "%s%s", sep, $1; sep = " " }' <<<"${chosen}")"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/test.sh in a tree of stand-in stages that only say they ran: the stages named by number, name or word run
-# in the order named, none named runs every one in number order, --list shows them all with what runs each, and a stage that is not
-# there, or a failing stage, stops it with a status of its own.
+# in the order named, none named runs every one in number order, and a stage reading its input takes none after it;
+# --list shows them all with what runs each; a stage that is not there, or a failing stage, stops it with a status
+# of its own.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
@@ -14,11 +15,13 @@ fail() {
 
 mkdir -p "${work}/scripts/test.d"
 cp scripts/test.sh "${work}/scripts/"
-for stage in 10-format 50-server 80-bench-smoke; do
+for stage in 10-format 80-bench-smoke; do
     echo 'echo "ran $(basename "$0" .sh)"' >"${work}/scripts/test.d/${stage}.sh"
 done
 echo 'echo "ran suite $1"' >"${work}/scripts/test.d/compiler-suite.sh"
 echo 'echo "ran 99-broken"; exit 3' >"${work}/scripts/test.d/99-broken.sh"
+# A stage that reads all its standard input, as a test fed from the terminal may.
+echo 'cat >/dev/null; echo "ran 50-server"' >"${work}/scripts/test.d/50-server.sh"
 ran() {
     bash "${work}/scripts/test.sh" "$@" | sed -n 's/^ran //p' | paste -sd' '
 }
