@@ -6,7 +6,6 @@
 # of the system's own configuration.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-real_mirror=${TAVRIN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 archive=build/debian11-archive
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
@@ -16,13 +15,18 @@ fail() {
     exit 1
 }
 
-# The real files, laid out as on the mirror, and the index under the by-hash name the Release offers it by.
+# The real files, laid out as on the mirror, and the index under the by-hash name the Release offers it by; from
+# Debian's mirror, or its archive once the mirror has no Debian 11.
 download() {
     mkdir -p "$(dirname "${archive}.partial/$1")"
     curl -fsS --retry 3 -o "${archive}.partial/$1" "${real_mirror}/$1" || fail "cannot download ${real_mirror}/$1"
 }
 if [ ! -f "${archive}/.complete" ]; then
     rm -rf "${archive}.partial"
+    for real_mirror in "${TAVRIN_DEBIAN_MIRROR:-http://deb.debian.org/debian}" \
+        "${TAVRIN_DEBIAN_ARCHIVE:-http://archive.debian.org/debian}"; do
+        if curl -fsS -o /dev/null "${real_mirror}/dists/bullseye/InRelease" 2>/dev/null; then break; fi
+    done
     index=dists/bullseye/main/binary-amd64/Packages.xz
     for file in dists/bullseye/Release dists/bullseye/Release.gpg dists/bullseye/InRelease "${index}"; do
         download "${file}"
