@@ -32,6 +32,8 @@ command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null || {
 work="$(realpath -m "${sysroot}").partial"
 rm -rf "${work}"
 trap 'rm -rf "${work}"' EXIT
+# Stopped, it ends once the command at hand has, so that nothing is still writing there when it is removed.
+trap 'exit 1' HUP INT TERM
 # Every place apt reads its configuration from is an empty folder here: APT_CONFIG is read before the system's
 # apt.conf and apt.conf.d, and moves them too.
 mkdir -p "${work}"/apt/etc/{apt.conf.d,preferences.d,sources.list.d,trusted.gpg.d} "${work}/apt/lists/partial" "${work}/apt/archives/partial" "${work}/root"

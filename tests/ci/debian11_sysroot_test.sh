@@ -2,8 +2,8 @@
 # scripts/debian11-sysroot.sh once Debian's mirror has no Debian 11: the sysroot is made from the archive, here a
 # local one holding the real mirror's signed Release, InRelease and Packages and the four packages (downloaded once
 # into build/debian11-archive), so apt checks Debian's signature as it would on archive.debian.org. An archive that
-# fails partway, and no mirror with Debian 11 at all, leave neither a sysroot nor half of one; and apt opens nothing
-# of the system's own configuration.
+# fails partway, no mirror with Debian 11 at all, and a run stopped while it unpacks leave neither a sysroot nor
+# half of one; and apt opens nothing of the system's own configuration.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 archive=build/debian11-archive
@@ -84,3 +84,22 @@ said=$(make_sysroot "file://${work}/mirror-without-debian11") || status=$?
     fail "no mirror with Debian 11 gave status ${status}: ${said}"
 expect_nothing_left "no mirror with Debian 11"
 echo "debian11_sysroot_test: a failed download and no Debian 11 anywhere each fail, leaving no sysroot"
+
+# Stopped while it unpacks, it leaves nothing either. A run that ends before the signal comes is tried again.
+for _ in 1 2 3 4 5; do
+    TAVRIN_DEBIAN_MIRROR="file://$(realpath "${archive}")" bash scripts/debian11-sysroot.sh "${work}/sysroot" \
+        >/dev/null 2>&1 &
+    run=$!
+    for _ in $(seq 500); do
+        [ ! -d "${work}/sysroot.partial/root/usr" ] || break
+        sleep 0.01
+    done
+    stopped=0
+    kill -TERM "${run}" 2>/dev/null && stopped=1
+    wait "${run}" || true
+    [ "${stopped}" -eq 0 ] || break
+    rm -rf "${work}/sysroot"
+done
+[ "${stopped}" -eq 1 ] || fail "the sysroot was made each time before it could be stopped"
+expect_nothing_left "a run stopped while it unpacks"
+echo "debian11_sysroot_test: a run stopped while it unpacks leaves no sysroot and no half of one"
