@@ -19,31 +19,12 @@ fail() {
 }
 
 copies_list=$(cmake -P cmake/print_third_party.cmake)
-git_in() {
-    git -c user.name=tavrin-test -c user.email=tavrin-test@invalid --git-dir="$1/.git" "${@:2}"
-}
-# A copy pinned by commit cannot have upstream's commit here: the local one stands in, "PINNED LOCAL" a line.
-commits_standing_in=
-while read -r _ folder repository ref; do
-    repository_dir="${work}/repositories/${repository}.git"
-    [ -d "${repository_dir}" ] || git init --quiet "${repository_dir}"
-    # The copy itself is the work tree: each commit records exactly its files.
-    git_in "${repository_dir}" --work-tree="${third_party}/${folder}" add --all .
-    git_in "${repository_dir}" commit --quiet --allow-empty -m "${folder}"
-    if [[ "${ref}" =~ ^[0-9a-f]{40}$ ]]; then
-        commits_standing_in+="${ref} $(git_in "${repository_dir}" rev-parse HEAD)"$'\n'
-    else
-        git_in "${repository_dir}" tag "${ref}"
-    fi
-done <<<"${copies_list}"
-export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories"
 # Every fetch runs in a contributor's clone, with no ../shared beside it, of the files this work tree would
-# commit; where a copy is pinned by commit, the clone pins the local commit standing in for upstream's.
+# commit, from local repositories standing in for GitHub.
 clone="${work}/contributor/clone"
-bash tests/ci/copy_work_tree.sh "${clone}"
-while read -r pinned standing_in; do
-    [ -z "${pinned}" ] || sed -i "s/${pinned}/${standing_in}/" "${clone}/cmake/versions.cmake"
-done <<<"${commits_standing_in}"
+bash tests/ci/work_tree_repository.sh "${clone}"
+bash tests/ci/third_party_repositories.sh "${third_party}" "${work}/repositories" "${clone}"
+export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories"
 
 bash "${clone}/scripts/fetch-third-party.sh" "${work}/fetched" >/dev/null
 expected_folders=$(awk '{ print $2 }' <<<"${copies_list}" | sort)
@@ -92,7 +73,7 @@ echo "fetch_third_party_test: with no copy and no way to fetch one, stage 50 fai
 
 # A tag that is not there: the fetch fails, naming it, and leaves neither the copy nor a half of it.
 read -r _ missing_folder missing_repository missing_tag <<<"$(grep '^fmt ' <<<"${copies_list}")"
-git_in "${work}/repositories/${missing_repository}.git" tag --delete "${missing_tag}" >/dev/null
+git --git-dir="${work}/repositories/${missing_repository}.git/.git" tag --delete "${missing_tag}" >/dev/null
 status=0
 said=$(bash "${clone}/scripts/fetch-third-party.sh" "${work}/without-tag" 2>&1) || status=$?
 [ "${status}" -ne 0 ] || fail "the fetch passed without the tag ${missing_tag} of ${missing_repository}"

@@ -13,14 +13,7 @@ fail() {
     exit 1
 }
 
-git_quiet() {
-    git -c user.name=tavrin-test -c user.email=tavrin-test@invalid "$@" >/dev/null
-}
-
-bash tests/ci/copy_work_tree.sh "${work}/committed"
-git_quiet -C "${work}/committed" init --quiet
-git_quiet -C "${work}/committed" add --all .
-git_quiet -C "${work}/committed" commit --quiet -m checkout
+bash tests/ci/work_tree_repository.sh "${work}/committed"
 git -c core.autocrlf=true clone --quiet "${work}/committed" "${work}/checkout"
 checkout="${work}/checkout"
 
