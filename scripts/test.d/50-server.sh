@@ -1,29 +1,27 @@
 #!/usr/bin/env bash
 # The libraries for real servers, one per framework API version (the next API's, 0.12, from the development
-# branch at its pinned commit), built by scripts/server-build.sh against the framework's SDK from the local copies
-# in TAVRIN_THIRD_PARTY (default: ../shared/third_party beside the repository) and Debian 11's C library (the
-# sysroot scripts/debian11-sysroot.sh makes), then checked: the sum, the one export, the C library's imports only,
-# no glibc symbol newer than Debian 11's 2.31, the library opened with every symbol bound by Debian 11's own loader
-# and C library, and every dev host script played there by a dev host built with the same toolchain on the same
-# SDK; the dev host's surfaces of each SDK are what is kept of them, and its senders say what they are as the
-# framework's do; from 0.12 a plugin asking a sender as<Player>() meets what it would on a Linux server. Each API's
-# host refuses the others' libraries, every plugin source compiles against each SDK and the stand-in, and no
-# stand-in header includes more than its real counterpart; a dev host built with libstdc++ (GCC, and Clang under
-# ASan) and a server's dev host each refuse the other's library by its C++ run-time, before running any of it; a
-# server's dev host names the forms a plugin leaves open and refuses every hostile library file by a message.
+# branch at its pinned commit), built by scripts/server-build.sh against the framework's SDK from local copies
+# (TAVRIN_THIRD_PARTY, else ../shared/third_party beside the repository, else fetched at the pinned releases into
+# build/third-party: scripts/third-party-folder.sh) and Debian 11's C library (the sysroot
+# scripts/debian11-sysroot.sh makes, its fall-back to Debian's archive tested first), then checked: the sum, the one
+# export, the C library's imports only, no glibc symbol newer than Debian 11's 2.31, the library opened with every
+# symbol bound by Debian 11's own loader and C library, and every dev host script played there by a dev host built
+# with the same toolchain on the same SDK; the dev host's surfaces of each SDK are what is kept of them, and its
+# senders say what they are as the framework's do; from 0.12 a plugin asking a sender as<Player>() meets what it
+# would on a Linux server. Each API's host refuses the others' libraries, every plugin source compiles against each
+# SDK and the stand-in, and no stand-in header includes more than its real counterpart; a dev host built with
+# libstdc++ (GCC, and Clang under ASan) and a server's dev host each refuse the other's library by its C++ run-time,
+# before running any of it; a server's dev host names the forms a plugin leaves open and refuses every hostile
+# library file by a message.
 set -euo pipefail
 started=${SECONDS}
 cd "$(dirname "$0")/../.."
-third_party=${TAVRIN_THIRD_PARTY:-../shared/third_party}
+third_party=$(bash scripts/third-party-folder.sh build/third-party) || exit 1
+bash tests/ci/debian11_sysroot_test.sh
 # The folder of the local copy that API $1's build takes for FetchContent name $2.
 copy() {
     echo "${third_party}/$(cmake -DAPI="$1" -P cmake/print_third_party.cmake | awk -v name="$2" '$1 == name { print $2 }')"
 }
-if [ ! -d "$(copy 0.10 endstone)" ] || [ ! -d "$(copy 0.11 endstone)" ] || [ ! -d "$(copy 0.12 endstone)" ]; then
-    echo "50-server: the framework's SDK copies ($(copy 0.10 endstone), $(copy 0.11 endstone), ...) are not" \
-        "there; set TAVRIN_THIRD_PARTY to their folder" >&2
-    exit 1
-fi
 # One server build for each API, the next one's included.
 apis=(0.10 0.11 0.12)
 

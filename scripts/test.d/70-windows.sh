@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build: cross-built with mingw-w64, its artefacts checked, the dev host run under wine with the
-# DLL on every dev host script and compared with the Linux dev host and library.
+# DLL on every dev host script and compared with the Linux dev host and library; then a core.autocrlf=true checkout,
+# which must keep LF and pass the Windows job's check under GNU bash.
 set -euo pipefail
 started=${SECONDS}
 objdump=x86_64-w64-mingw32-objdump
@@ -130,5 +131,8 @@ cp "${dll}" "${left}"
 run_windows --script - </dev/null >/dev/null || fail "devhost.exe did not run with a copy left in ${temp}"
 [ ! -e "${left}" ] || fail "the copy a killed dev host left is still in ${temp}"
 echo "70-windows: a copy left by a killed dev host is removed at the next load"
+
+# A checkout as Git for Windows makes it keeps LF, and what the Windows job runs in Git Bash runs from it.
+bash tests/ci/windows_checkout_test.sh
 
 echo "70-windows: passed in $((SECONDS - started)) s"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# scripts/fetch-third-party.sh against local git repositories made from the local copies, one tag per pinned
-# release and one commit per pinned commit, named as on GitHub: it must lay out exactly the folder of copies that
-# scripts/server-build.sh takes (TAVRIN_THIRD_PARTY, default ../shared/third_party, which stage 50-server builds
-# from), and a copy it cannot fetch must fail it without leaving a half folder. A local commit cannot have the id
-# pinned, so the script runs from a copy of the files it reads, each commit pin bumped to the local commit by
-# changing its one line. Git may use no protocol but file://, so nothing is downloaded.
+# scripts/fetch-third-party.sh against local git repositories made from the local copies, each at the ref it is
+# pinned at (a tag, or a commit that is no branch's tip, the clone's pin bumped to it by one line), named as on GitHub: it must lay out exactly the folder of copies that scripts/server-build.sh takes
+# (the one scripts/third-party-folder.sh finds for stage 50-server), and a copy it cannot fetch must fail it without
+# leaving a half folder. Then a contributor's clone, with no ../shared beside it: the copies stage 50-server builds
+# from are fetched into its build tree and it says so; a second run takes them as they are; with no local copy and
+# no way to fetch them, the stage fails at once, naming both ways, and leaves no half copy. Git may use no protocol
+# but file://, so nothing is downloaded and GitHub is as out of reach as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-third_party=$(realpath "${TAVRIN_THIRD_PARTY:-../shared/third_party}")
+third_party=$(realpath "$(bash scripts/third-party-folder.sh)")
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
 export GIT_ALLOW_PROTOCOL=file
@@ -18,50 +19,76 @@ fail() {
 }
 
 copies_list=$(cmake -P cmake/print_third_party.cmake)
-git_in() {
-    git -c user.name=tavrin-test -c user.email=tavrin-test@invalid --git-dir="$1/.git" "${@:2}"
-}
-tree="${work}/tree"
-mkdir -p "${tree}/cmake" "${tree}/scripts"
-cp cmake/versions.cmake cmake/print_third_party.cmake "${tree}/cmake/"
-cp scripts/fetch-third-party.sh "${tree}/scripts/"
-while read -r _ folder repository ref; do
-    repository_dir="${work}/repositories/${repository}.git"
-    [ -d "${repository_dir}" ] || git init --quiet "${repository_dir}"
-    # The copy itself is the work tree: each tag or commit records exactly its files.
-    git_in "${repository_dir}" --work-tree="${third_party}/${folder}" add --all .
-    git_in "${repository_dir}" commit --quiet --allow-empty -m "${folder}"
-    if [[ "${ref}" =~ ^[0-9a-f]{40}$ ]]; then
-        sed -i "s/${ref}/$(git_in "${repository_dir}" rev-parse HEAD)/" "${tree}/cmake/versions.cmake"
-    else
-        git_in "${repository_dir}" tag "${ref}"
-    fi
-done <<<"${copies_list}"
+# Every fetch runs in a contributor's clone, with no ../shared beside it, of the files this work tree would
+# commit, from local repositories standing in for GitHub.
+clone="${work}/contributor/clone"
+bash tests/ci/work_tree_repository.sh "${clone}"
+bash tests/ci/third_party_repositories.sh "${third_party}" "${work}/repositories" "${clone}"
+export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories"
 # A pinned commit is no branch's tip, as on GitHub once the branch moves on.
 for repository_dir in "${work}"/repositories/*/*.git; do
-    git_in "${repository_dir}" commit --quiet --allow-empty -m later
+    git -c user.name=tavrin-test -c user.email=tavrin-test@invalid --git-dir="${repository_dir}/.git" \
+        commit --quiet --allow-empty -m later
 done
-[ "$(diff cmake/versions.cmake "${tree}/cmake/versions.cmake" | grep -c '^>')" -eq \
+[ "$(diff cmake/versions.cmake "${clone}/cmake/versions.cmake" | grep -c '^>')" -eq \
     "$(grep -cE ' [0-9a-f]{40}$' <<<"${copies_list}")" ] || fail "a commit pin is not bumped by changing one line"
-export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories"
 
-# The folders, in the order listed, and the copy each stands for.
-fetched_list=$(cmake -P "${tree}/cmake/print_third_party.cmake")
-bash "${tree}/scripts/fetch-third-party.sh" "${work}/fetched" >/dev/null
-expected_folders=$(awk '{ print $2 }' <<<"${fetched_list}" | sort)
+# The clone's folders, in the order listed, each with the local copy it stands for.
+clone_list=$(cd "${clone}" && cmake -P cmake/print_third_party.cmake)
+folder_pairs=$(paste -d ' ' <(awk '{ print $2 }' <<<"${clone_list}") <(awk '{ print $2 }' <<<"${copies_list}"))
+# Each folder under $1 must hold exactly the files of the local copy it stands for.
+same_as_copies() {
+    local fetched_folder copy_folder
+    while read -r fetched_folder copy_folder; do
+        diff -r "$1/${fetched_folder}" "${third_party}/${copy_folder}" >/dev/null ||
+            fail "${fetched_folder} as fetched into $1 differs from ${third_party}/${copy_folder}"
+    done <<<"${folder_pairs}"
+}
+
+bash "${clone}/scripts/fetch-third-party.sh" "${work}/fetched" >/dev/null
+expected_folders=$(awk '{ print $2 }' <<<"${clone_list}" | sort)
 [ "$(ls -A "${work}/fetched" | sort)" = "${expected_folders}" ] ||
     fail "fetched $(ls -A "${work}/fetched" | tr '\n' ' '), expected ${expected_folders//$'\n'/ }"
-while read -r fetched_folder copy_folder; do
-    diff -r "${work}/fetched/${fetched_folder}" "${third_party}/${copy_folder}" >/dev/null ||
-        fail "${fetched_folder} as fetched differs from ${third_party}/${copy_folder}"
-done < <(paste -d ' ' <(awk '{ print $2 }' <<<"${fetched_list}") <(awk '{ print $2 }' <<<"${copies_list}"))
+same_as_copies "${work}/fetched"
 echo "fetch_third_party_test: fetched exactly ${expected_folders//$'\n'/ }"
+
+folder_in_clone() {
+    (cd "${clone}" && env -u TAVRIN_THIRD_PARTY "$@" bash scripts/third-party-folder.sh 2>"${work}/said")
+}
+found=$(folder_in_clone TAVRIN_THIRD_PARTY_BASE_URL="${TAVRIN_THIRD_PARTY_BASE_URL}") ||
+    fail "the copies were not fetched into the clone: $(cat "${work}/said")"
+[ "${found}" = build/third-party ] || fail "the clone's copies are said to be in ${found}"
+grep -qF "no local copies in ../shared/third_party; fetching them from ${TAVRIN_THIRD_PARTY_BASE_URL} into" \
+    "${work}/said" || fail "the fetch into the clone did not say where from: $(cat "${work}/said")"
+same_as_copies "${clone}/build/third-party"
+echo "fetch_third_party_test: the copies fetched into a contributor's clone's build/third-party"
+
+found=$(folder_in_clone TAVRIN_THIRD_PARTY_BASE_URL=file:///nowhere) ||
+    fail "the copies fetched before were not taken: $(cat "${work}/said")"
+[ "${found}" = build/third-party ] && grep -qF "the third-party copies in build/third-party" "${work}/said" ||
+    fail "a second run found ${found}: $(cat "${work}/said")"
+found=$(folder_in_clone TAVRIN_THIRD_PARTY="${work}/fetched") || fail "TAVRIN_THIRD_PARTY: $(cat "${work}/said")"
+[ "${found}" = "${work}/fetched" ] || fail "with TAVRIN_THIRD_PARTY set, the copies are said to be in ${found}"
+echo "fetch_third_party_test: copies fetched before, and those TAVRIN_THIRD_PARTY names, are taken as they are"
+
+rm -rf "${clone}/build"
+status=0
+said=$(cd "${clone}" && env -u TAVRIN_THIRD_PARTY -u TAVRIN_THIRD_PARTY_BASE_URL bash scripts/test.sh 50 2>&1) ||
+    status=$?
+[ "${status}" -ne 0 ] || fail "stage 50 passed with no copies and no way to fetch them"
+for way in "set TAVRIN_THIRD_PARTY to a folder of them" "reach https://github.com (or TAVRIN_THIRD_PARTY_BASE_URL)"; do
+    grep -qF "${way}" <<<"${said}" || fail "stage 50 with no copies did not say '${way}': ${said}"
+done
+left=$(find "${clone}/build/third-party" -mindepth 1 -maxdepth 1 2>/dev/null)
+[ -z "${left}" ] || fail "the failed fetch left ${left}"
+[ ! -e "${clone}/build/sysroot-debian11" ] || fail "stage 50 went on past the missing copies"
+echo "fetch_third_party_test: with no copy and no way to fetch one, stage 50 fails at once, naming both ways"
 
 # The fetch into DESTINATION must fail, naming REPOSITORY and REF (WHAT it is), and leave neither the copy FOLDER
 # nor a half of it.
 expect_failed_fetch() {
     local destination=$1 what=$2 repository=$3 ref=$4 folder=$5 status=0 said
-    said=$(bash "${tree}/scripts/fetch-third-party.sh" "${destination}" 2>&1) || status=$?
+    said=$(bash "${clone}/scripts/fetch-third-party.sh" "${destination}" 2>&1) || status=$?
     [ "${status}" -ne 0 ] || fail "the fetch passed without the ${what} ${ref} of ${repository}"
     grep -qF "cannot fetch ${repository} at ${ref}" <<<"${said}" || fail "the fetch without ${ref} said: ${said}"
     [ -z "$(find "${destination}" -maxdepth 1 -name "*${folder}*")" ] ||
@@ -70,14 +97,14 @@ expect_failed_fetch() {
 }
 
 # A tag that is not there.
-read -r _ missing_folder missing_repository missing_tag <<<"$(grep '^fmt ' <<<"${copies_list}")"
-git_in "${work}/repositories/${missing_repository}.git" tag --delete "${missing_tag}" >/dev/null
+read -r _ missing_folder missing_repository missing_tag <<<"$(grep '^fmt ' <<<"${clone_list}")"
+git --git-dir="${work}/repositories/${missing_repository}.git/.git" tag --delete "${missing_tag}" >/dev/null
 expect_failed_fetch "${work}/without-tag" tag "${missing_repository}" "${missing_tag}" "${missing_folder}"
 
 # A commit that is not there, the tag back in its place.
-git_in "${work}/repositories/${missing_repository}.git" tag "${missing_tag}"
-read -r _ _ commit_repository pinned_commit <<<"$(grep -E ' [0-9a-f]{40}$' <<<"${fetched_list}" | head -n 1)"
+git --git-dir="${work}/repositories/${missing_repository}.git/.git" tag "${missing_tag}"
+read -r _ _ commit_repository pinned_commit <<<"$(grep -E ' [0-9a-f]{40}$' <<<"${clone_list}" | head -n 1)"
 absent_commit=$(printf '%040d' 0)
-sed -i "s/${pinned_commit}/${absent_commit}/" "${tree}/cmake/versions.cmake"
-read -r _ absent_folder _ <<<"$(grep -F " ${absent_commit}" <(cmake -P "${tree}/cmake/print_third_party.cmake"))"
+sed -i "s/${pinned_commit}/${absent_commit}/" "${clone}/cmake/versions.cmake"
+read -r _ absent_folder _ <<<"$(grep -F " ${absent_commit}" <(cd "${clone}" && cmake -P cmake/print_third_party.cmake))"
 expect_failed_fetch "${work}/without-commit" commit "${commit_repository}" "${absent_commit}" "${absent_folder}"
