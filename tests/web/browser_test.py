@@ -384,6 +384,7 @@ class ButtonFormsTest(PageTest):
         texts = self.browser.find_elements(By.CSS_SELECTOR, ".mc-form-body .mc-label, .mc-form-body .mc-header")
         self.assertEqual([self.drawn(text) for text in texts], ["Which way?", "Ways", "or"])
         self.assertIsNone(self.find(".mc-form-submit"), "an action form has no submit button")
+        self.assertFalse(self.find("#answer-note").is_displayed(), "an action form has no answer to submit")
         self.screenshot("web-action-form.png")
         self.find('.mc-form-button[data-button="1"]').click()
         self.wait_for(lambda: self.find("#no-form").is_displayed(), "the action form gone")

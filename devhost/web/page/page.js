@@ -168,6 +168,8 @@ function show(state) {
     byId("no-form").hidden = Boolean(player?.form);
     page.form.show(page.selected, player?.form ?? null);
     byId("answer-text").textContent = player?.form?.answer ?? "";
+    // A form of buttons is answered by a click, not submitted.
+    byId("answer-note").hidden = Boolean(player?.form) && player.form.type !== "modal";
     showLines(byId("chat"), player?.chat ?? [], chatLine);
     showLines(byId("log"), state.log, logLine);
     showWorld(state.world, state.lastAnswer);
