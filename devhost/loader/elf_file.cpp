@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "loader/file_number.h"
+
 namespace devhost {
 
 namespace {
@@ -231,19 +233,12 @@ std::string ElfFile::machineName(std::uint16_t machine)
 
 std::optional<std::uint64_t> ElfFile::number(std::uint64_t offset, std::size_t width) const
 {
-    if (!within(offset, width)) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (std::size_t byte = width; byte-- > 0;) {
-        value = (value << 8) | static_cast<unsigned char>(bytes_[offset + byte]);
-    }
-    return value;
+    return fileNumber(bytes_, offset, width);
 }
 
 bool ElfFile::within(std::uint64_t offset, std::uint64_t width) const
 {
-    return offset <= bytes_.size() && width <= bytes_.size() - offset;
+    return withinFile(bytes_.size(), offset, width);
 }
 
 std::optional<std::uint64_t> ElfFile::fileOffset(std::uint64_t address) const

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "loader/file_number.h"
+
 namespace devhost {
 
 namespace {
@@ -88,14 +90,7 @@ std::optional<std::vector<std::string>> PeFile::importedLibraries() const
 
 std::optional<std::uint64_t> PeFile::number(std::uint64_t offset, std::size_t width) const
 {
-    if (offset > bytes_.size() || width > bytes_.size() - offset) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (std::size_t byte = width; byte-- > 0;) {
-        value = (value << 8) | static_cast<unsigned char>(bytes_[offset + byte]);
-    }
-    return value;
+    return fileNumber(bytes_, offset, width);
 }
 
 std::optional<std::uint64_t> PeFile::fileOffset(std::uint64_t sections, std::uint64_t count,
