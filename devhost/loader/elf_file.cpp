@@ -44,14 +44,6 @@ constexpr std::size_t kNeedNext = 12;
 constexpr std::size_t kEntryName = 8;
 constexpr std::size_t kEntryNext = 12;
 
-/// A program header's fields.
-struct Segment {
-    std::uint64_t type;
-    std::uint64_t offset;
-    std::uint64_t address;
-    std::uint64_t fileSize;
-};
-
 std::string span(std::uint64_t offset, std::uint64_t size)
 {
     return "(" + std::to_string(size) + " bytes from byte " + std::to_string(offset) + ")";
@@ -110,17 +102,10 @@ std::optional<std::string> ElfFile::partPastEnd() const
 
 ElfFile::DynamicNeeds ElfFile::dynamicNeeds() const
 {
-    const auto programs = *number(kProgramTableOffset, 8);
-    const auto programSize = *number(kProgramEntrySize, 2);
-    std::optional<Segment> dynamic;
-    for (std::uint64_t index = 0; index < *number(kProgramCount, 2) && !dynamic; ++index) {
-        const auto entry = programs + index * programSize;
-        if (*number(entry + kSegmentType, 4) == kDynamicSegment) {
-            dynamic =
-                Segment{kDynamicSegment, *number(entry + kSegmentOffset, 8), 0, *number(entry + kSegmentFileSize, 8)};
-        }
-    }
-    if (!dynamic) {
+    const auto segments = programHeaders();
+    const auto dynamic = std::find_if(segments.begin(), segments.end(),
+                                      [](const Segment &segment) { return segment.type == kDynamicSegment; });
+    if (dynamic == segments.end()) {
         throw std::invalid_argument("it has no dynamic section, without which the system's loader opens no library");
     }
     std::map<std::uint64_t, std::uint64_t> values;
@@ -241,14 +226,22 @@ bool ElfFile::within(std::uint64_t offset, std::uint64_t width) const
     return withinFile(bytes_.size(), offset, width);
 }
 
-std::optional<std::uint64_t> ElfFile::fileOffset(std::uint64_t address) const
+std::vector<ElfFile::Segment> ElfFile::programHeaders() const
 {
     const auto programs = *number(kProgramTableOffset, 8);
     const auto programSize = *number(kProgramEntrySize, 2);
+    std::vector<Segment> segments;
     for (std::uint64_t index = 0; index < *number(kProgramCount, 2); ++index) {
         const auto entry = programs + index * programSize;
-        const Segment segment{*number(entry + kSegmentType, 4), *number(entry + kSegmentOffset, 8),
-                              *number(entry + kSegmentAddress, 8), *number(entry + kSegmentFileSize, 8)};
+        segments.push_back({*number(entry + kSegmentType, 4), *number(entry + kSegmentOffset, 8),
+                            *number(entry + kSegmentAddress, 8), *number(entry + kSegmentFileSize, 8)});
+    }
+    return segments;
+}
+
+std::optional<std::uint64_t> ElfFile::fileOffset(std::uint64_t address) const
+{
+    for (const auto &segment : programHeaders()) {
         if (segment.type == kLoadSegment && address >= segment.address &&
             address - segment.address < segment.fileSize) {
             return segment.offset + (address - segment.address);

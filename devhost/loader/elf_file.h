@@ -57,6 +57,15 @@ private:
     [[nodiscard]] std::optional<std::uint64_t> number(std::uint64_t offset, std::size_t width) const;
     /// Whether width bytes from offset lie within the file, without overflow.
     [[nodiscard]] bool within(std::uint64_t offset, std::uint64_t width) const;
+    /// A program header's fields.
+    struct Segment {
+        std::uint64_t type;
+        std::uint64_t offset;
+        std::uint64_t address;
+        std::uint64_t fileSize;
+    };
+    /// Every program header, for a file whose parts all lie within it (partPastEnd).
+    [[nodiscard]] std::vector<Segment> programHeaders() const;
     /// The file offset of a virtual address, through the PT_LOAD segment that holds it, or nothing.
     [[nodiscard]] std::optional<std::uint64_t> fileOffset(std::uint64_t address) const;
     /// The text of a string table (from offset `table`, `size` bytes) at `at`, ended by its NUL within the table.
