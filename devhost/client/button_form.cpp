@@ -13,7 +13,7 @@ namespace {
 ButtonForm laidOut(const endstone::ActionForm &form)
 {
     using Kind = ButtonForm::Element::Kind;
-    ButtonForm laid{"action form", messageText(form.getTitle()), messageText(form.getContent()), {}, 0};
+    ButtonForm laid{ButtonForm::Type::Action, messageText(form.getTitle()), messageText(form.getContent()), {}, 0};
     for (const auto &control : form.getControls()) {
         laid.elements.push_back(std::visit(
             Overloaded{
@@ -35,7 +35,7 @@ ButtonForm laidOut(const endstone::MessageForm &form)
 {
     using Kind = ButtonForm::Element::Kind;
     return {
-        "message form",
+        ButtonForm::Type::Message,
         messageText(form.getTitle()),
         messageText(form.getContent()),
         {{Kind::Button, messageText(form.getButton1()), {}, 0}, {Kind::Button, messageText(form.getButton2()), {}, 1}},
@@ -43,6 +43,11 @@ ButtonForm laidOut(const endstone::MessageForm &form)
 }
 
 }  // namespace
+
+std::string_view kindName(ButtonForm::Type type)
+{
+    return type == ButtonForm::Type::Action ? "an action form" : "a message form";
+}
 
 std::optional<ButtonForm> buttonForm(const HostPlayer::FormVariant &form)
 {

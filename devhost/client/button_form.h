@@ -30,13 +30,19 @@ struct ButtonForm {
         std::size_t button = 0;
     };
 
-    /// "action form" or "message form".
-    std::string_view kind;
+    enum class Type {
+        Action,
+        Message
+    };
+    Type type;
     std::string title;
     std::string content;
     std::vector<Element> elements;
     std::size_t buttons = 0;
 };
+
+/// "an action form" or "a message form", as a sentence names the kind.
+std::string_view kindName(ButtonForm::Type type);
 
 /// The form laid out as the client shows it, or nothing for a modal form, which is answered control by control.
 std::optional<ButtonForm> buttonForm(const HostPlayer::FormVariant &form);

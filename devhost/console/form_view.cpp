@@ -124,9 +124,8 @@ std::string formView(const std::string &player, const endstone::ModalForm &form,
 std::string formView(const std::string &player, const ButtonForm &form)
 {
     std::ostringstream out;
-    out << "§7Form§r " << form.title << "§r §7open for " << player << ", " << (form.kind.front() == 'a' ? "an " : "a ")
-        << form.kind << " with " << form.buttons << " buttons (press " << player << " BUTTON, or close " << player
-        << "):§r";
+    out << "§7Form§r " << form.title << "§r §7open for " << player << ", " << kindName(form.type) << " with "
+        << form.buttons << " buttons (press " << player << " BUTTON, or close " << player << "):§r";
     if (!form.content.empty()) {
         out << "\n" << kIndent;
         writeLabel(out, form.content);

@@ -144,9 +144,8 @@ const endstone::ModalForm &HostSession::openModalForm(const std::string &name) c
 {
     const auto &open = openForm(name);
     if (const auto buttons = buttonForm(open)) {
-        const std::string kind(buttons->kind);
         throw ActionError(ActionError::Problem::NoFormOpen, visibleText(name) + "'s open form is " +
-                                                                (kind.front() == 'a' ? "an " : "a ") + kind +
+                                                                std::string(kindName(buttons->type)) +
                                                                 ", answered by pressing one of its buttons");
     }
     return std::get<endstone::ModalForm>(open);

@@ -92,7 +92,7 @@ nlohmann::json formJson(const ButtonForm &form)
             break;
         }
     }
-    return {{"type", form.kind == "action form" ? "action" : "message"},
+    return {{"type", form.type == ButtonForm::Type::Action ? "action" : "message"},
             {"title", form.title},
             {"content", form.content},
             {"elements", std::move(elements)}};
