@@ -105,20 +105,17 @@ sdk_includes() {
         echo "build/server-$1/_deps/endstone-build/include/generated"
     fi
 }
-plugin_sdks=(-- sdk/include)
+real_sdks=()
 for api in "${apis[@]}"; do
     read -r -a includes <<<"$(sdk_includes "${api}" | tr '\n' ' ')"
-    plugin_sdks+=(-- "${includes[@]}")
+    real_sdks+=(-- "${includes[@]}")
 done
-python3 tests/sdk/plugin_sources_compile.py src "${plugin_sdks[@]}" || fail "a plugin source does not compile"
+python3 tests/sdk/plugin_sources_compile.py src -- sdk/include "${real_sdks[@]}" ||
+    fail "a plugin source does not compile"
 
 # What builds against the stand-in must build against the real headers: the stand-in includes no more.
-python3 tests/sdk/stand_in_includes.py sdk/include \
-    -- "$(copy 0.10 endstone)/include" "$(copy 0.10 expected-lite)/include" "$(copy 0.10 fmt)/include" \
-    -- "$(copy 0.11 endstone)/include" build/server-0.11/_deps/endstone-build/include/generated \
-    "$(copy 0.11 expected-lite)/include" \
-    -- "$(copy 0.12 endstone)/include" build/server-0.12/_deps/endstone-build/include/generated \
-    "$(copy 0.12 expected-lite)/include" || fail "the stand-in includes more than the real headers"
+python3 tests/sdk/stand_in_includes.py sdk/include "${real_sdks[@]}" ||
+    fail "the stand-in includes more than the real headers"
 
 # A library loads only on servers of its own API version.
 for host in "${apis[@]}"; do
