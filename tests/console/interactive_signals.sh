@@ -8,22 +8,27 @@ test_name="signals at a terminal"
 session=signals
 . "$(dirname "$0")/tmux_terminal.sh"
 
-# The shell around the dev host only waits for it and keeps its status; its traps reset to the default in the dev
-# host, and keep the shell itself alive when Ctrl-C reaches the whole foreground group.
+# A new session each time, so that nothing on its screen is left from the run before. The one before is killed
+# only once the new one stands: killing a server's last session ends the server, and a session asked of a server
+# that is ending fails ("server exited unexpectedly"). "=" asks for the name exactly, not as a prefix.
+sessions=0
 start() {
     : >"$status_file"
+    # The shell around the dev host only waits for it and keeps its status; its traps reset to the default in the
+    # dev host, and keep the shell itself alive when Ctrl-C reaches the whole foreground group.
     command="trap : INT TERM HUP; env LANG=C.UTF-8 TERM=xterm-256color '$devhost' '$library' --web 0; echo \$? >'$status_file'"
-    # A new session each time, so that nothing on its screen is left from the run before.
-    terminal kill-session -t signals 2>/dev/null
-    terminal new-session -d -s signals -x 120 -y 50 "$command"
-    terminal set-option -t signals remain-on-exit on
+    previous=$session
+    sessions=$((sessions + 1))
+    session="signals-$sessions"
+    terminal new-session -d -s "$session" -x 120 -y 50 "$command" \; set-option -t "$session" remain-on-exit on
+    terminal kill-session -t "=$previous" 2>/dev/null
     wait_for "devhost>"
-    terminal send-keys -t signals -l "rule keepinv"
+    terminal send-keys -t "$session" -l "rule keepinv"
     wait_for "devhost> rule keepinv"
 }
 
 devhost_pid() {
-    ps -o pid= --ppid "$(terminal display-message -p -t signals '#{pane_pid}')" | tr -d ' '
+    ps -o pid= --ppid "$(terminal display-message -p -t "$session" '#{pane_pid}')" | tr -d ' '
 }
 
 check_end() {
@@ -37,7 +42,7 @@ check_end() {
 
 for run in 1 2 3; do
     start
-    terminal send-keys -t signals C-c
+    terminal send-keys -t "$session" C-c
     check_end "Ctrl-C (run $run)" 130
     for signal in INT:130 TERM:143 HUP:129; do
         start
