@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "session/host_session.h"
 #include "session/versioned_mutex.h"
@@ -52,6 +53,8 @@ constexpr std::size_t kRefusedAtOnce = 4;
 constexpr std::size_t kMostConnections = 4096;
 /// How long the page stops taking connections when it, or the system, has no descriptor left for one.
 constexpr std::chrono::milliseconds kAcceptPause{100};
+/// Ports the system is asked for when the one it chose is taken on another of the name's addresses.
+constexpr int kChosenPortTries = 16;
 
 /// How many descriptors the page may hold for its connections and pages, and how many of those pages may hold.
 struct ConnectionLimits {
@@ -113,6 +116,10 @@ private:
     /// Pages following the state now.
     [[nodiscard]] std::size_t following() const;
     void listen();
+    /// Listens on the first of the name's addresses that can be had.
+    void bindFirst(const tcp::resolver::results_type &found);
+    /// Another program's listener on one of the name's other addresses at the bound port, if there is one.
+    [[nodiscard]] std::optional<WebAddress> heldElsewhere(const tcp::resolver::results_type &found);
     void accept();
     void pauseAccepting();
     void onAccepted(boost::beast::error_code error, tcp::socket socket);
@@ -181,6 +188,29 @@ void HttpPage::listen()
     boost::beast::error_code error;
     tcp::resolver resolver(network_);
     const auto found = resolver.resolve(address_.host, std::to_string(address_.port), tcp::resolver::passive, error);
+    // A port the system chose may be taken on another address, and any other port does as well. The ports passed
+    // over stay bound until one is found, so that the system cannot choose them again.
+    std::vector<tcp::acceptor> passedOver;
+    for (int tries = 1;; ++tries) {
+        bindFirst(found);
+        const auto held = heldElsewhere(found);
+        if (!held) {
+            break;
+        }
+        if (address_.port == 0 && tries < kChosenPortTries) {
+            passedOver.push_back(std::move(acceptor_));
+            acceptor_ = tcp::acceptor(network_);
+            continue;
+        }
+        throw WebError("cannot listen on " + url() + ": another program listens at " + held->url(port_) + ", which " +
+                       address_.host + " names too, so a browser could reach that program instead");
+    }
+    routes_.emplace(pageHosts(address_, bound_, port_), url());
+}
+
+void HttpPage::bindFirst(const tcp::resolver::results_type &found)
+{
+    boost::beast::error_code error;
     bool inUse = false;
     for (const auto &entry : found) {
         acceptor_.close(error);
@@ -203,24 +233,28 @@ void HttpPage::listen()
     const auto local = acceptor_.local_endpoint();
     port_ = local.port();
     bound_ = BoundAddress::of(*local.data());
+}
+
+std::optional<WebAddress> HttpPage::heldElsewhere(const tcp::resolver::results_type &found)
+{
     // A name for several addresses: a browser picks one, so another program on any of them could get the page's
     // requests.
+    const auto local = acceptor_.local_endpoint();
     for (const auto &entry : found) {
         const tcp::endpoint other(entry.endpoint().address(), local.port());
         if (other == local) {
             continue;
         }
+        boost::beast::error_code error;
         tcp::acceptor probe(network_);
         probe.open(other.protocol(), error);
         probe.set_option(tcp::acceptor::reuse_address(true), error);
         probe.bind(other, error);
         if (error == asio::error::address_in_use) {
-            const WebAddress held{BoundAddress::of(*other.data()).numeric, port_};
-            throw WebError("cannot listen on " + url() + ": another program listens at " + held.url(port_) +
-                           ", which " + address_.host + " names too, so a browser could reach that program instead");
+            return WebAddress{BoundAddress::of(*other.data()).numeric, port_};
         }
     }
-    routes_.emplace(pageHosts(address_, bound_, port_), url());
+    return std::nullopt;
 }
 
 std::string HttpPage::url() const
