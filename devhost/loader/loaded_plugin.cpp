@@ -1,6 +1,6 @@
 #include "loader/loaded_plugin.h"
 
-#include <regex>
+#include <algorithm>
 
 #include "loader/library_file.h"
 #include "loader/load_error.h"
@@ -16,7 +16,8 @@ void checkDescription(const endstone::PluginDescription &description)
                         ", the host speaks " + ENDSTONE_API_VERSION);
     }
     const auto name = description.getName();
-    if (!std::regex_match(name, std::regex("^[a-z0-9_]+$"))) {
+    const auto allowed = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    if (name.empty() || !std::all_of(name.begin(), name.end(), allowed)) {
         throw LoadError("invalid plugin name '" + name + "': only a-z, 0-9 and _ are allowed");
     }
     if (name.rfind("endstone", 0) == 0) {
