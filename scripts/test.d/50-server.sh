@@ -23,7 +23,8 @@ copy() {
     echo "${third_party}/$(cmake -DAPI="$1" -P cmake/print_third_party.cmake | awk -v name="$2" '$1 == name { print $2 }')"
 }
 # One server build for each API, the next one's included.
-apis=(0.10 0.11 0.12)
+api_list=$(cmake -P cmake/print_apis.cmake)
+mapfile -t apis <<<"${api_list}"
 
 fail() {
     echo "50-server: $*" >&2
