@@ -20,7 +20,7 @@ start() {
     previous=$session
     sessions=$((sessions + 1))
     session="signals-$sessions"
-    terminal new-session -d -s "$session" -x 120 -y 50 "$command" \; set-option -t "$session" remain-on-exit on
+    open_session "$session" 120 50 "$command"
     terminal kill-session -t "=$previous" 2>/dev/null
     wait_for "devhost>"
     terminal send-keys -t "$session" -l "rule keepinv"

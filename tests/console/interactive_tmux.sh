@@ -11,10 +11,9 @@ type_line() {
     terminal send-keys -t console Enter
 }
 
-# The shell around the dev host keeps its exit status, and the pane stays for the last look at the screen.
-terminal new-session -d -s console -x 200 -y 50 \
+# The shell around the dev host keeps its exit status.
+open_session console 200 50 \
     "env -u NO_COLOR LANG=C.UTF-8 TERM=xterm-256color '$devhost' '$library' --web 0; echo \$? >'$status_file'"
-terminal set-option -t console remain-on-exit on
 
 wait_for "[Tavrin] Tavrin by Varnok Enabled!"
 wait_for "devhost>"

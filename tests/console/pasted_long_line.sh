@@ -7,9 +7,7 @@ test_name="pasted long line"
 session=paste
 . "$(dirname "$0")/tmux_terminal.sh"
 
-terminal new-session -d -s paste -x 120 -y 40 \
-    "env LANG=C.UTF-8 TERM=xterm-256color '$devhost' '$library'; echo \$? >'$status_file'"
-terminal set-option -t paste remain-on-exit on
+open_session paste 120 40 "env LANG=C.UTF-8 TERM=xterm-256color '$devhost' '$library'; echo \$? >'$status_file'"
 wait_for "devhost>"
 
 # Whether the screen, its history too, shows the text at least the given number of times.

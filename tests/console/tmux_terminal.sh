@@ -13,6 +13,12 @@ terminal() {
 }
 trap 'terminal kill-server 2>/dev/null; rm -f "$screen_file" "$status_file"' EXIT
 
+# Starts session NAME, COLUMNS wide and ROWS high, running COMMAND. Its pane stays when the command ends, for the
+# last look at the screen; set in the same call, so that a command that ends at once leaves its pane too.
+open_session() {
+    terminal new-session -d -s "$1" -x "$2" -y "$3" "$4" \; set-option -t "$1" remain-on-exit on
+}
+
 fail() {
     echo "$test_name: $*"
     echo "--- screen ---"
