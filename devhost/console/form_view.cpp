@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "console/columns.h"
 #include "server/message_text.h"
 #include "text/overloaded.h"
 
@@ -82,9 +83,8 @@ void writeLabel(std::ostringstream &out, const std::string &label)
 /// The index column, then the kind column, as each row of a form starts.
 void writeRowStart(std::ostringstream &out, const std::string &index, std::string_view kind)
 {
-    std::string padded(kind);
-    padded.resize(12, ' ');
-    out << "\n§7" << std::string(index.size() < 3 ? 3 - index.size() : 0, ' ') << index << "§r §8" << padded << "§r";
+    out << "\n§7" << std::string(index.size() < 3 ? 3 - index.size() : 0, ' ') << index << "§r §8"
+        << padded(std::string(kind), 12) << "§r";
 }
 
 std::string_view elementKind(ButtonForm::Element::Kind kind)
