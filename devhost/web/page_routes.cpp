@@ -192,11 +192,11 @@ HttpAnswer PageRoutes::refuseMethodOrPath(const std::string &method, const Reque
     return refusal(404, "this server has no " + visibleText(path) + ": it serves its page at / and its API under /api");
 }
 
-HttpAnswer PageRoutes::carryOut(HostSession &session, VersionedMutex &turns, const ActionCall &call)
+HttpAnswer PageRoutes::carryOut(HostSession &session, VersionedMutex &hostMutex, const ActionCall &call)
 {
     try {
         const RequestBody body(call.body, call.action->fields);
-        const std::lock_guard<VersionedMutex> turn(turns);
+        const std::lock_guard<VersionedMutex> locked(hostMutex);
         return jsonAnswer(200, call.action->carryOut(session, call.path, body));
     }
     catch (const RequestError &error) {
@@ -207,10 +207,10 @@ HttpAnswer PageRoutes::carryOut(HostSession &session, VersionedMutex &turns, con
     }
 }
 
-nlohmann::json PageRoutes::state(const HostSession &session, VersionedMutex &turns, const StatePoll &poll)
+nlohmann::json PageRoutes::state(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll)
 {
-    return turns.watch(poll.seen, std::chrono::milliseconds(0),
-                       [&](std::uint64_t version) { return webState(session, version, poll.eventsSeen); });
+    return hostMutex.watch(poll.seen, std::chrono::milliseconds(0),
+                           [&](std::uint64_t version) { return webState(session, version, poll.eventsSeen); });
 }
 
 }  // namespace devhost

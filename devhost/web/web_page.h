@@ -25,8 +25,8 @@ public:
 };
 
 /// Serves the page at "[ADDRESS:]PORT" and says on `out` where to open it, and who else can reach it when that is
-/// not only this machine. Every request acts on the session with `turns` locked.
-std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &turns, const std::string &address,
+/// not only this machine. Every request acts on the session with `hostMutex` locked.
+std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &hostMutex, const std::string &address,
                                       std::ostream &out);
 
 }  // namespace devhost

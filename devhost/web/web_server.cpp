@@ -97,7 +97,7 @@ struct WaitingPoll {
 /// out what takes the host's turn, one request at a time; one that waits for each new version of the host.
 class HttpPage : public WebPage, private PageService {
 public:
-    HttpPage(HostSession &session, VersionedMutex &turns, WebAddress address);
+    HttpPage(HostSession &session, VersionedMutex &hostMutex, WebAddress address);
     ~HttpPage() override;
     HttpPage(const HttpPage &) = delete;
     HttpPage &operator=(const HttpPage &) = delete;
@@ -133,7 +133,7 @@ private:
     template <class Work, class Deliver> void inTurn(Work work, Deliver deliver);
 
     HostSession &session_;
-    VersionedMutex &turns_;
+    VersionedMutex &hostMutex_;
     WebAddress address_;
     // The lists outlive the network's context, whose end destroys the connections and sockets left in it.
     OpenConnections connections_;
@@ -156,8 +156,8 @@ private:
     std::thread versionThread_;
 };
 
-HttpPage::HttpPage(HostSession &session, VersionedMutex &turns, WebAddress address)
-    : session_(session), turns_(turns), address_(std::move(address))
+HttpPage::HttpPage(HostSession &session, VersionedMutex &hostMutex, WebAddress address)
+    : session_(session), hostMutex_(hostMutex), address_(std::move(address))
 {
     listen();
     limits_ = connectionLimits();
@@ -166,7 +166,7 @@ HttpPage::HttpPage(HostSession &session, VersionedMutex &turns, WebAddress addre
     versionThread_ = std::thread([this] {
         std::uint64_t seen = 0;
         while (!stopping_) {
-            seen = turns_.watch(seen, kWatchLimit, [](std::uint64_t version) { return version; });
+            seen = hostMutex_.watch(seen, kWatchLimit, [](std::uint64_t version) { return version; });
             asio::post(network_, [this, seen] { versionMoved(seen); });
         }
     });
@@ -175,7 +175,7 @@ HttpPage::HttpPage(HostSession &session, VersionedMutex &turns, WebAddress addre
 HttpPage::~HttpPage()
 {
     stopping_ = true;
-    turns_.stopWatching();
+    hostMutex_.stopWatching();
     versionThread_.join();
     network_.stop();
     networkThread_.join();
@@ -334,7 +334,7 @@ void HttpPage::serve(const RoutedRequest &routed, Reply reply)
     inTurn(
         [this, call] {
             try {
-                return PageRoutes::carryOut(session_, turns_, call);
+                return PageRoutes::carryOut(session_, hostMutex_, call);
             }
             catch (const std::exception &error) {
                 return refusal(500, "the dev host could not carry out the request: " + visibleText(error.what()));
@@ -359,7 +359,7 @@ void HttpPage::wait(StatePoll poll, Reply reply)
 nlohmann::json HttpPage::lookedAt(const StatePoll &poll)
 {
     try {
-        return PageRoutes::state(session_, turns_, poll);
+        return PageRoutes::state(session_, hostMutex_, poll);
     }
     catch (const std::exception &error) {
         return nlohmann::json{{"error", "the dev host could not look at its state: " + visibleText(error.what())}};
@@ -427,7 +427,7 @@ void HttpPage::versionMoved(std::uint64_t version)
 
 }  // namespace
 
-std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &turns, const std::string &address,
+std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &hostMutex, const std::string &address,
                                       std::ostream &out)
 {
     WebAddress where;
@@ -437,7 +437,7 @@ std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &turn
     catch (const std::invalid_argument &error) {
         throw WebError(std::string("--web ") + address + ": " + error.what());
     }
-    auto page = std::make_unique<HttpPage>(session, turns, where);
+    auto page = std::make_unique<HttpPage>(session, hostMutex, where);
     out << "web page: " << page->url() << " (open it in a browser; it follows this session live)\n";
     if (!page->loopback()) {
         out << "warning: the web page listens on " << where.host
