@@ -134,11 +134,13 @@ CxxRuntime libraryRuntime(const ElfFile &file)
         return CxxRuntime::LibCxx;
     }
     // Needing neither, it carries its run-time inside or has none; what the run-time's own names spell tells.
-    if (holdsAny(file, kLibStdCxxInside)) {
-        return CxxRuntime::LibStdCxx;
-    }
+    // libc++'s come first: a server build carries them, whatever its texts name, and libstdc++'s names are words
+    // a plugin's texts may hold, as in a message about GCC builds.
     if (holdsAny(file, kLibCxxInside)) {
         return CxxRuntime::LibCxx;
+    }
+    if (holdsAny(file, kLibStdCxxInside)) {
+        return CxxRuntime::LibStdCxx;
     }
     return CxxRuntime::Unknown;
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control_summary.h"
@@ -167,28 +168,39 @@ TEST(Loader, TakesALibraryWhoseSectionHeadersTheSystemsLoaderNeverReadsAreDamage
     EXPECT_THAT(loadError(cut.path()), ::testing::HasSubstr("it is truncated or damaged"));
 }
 
-// The run-time is told from the libraries and versions a library needs, not from the texts it holds.
-TEST(Loader, TellsTheRunTimeFromWhatTheLibraryNeedsWhateverItsTextsSay)
+// The run-time is told from the libraries and versions a library needs, or the run-time it carries, not from the
+// texts it holds.
+TEST(Loader, TellsTheRunTimeFromWhatTheLibraryNeedsOrCarriesWhateverItsTextsSay)
 {
-    const std::string libcxx = FIXTURE_DIR "/fixture_libcxx_strings.so";
-    if (hostRuntime() == CxxRuntime::LibStdCxx) {
-        EXPECT_THAT(loadError(libcxx),
-                    ::testing::HasSubstr("it was built with libc++ (LLVM's C++ run-time, as a server build links it "
-                                         "in), this dev host with libstdc++ (GCC's C++ run-time)"));
-    }
-    else {
-        EXPECT_THAT(loadError(libcxx), ::testing::HasSubstr("No entry point"));
-    }
     const auto runtimeOf = [](const std::string &path) {
         const auto &bytes = LibraryBytes(path).bytes;
         return libraryRuntime(ElfFile(std::vector<char>(bytes.begin(), bytes.end())));
     };
-    EXPECT_EQ(runtimeOf(libcxx), CxxRuntime::LibCxx);
-    EXPECT_EQ(runtimeOf(TAVRIN_PLUGIN_PATH), CxxRuntime::LibStdCxx);
-    // A GCC build carrying libstdc++ inside it needs no run-time library; its type names tell. (Loaded, its own
-    // libstdc++ would keep its exception pool past the unload, which the leak checker reports.)
-    EXPECT_EQ(runtimeOf(FIXTURE_DIR "/fixture_static_libstdcxx.so"), CxxRuntime::LibStdCxx);
-    EXPECT_EQ(runtimeOf(FIXTURE_DIR "/fixture_c_only.so"), CxxRuntime::Unknown);
+    const std::pair<std::string, CxxRuntime> cases[] = {
+        {FIXTURE_DIR "/fixture_libcxx_strings.so", CxxRuntime::LibCxx},
+        // A server build carries libc++ inside it; its texts name libstdc++'s namespaces too.
+        {FIXTURE_DIR "/fixture_static_libcxx_strings.so", CxxRuntime::LibCxx},
+        {TAVRIN_PLUGIN_PATH, CxxRuntime::LibStdCxx},
+        // A GCC build carrying libstdc++ inside it needs no run-time library; its type names tell. (Loaded, its own
+        // libstdc++ would keep its exception pool past the unload, which the leak checker reports.)
+        {FIXTURE_DIR "/fixture_static_libstdcxx.so", CxxRuntime::LibStdCxx},
+        {FIXTURE_DIR "/fixture_c_only.so", CxxRuntime::Unknown},
+    };
+    for (const auto &[path, runtime] : cases) {
+        EXPECT_EQ(runtimeOf(path), runtime) << path;
+        if (runtime != CxxRuntime::LibCxx) {
+            continue;
+        }
+        if (hostRuntime() == CxxRuntime::LibStdCxx) {
+            EXPECT_THAT(loadError(path),
+                        ::testing::HasSubstr("it was built with libc++ (LLVM's C++ run-time, as a server build links "
+                                             "it in), this dev host with libstdc++ (GCC's C++ run-time)"))
+                << path;
+        }
+        else {
+            EXPECT_THAT(loadError(path), ::testing::HasSubstr("No entry point")) << path;
+        }
+    }
 }
 
 // What the system's loader would refuse, or read out of the file, is refused by a message.
