@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <stdexcept>
 #include <utility>
 
@@ -22,20 +21,17 @@ constexpr std::size_t kProgramEntrySize = 0x36;
 constexpr std::size_t kProgramCount = 0x38;
 constexpr std::size_t kHeaderSize = 0x40;
 constexpr std::size_t kSegmentType = 0x00;
+constexpr std::size_t kSegmentFlags = 0x04;
 constexpr std::size_t kSegmentOffset = 0x08;
 constexpr std::size_t kSegmentAddress = 0x10;
 constexpr std::size_t kSegmentFileSize = 0x20;
 constexpr std::uint64_t kNullSegment = 0;
 constexpr std::uint64_t kLoadSegment = 1;
 constexpr std::uint64_t kDynamicSegment = 2;
+constexpr std::uint64_t kWritableSegment = 2;  // PF_W
 // The dynamic section's entries: a tag and a value, eight bytes each.
 constexpr std::size_t kDynamicEntrySize = 16;
 constexpr std::uint64_t kEndOfDynamic = 0;
-constexpr std::uint64_t kNeeded = 1;
-constexpr std::uint64_t kStringTable = 5;
-constexpr std::uint64_t kStringTableSize = 10;
-constexpr std::uint64_t kVersionNeeds = 0x6ffffffe;
-constexpr std::uint64_t kVersionNeedCount = 0x6fffffff;
 // A version need (Elf64_Verneed) and its entries (Elf64_Vernaux).
 constexpr std::size_t kNeedCount = 2;
 constexpr std::size_t kNeedFile = 4;
@@ -100,7 +96,30 @@ std::optional<std::string> ElfFile::partPastEnd() const
     return std::nullopt;
 }
 
-ElfFile::DynamicNeeds ElfFile::dynamicNeeds() const
+ElfFile::DynamicSection::DynamicSection(std::vector<std::pair<std::uint64_t, std::uint64_t>> entries)
+    : entries_(std::move(entries))
+{
+}
+
+std::optional<std::uint64_t> ElfFile::DynamicSection::value(std::uint64_t tag) const
+{
+    const auto last =
+        std::find_if(entries_.rbegin(), entries_.rend(), [&](const auto &entry) { return entry.first == tag; });
+    return last == entries_.rend() ? std::nullopt : std::optional(last->second);
+}
+
+std::vector<std::uint64_t> ElfFile::DynamicSection::values(std::uint64_t tag) const
+{
+    std::vector<std::uint64_t> values;
+    for (const auto &[entryTag, value] : entries_) {
+        if (entryTag == tag) {
+            values.push_back(value);
+        }
+    }
+    return values;
+}
+
+ElfFile::DynamicSection ElfFile::dynamicSection() const
 {
     const auto segments = programHeaders();
     const auto dynamic = std::find_if(segments.begin(), segments.end(),
@@ -108,44 +127,61 @@ ElfFile::DynamicNeeds ElfFile::dynamicNeeds() const
     if (dynamic == segments.end()) {
         throw std::invalid_argument("it has no dynamic section, without which the system's loader opens no library");
     }
-    std::map<std::uint64_t, std::uint64_t> values;
-    std::vector<std::uint64_t> needed;
-    for (auto entry = dynamic->offset; entry + kDynamicEntrySize <= dynamic->offset + dynamic->fileSize;
-         entry += kDynamicEntrySize) {
+    const auto start = fileOffset(dynamic->address, dynamic->fileSize, true);
+    if (!start) {
+        throw std::invalid_argument("its dynamic section lies in no writable segment, where the system's loader "
+                                    "writes to it");
+    }
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> entries;
+    for (auto entry = *start; entry - *start + kDynamicEntrySize <= dynamic->fileSize; entry += kDynamicEntrySize) {
         const auto tag = *number(entry, 8);
-        const auto value = *number(entry + 8, 8);
         if (tag == kEndOfDynamic) {
-            break;
+            return DynamicSection(std::move(entries));
         }
-        if (tag == kNeeded) {
-            needed.push_back(value);
-        }
-        values.emplace(tag, value);
+        entries.emplace_back(tag, *number(entry + 8, 8));
     }
-    const auto valueOf = [&](std::uint64_t tag) -> std::optional<std::uint64_t> {
-        const auto found = values.find(tag);
-        return found == values.end() ? std::nullopt : std::optional(found->second);
-    };
-    DynamicNeeds needs;
-    const auto tableAddress = valueOf(kStringTable);
-    if (!tableAddress) {
-        if (!needed.empty() || valueOf(kVersionNeeds)) {
-            throw std::invalid_argument("its dynamic section names libraries but has no string table");
-        }
-        return needs;
+    throw std::invalid_argument("its dynamic section has no end (DT_NULL) within its segment");
+}
+
+std::optional<StringTable> ElfFile::stringTable(const DynamicSection &dynamic) const
+{
+    const auto address = dynamic.value(kStringTable);
+    if (!address) {
+        return std::nullopt;
     }
-    const auto table = fileOffset(*tableAddress);
-    const auto tableSize = valueOf(kStringTableSize).value_or(0);
-    if (!table || !within(*table, tableSize)) {
+    const auto size = dynamic.value(kStringTableSize).value_or(0);
+    const auto table = fileOffset(*address, size);
+    if (!table) {
         throw std::invalid_argument("its dynamic section's string table lies outside the file's segments");
     }
+    return StringTable(std::string_view(bytes_.data() + *table, size));
+}
+
+ElfFile::DynamicNeeds ElfFile::dynamicNeeds() const
+{
+    const auto dynamic = dynamicSection();
+    const auto needed = dynamic.values(kNeeded);
+    const auto versions = dynamic.value(kVersionNeeds);
+    auto table = stringTable(dynamic);
+    if (!table) {
+        if (!needed.empty() || versions) {
+            throw std::invalid_argument("its dynamic section names libraries but has no string table");
+        }
+        return {};
+    }
+    DynamicNeeds needs;
     for (const auto name : needed) {
-        needs.libraries.push_back(tableText(*table, tableSize, name, "a needed library's name"));
+        needs.libraries.push_back(dynamicName(*table, name, "a needed library's name"));
     }
-    const auto versions = valueOf(kVersionNeeds);
-    if (!versions) {
-        return needs;
+    if (versions) {
+        needs.versions = versionNeeds(*versions, dynamic.value(kVersionNeedCount).value_or(0), *table);
     }
+    return needs;
+}
+
+std::vector<ElfFile::DynamicNeeds::Version> ElfFile::versionNeeds(std::uint64_t address, std::uint64_t count,
+                                                                  StringTable &table) const
+{
     // Each need and each of its entries is 16 bytes, so a file holds no more of them than this; links that say
     // otherwise go round in circles.
     const auto most = bytes_.size() / kDynamicEntrySize;
@@ -162,32 +198,32 @@ ElfFile::DynamicNeeds ElfFile::dynamicNeeds() const
         }
         return *value;
     };
-    const auto first = fileOffset(*versions);
-    if (!first) {
+    auto need = fileOffset(address);
+    if (!need) {
         throw std::invalid_argument("its version needs lie outside the file's segments");
     }
+    std::vector<DynamicNeeds::Version> versions;
     // As the system's loader reads them: each list ends at the entry that links to no next one.
-    for (auto need = *first, left = valueOf(kVersionNeedCount).value_or(0); left > 0; --left) {
+    for (auto left = count; left > 0; --left) {
         step();
-        const auto library = tableText(*table, tableSize, field(need + kNeedFile, 4), "a version need's library");
-        auto entry = need + field(need + kNeedEntries, 4);
-        for (auto entries = field(need + kNeedCount, 2); entries > 0; --entries) {
+        const auto library = dynamicName(table, field(*need + kNeedFile, 4), "a version need's library");
+        auto entry = *need + field(*need + kNeedEntries, 4);
+        for (auto entries = field(*need + kNeedCount, 2); entries > 0; --entries) {
             step();
-            needs.versions.push_back(
-                {library, tableText(*table, tableSize, field(entry + kEntryName, 4), "a needed version's name")});
+            versions.push_back({library, dynamicName(table, field(entry + kEntryName, 4), "a needed version's name")});
             const auto next = field(entry + kEntryNext, 4);
             if (next == 0) {
                 break;
             }
             entry += next;
         }
-        const auto next = field(need + kNeedNext, 4);
+        const auto next = field(*need + kNeedNext, 4);
         if (next == 0) {
             break;
         }
-        need += next;
+        *need += next;
     }
-    return needs;
+    return versions;
 }
 
 bool ElfFile::holds(std::string_view text) const
@@ -233,36 +269,58 @@ std::vector<ElfFile::Segment> ElfFile::programHeaders() const
     std::vector<Segment> segments;
     for (std::uint64_t index = 0; index < *number(kProgramCount, 2); ++index) {
         const auto entry = programs + index * programSize;
-        segments.push_back({*number(entry + kSegmentType, 4), *number(entry + kSegmentOffset, 8),
-                            *number(entry + kSegmentAddress, 8), *number(entry + kSegmentFileSize, 8)});
+        segments.push_back({*number(entry + kSegmentType, 4), *number(entry + kSegmentFlags, 4),
+                            *number(entry + kSegmentOffset, 8), *number(entry + kSegmentAddress, 8),
+                            *number(entry + kSegmentFileSize, 8)});
     }
     return segments;
 }
 
-std::optional<std::uint64_t> ElfFile::fileOffset(std::uint64_t address) const
+std::optional<ElfFile::Segment> ElfFile::loadSegmentAt(std::uint64_t address, bool writable) const
 {
     for (const auto &segment : programHeaders()) {
-        if (segment.type == kLoadSegment && address >= segment.address &&
-            address - segment.address < segment.fileSize) {
-            return segment.offset + (address - segment.address);
+        if (segment.type == kLoadSegment && (!writable || (segment.flags & kWritableSegment) != 0) &&
+            address >= segment.address && address - segment.address < segment.fileSize) {
+            return segment;
         }
     }
     return std::nullopt;
 }
 
-std::string ElfFile::tableText(std::uint64_t table, std::uint64_t size, std::uint64_t at, const char *what) const
+std::optional<std::uint64_t> ElfFile::fileOffset(std::uint64_t address, std::uint64_t size, bool writable) const
 {
-    const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(table);
-    const auto end = begin + static_cast<std::ptrdiff_t>(size);
-    if (at >= size) {
+    const auto segment = loadSegmentAt(address, writable);
+    if (!segment || size > segment->fileSize - (address - segment->address)) {
+        return std::nullopt;
+    }
+    return segment->offset + (address - segment->address);
+}
+
+std::string_view ElfFile::segmentBytes(std::uint64_t address) const
+{
+    const auto segment = loadSegmentAt(address, false);
+    if (!segment) {
+        return {};
+    }
+    const auto into = address - segment->address;
+    return std::string_view(bytes_.data() + segment->offset + into, segment->fileSize - into);
+}
+
+std::string_view dynamicName(StringTable &table, std::uint64_t at, const char *what)
+{
+    if (at >= table.size()) {
         throw std::invalid_argument(std::string(what) + " lies past its string table");
     }
-    const auto text = begin + static_cast<std::ptrdiff_t>(at);
-    const auto nul = std::find(text, end, '\0');
-    if (nul == end) {
+    const auto name = table.text(at);
+    if (!name) {
         throw std::invalid_argument(std::string(what) + " runs past its string table");
     }
-    return std::string(text, nul);
+    if (name->size() > ElfFile::kLongestName) {
+        throw std::invalid_argument(std::string(what) + " is " + std::to_string(name->size()) +
+                                    " bytes long, more than the " + std::to_string(ElfFile::kLongestName) +
+                                    " a name may take (the longest path the system's loader opens)");
+    }
+    return *name;
 }
 
 }  // namespace devhost

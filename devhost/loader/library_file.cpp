@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "loader/elf_file.h"
+#include "loader/elf_symbol_tables.h"
 #include "loader/library_runtime.h"
 #include "loader/load_error.h"
 #include "loader/pe_file.h"
@@ -71,6 +72,7 @@ void checkLibraryFile(const std::string &path, const std::string &shownAs)
                         ", before the end of its " + *part + ": it is truncated or damaged");
     }
     try {
+        checkSymbolTables(file);
         checkSameRuntime(file, shownAs);
     }
     catch (const std::invalid_argument &damage) {

@@ -27,6 +27,8 @@ constexpr std::string_view kLibCxxInside[] = {"St3__1", "St3__2"};
 constexpr std::string_view kMsvcDlls[] = {"msvcp", "vcruntime"};
 constexpr std::string_view kLibStdCxxDll = "libstdc++-";
 constexpr std::string_view kLibCxxDll = "libc++.dll";
+/// How much of an imported DLL's name is compared: more than any name above, so that a longer one equals none.
+constexpr std::size_t kComparedLength = 16;
 
 bool startsWithAny(std::string_view text, const auto &starts)
 {
@@ -120,7 +122,7 @@ CxxRuntime libraryRuntime(const ElfFile &file)
     const auto needs = file.dynamicNeeds();
     const auto needsLibStdCxx =
         std::any_of(needs.libraries.begin(), needs.libraries.end(),
-                    [](const std::string &library) { return library.starts_with(kLibStdCxxLibrary); }) ||
+                    [](std::string_view library) { return library.starts_with(kLibStdCxxLibrary); }) ||
         std::any_of(needs.versions.begin(), needs.versions.end(), [](const ElfFile::DynamicNeeds::Version &need) {
             return need.library.starts_with(kLibStdCxxLibrary) || startsWithAny(need.version, kLibStdCxxVersions);
         });
@@ -128,23 +130,25 @@ CxxRuntime libraryRuntime(const ElfFile &file)
         return CxxRuntime::LibStdCxx;
     }
     if (std::any_of(needs.libraries.begin(), needs.libraries.end(),
-                    [](const std::string &library) { return startsWithAny(library, kLibCxxLibraries); })) {
+                    [](std::string_view library) { return startsWithAny(library, kLibCxxLibraries); })) {
         return CxxRuntime::LibCxx;
     }
     // Needing neither, it carries its run-time inside or has none; what the run-time's own names spell tells.
-    if (holdsAny(file, kLibStdCxxInside)) {
-        return CxxRuntime::LibStdCxx;
-    }
+    // libc++'s come first: a server build carries them, whatever its texts name, and libstdc++'s names are words
+    // a plugin's texts may hold, as in a message about GCC builds.
     if (holdsAny(file, kLibCxxInside)) {
         return CxxRuntime::LibCxx;
+    }
+    if (holdsAny(file, kLibStdCxxInside)) {
+        return CxxRuntime::LibStdCxx;
     }
     return CxxRuntime::Unknown;
 }
 
 CxxRuntime dllRuntime(const PeFile &file)
 {
-    for (const auto &name : file.importedLibraries().value_or(std::vector<std::string>{})) {
-        const auto lower = asciiLowercase(name);
+    for (const auto name : file.importedLibraries().value_or(std::vector<std::string_view>{})) {
+        const auto lower = asciiLowercase(name.substr(0, kComparedLength));
         if (startsWithAny(lower, kMsvcDlls)) {
             return CxxRuntime::Msvc;
         }

@@ -27,8 +27,9 @@ enum class CxxRuntime {
 /// run-time's library it needs (libstdc++.so.6 and its GLIBCXX_ and CXXABI_ versions, or libc++.so.1 and
 /// libc++abi.so.1), whatever texts the library holds; one that needs neither carries the run-time inside it, and
 /// the names that run-time gives its types tell which (libstdc++'s std::__cxx11 and __gnu_cxx, libc++'s std::__1),
-/// stripped or not. A library needing both, or carrying both, is taken as libstdc++'s. Throws std::invalid_argument
-/// for a damaged dynamic section (ElfFile::dynamicNeeds).
+/// stripped or not. A library needing both is taken as libstdc++'s; one holding the names of both as libc++'s, as a
+/// server build carries libc++'s and its texts may name libstdc++'s. Throws std::invalid_argument for a damaged
+/// dynamic section (ElfFile::dynamicNeeds).
 [[nodiscard]] CxxRuntime libraryRuntime(const ElfFile &file);
 
 /// The run-time a DLL was built with, from the DLLs its import table names: MSVC's (msvcp*.dll, vcruntime*.dll),

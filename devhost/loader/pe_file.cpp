@@ -1,10 +1,10 @@
 #include "loader/pe_file.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "loader/file_number.h"
+#include "loader/string_table.h"
 
 namespace devhost {
 
@@ -34,7 +34,7 @@ constexpr std::size_t kImportName = 12;
 
 PeFile::PeFile(std::vector<char> bytes) : bytes_(std::move(bytes)) {}
 
-std::optional<std::vector<std::string>> PeFile::importedLibraries() const
+std::optional<std::vector<std::string_view>> PeFile::importedLibraries() const
 {
     if (bytes_.size() < 2 || std::memcmp(bytes_.data(), "MZ", 2) != 0) {
         return std::nullopt;
@@ -56,7 +56,7 @@ std::optional<std::vector<std::string>> PeFile::importedLibraries() const
     if (!imports) {
         return std::nullopt;
     }
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     if (*imports == 0) {
         return names;
     }
@@ -64,6 +64,8 @@ std::optional<std::vector<std::string>> PeFile::importedLibraries() const
     if (!descriptor) {
         return std::nullopt;
     }
+    // The names may lie anywhere in the file, and several descriptors may name one.
+    StringTable texts(std::string_view(bytes_.data(), bytes_.size()));
     // The table ends at a descriptor of zeros; a file holds no more descriptors than its size allows.
     for (std::size_t read = 0; read < bytes_.size() / kImportDescriptorSize;
          ++read, *descriptor += kImportDescriptorSize) {
@@ -78,12 +80,11 @@ std::optional<std::vector<std::string>> PeFile::importedLibraries() const
         if (!name) {
             return std::nullopt;
         }
-        const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(*name);
-        const auto end = std::find(begin, bytes_.end(), '\0');
-        if (end == bytes_.end()) {
+        const auto text = texts.text(*name);
+        if (!text) {
             return std::nullopt;
         }
-        names.emplace_back(begin, end);
+        names.push_back(*text);
     }
     return std::nullopt;
 }

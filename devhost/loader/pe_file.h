@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace devhost {
@@ -13,9 +13,9 @@ class PeFile {
 public:
     explicit PeFile(std::vector<char> bytes);
 
-    /// The names of the DLLs its import table names, as written; nothing when the file is no PE image or its
-    /// import table cannot be read, which Windows' loader then judges itself.
-    [[nodiscard]] std::optional<std::vector<std::string>> importedLibraries() const;
+    /// The names of the DLLs its import table names, as written, as views of the file's bytes; nothing when the
+    /// file is no PE image or its import table cannot be read, which Windows' loader then judges itself.
+    [[nodiscard]] std::optional<std::vector<std::string_view>> importedLibraries() const;
 
 private:
     /// The unsigned little-endian number of width bytes at offset, or nothing past the end of the file.

@@ -135,7 +135,8 @@ echo "50-server: each API's dev host refuses the other APIs' libraries"
 # A library built with the other C++ run-time is refused before anything in it runs, naming the dev host to use.
 for preset in debug asan; do
     cmake --preset "${preset}" >/dev/null
-    cmake --build --preset "${preset}" --target devhost tavrin fixture_static_libstdcxx fixture_c_only
+    cmake --build --preset "${preset}" --target devhost tavrin fixture_static_libstdcxx fixture_c_only \
+        damaged_libraries fixture_sysv_hash
 done
 expect_refusal() {
     local host=$1 library=$2 said=$3 status=0 message
@@ -153,11 +154,12 @@ for preset in debug asan; do
 done
 echo "50-server: the libstdc++ dev hosts and the server dev hosts refuse each other's libraries"
 
-# Files a server's dev host must refuse by a message: cut short, padded, for another machine, a GCC build carrying
-# libstdc++ inside it, and a library with no C++ run-time at all.
+# Files a server's dev host must refuse by a message: cut short, padded, for another machine, with damaged dynamic
+# sections, a GCC build carrying libstdc++ inside it, and a library with no C++ run-time at all.
 for api in "${apis[@]}"; do
     bash tests/hostile/hostile_libraries.sh "build/server-${api}/devhost/devhost" \
         "build/server-${api}/endstone-api-${api}/endstone_tavrin.so" \
+        build/debug/tests/hostile/damaged_libraries build/debug/tests/plugin/fixtures/fixture_sysv_hash.so \
         build/debug/tests/plugin/fixtures/fixture_static_libstdcxx.so "built with libstdc++ (GCC's C++ run-time)" \
         build/debug/tests/plugin/fixtures/fixture_c_only.so "it uses no C++ run-time the dev host knows" >/dev/null
 done

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Files no dev host may load, made from a library LIBRARY that DEVHOST loads: cut short at several lengths, padded
-# past the size bound, patched to another machine; and each further FILE given with the TEXT its refusal must
-# hold. Each is refused by a message, with exit status 2, before anything maps it, and leaves no copy in the temp
-# folder. Usage: hostile_libraries.sh DEVHOST LIBRARY [FILE TEXT]...
+# past the size bound, patched to another machine; those MAKER writes from LIBRARY and SYSV_LIBRARY (a plugin
+# library with a System V hash table); and each further FILE given with the TEXT its refusal must hold. Each is
+# refused by a message, with exit status 2, before anything maps it, and leaves no copy in the temp folder; each
+# of MAKER's is refused too when swapped in for the loaded library and reloaded, and the session goes on. With
+# HOSTILE_ADDRESS_SPACE_KIB set, each dev host runs within that much address space.
+# Usage: hostile_libraries.sh DEVHOST LIBRARY MAKER SYSV_LIBRARY [FILE TEXT]...
 set -euo pipefail
 devhost=$1
 library=$2
-shift 2
+maker=$3
+sysv_library=$4
+shift 4
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
-mkdir "${work}/temp"
+mkdir "${work}/temp" "${work}/damaged"
 export TMPDIR=${work}/temp
+if [ -n "${HOSTILE_ADDRESS_SPACE_KIB:-}" ]; then
+    ulimit -v "${HOSTILE_ADDRESS_SPACE_KIB}"
+fi
 
 fail() {
     echo "hostile_libraries: $*" >&2
@@ -52,7 +60,12 @@ machine() {
 }
 machine aarch64.so '\267\000' "it is built for aarch64, this dev host runs on x86-64"
 machine i386.so '\003\000' "it is built for i386, this dev host runs on x86-64"
-cases+=("$@")
+damaged=()
+while IFS=$'\t' read -r file text; do
+    damaged+=("${file}" "${text}")
+done < <("${maker}" "${work}/damaged" "${library}" "${sysv_library}")
+[ "${#damaged[@]}" -gt 0 ] || fail "${maker} wrote no file"
+cases+=("${damaged[@]}" "$@")
 
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
     file=${cases[i]}
@@ -65,4 +78,31 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
     left=$(ls -A "${TMPDIR}")
     [ -z "${left}" ] || fail "${file}: left ${left} in the temp folder"
     echo "hostile_libraries: $(basename "${file}"): ${said#*"${file}: "}"
+done
+
+# A session whose library is swapped for a damaged one: the reload is refused by a message, the session says that
+# no plugin is loaded now, and the script fails there as at any failed line.
+for ((i = 0; i < ${#damaged[@]}; i += 2)); do
+    file=${damaged[i]}
+    text=${damaged[i + 1]}
+    cp "${library}" "${work}/swapped.so"
+    coproc session { "${devhost}" "${work}/swapped.so" --script - 2>&1; }
+    # Bash forgets the coprocess's descriptors when it ends: these copies stay.
+    exec {from}<&"${session[0]}" {to}>&"${session[1]}"
+    pid=${session_PID}
+    # The plugin is enabled once the dev host has opened its copy; only then may the file change.
+    while read -r line <&"${from}" && [[ ${line} != *" Enabled!" ]]; do :; done
+    cp "${file}" "${work}/swapped.so"
+    printf 'reload\nquit\n' >&"${to}"
+    exec {to}>&-
+    said=$(cat <&"${from}")
+    exec {from}<&-
+    status=0
+    wait "${pid}" || status=$?
+    [ "${status}" -eq 1 ] || fail "reload of $(basename "${file}"): exit status ${status}, not 1: ${said:0:2000}"
+    [[ ${said} == *"cannot load ${work}/swapped.so: "*"${text}"* ]] ||
+        fail "reload of $(basename "${file}"): expected a refusal holding \"${text}\", said: ${said:0:2000}"
+    [[ ${said} == *"so none is loaded now: cannot load"*"stdin:1: the reload failed; no plugin is loaded now"* ]] ||
+        fail "reload of $(basename "${file}"): no notice that no plugin is loaded now: ${said:0:2000}"
+    echo "hostile_libraries: reload of $(basename "${file}"): refused, no plugin is loaded now"
 done

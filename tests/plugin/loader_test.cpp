@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "control_summary.h"
@@ -20,7 +23,9 @@
 #include "loader/library_runtime.h"
 #include "loader/load_error.h"
 #include "loader/loaded_plugin.h"
+#include "loader/pe_file.h"
 #include "loader/plugin_manager.h"
+#include "loader/string_table.h"
 #include "server/host_server.h"
 
 namespace devhost {
@@ -167,28 +172,39 @@ TEST(Loader, TakesALibraryWhoseSectionHeadersTheSystemsLoaderNeverReadsAreDamage
     EXPECT_THAT(loadError(cut.path()), ::testing::HasSubstr("it is truncated or damaged"));
 }
 
-// The run-time is told from the libraries and versions a library needs, not from the texts it holds.
-TEST(Loader, TellsTheRunTimeFromWhatTheLibraryNeedsWhateverItsTextsSay)
+// The run-time is told from the libraries and versions a library needs, or the run-time it carries, not from the
+// texts it holds.
+TEST(Loader, TellsTheRunTimeFromWhatTheLibraryNeedsOrCarriesWhateverItsTextsSay)
 {
-    const std::string libcxx = FIXTURE_DIR "/fixture_libcxx_strings.so";
-    if (hostRuntime() == CxxRuntime::LibStdCxx) {
-        EXPECT_THAT(loadError(libcxx),
-                    ::testing::HasSubstr("it was built with libc++ (LLVM's C++ run-time, as a server build links it "
-                                         "in), this dev host with libstdc++ (GCC's C++ run-time)"));
-    }
-    else {
-        EXPECT_THAT(loadError(libcxx), ::testing::HasSubstr("No entry point"));
-    }
     const auto runtimeOf = [](const std::string &path) {
         const auto &bytes = LibraryBytes(path).bytes;
         return libraryRuntime(ElfFile(std::vector<char>(bytes.begin(), bytes.end())));
     };
-    EXPECT_EQ(runtimeOf(libcxx), CxxRuntime::LibCxx);
-    EXPECT_EQ(runtimeOf(TAVRIN_PLUGIN_PATH), CxxRuntime::LibStdCxx);
-    // A GCC build carrying libstdc++ inside it needs no run-time library; its type names tell. (Loaded, its own
-    // libstdc++ would keep its exception pool past the unload, which the leak checker reports.)
-    EXPECT_EQ(runtimeOf(FIXTURE_DIR "/fixture_static_libstdcxx.so"), CxxRuntime::LibStdCxx);
-    EXPECT_EQ(runtimeOf(FIXTURE_DIR "/fixture_c_only.so"), CxxRuntime::Unknown);
+    const std::pair<std::string, CxxRuntime> cases[] = {
+        {FIXTURE_DIR "/fixture_libcxx_strings.so", CxxRuntime::LibCxx},
+        // A server build carries libc++ inside it; its texts name libstdc++'s namespaces too.
+        {FIXTURE_DIR "/fixture_static_libcxx_strings.so", CxxRuntime::LibCxx},
+        {TAVRIN_PLUGIN_PATH, CxxRuntime::LibStdCxx},
+        // A GCC build carrying libstdc++ inside it needs no run-time library; its type names tell. (Loaded, its own
+        // libstdc++ would keep its exception pool past the unload, which the leak checker reports.)
+        {FIXTURE_DIR "/fixture_static_libstdcxx.so", CxxRuntime::LibStdCxx},
+        {FIXTURE_DIR "/fixture_c_only.so", CxxRuntime::Unknown},
+    };
+    for (const auto &[path, runtime] : cases) {
+        EXPECT_EQ(runtimeOf(path), runtime) << path;
+        if (runtime != CxxRuntime::LibCxx) {
+            continue;
+        }
+        if (hostRuntime() == CxxRuntime::LibStdCxx) {
+            EXPECT_THAT(loadError(path),
+                        ::testing::HasSubstr("it was built with libc++ (LLVM's C++ run-time, as a server build links "
+                                             "it in), this dev host with libstdc++ (GCC's C++ run-time)"))
+                << path;
+        }
+        else {
+            EXPECT_THAT(loadError(path), ::testing::HasSubstr("No entry point")) << path;
+        }
+    }
 }
 
 // What the system's loader would refuse, or read out of the file, is refused by a message.
@@ -225,6 +241,77 @@ TEST(Loader, RefusesADynamicSectionTheSystemsLoaderCannotUse)
         const PatchedLibrary damaged(fixture, {c.patch});
         EXPECT_THAT(loadError(damaged.path()), ::testing::HasSubstr(c.reason));
     }
+}
+
+// Whatever order names are looked up in, each ends at its own NUL, and one the table does not end is none.
+TEST(Loader, AStringTableEndsEachTextAtItsOwnNulWhateverTheOrderOfLookups)
+{
+    using namespace std::string_view_literals;
+    const auto bytes = "\0libc.so.6\0\0GLIBC_2.2.5\0a\0unended"sv;
+    const auto expected = [&](std::uint64_t at) -> std::optional<std::string_view> {
+        const auto nul = bytes.find('\0', at);
+        return nul == std::string_view::npos ? std::nullopt : std::optional(bytes.substr(at, nul - at));
+    };
+    std::vector<std::uint64_t> order(bytes.size() + 2);
+    std::iota(order.begin(), order.end(), 0);
+    const std::vector<std::vector<std::uint64_t>> orders = {
+        order, {order.rbegin(), order.rend()}, {5, 3, 1, 9, 2, 14, 12, 13, 4, 25, 24, 26, 11, 10, 0, 27}};
+    for (const auto &lookups : orders) {
+        StringTable table(bytes);
+        for (const auto at : lookups) {
+            EXPECT_EQ(table.text(at), expected(at)) << "at " << at;
+        }
+    }
+}
+
+// Linkers may still write the older System V hash table alone; its symbols are found through it.
+TEST(Loader, TakesALibraryWhoseSymbolsAreHashedTheSystemVWay)
+{
+    EXPECT_EQ(loadError(FIXTURE_DIR "/fixture_sysv_hash.so"), "loaded");
+}
+
+/// A DLL whose import table names one text `count` times, that text `length` bytes long (and ended by the file's
+/// end when `ended` is false): a PE32+ header, one section holding the whole file at address 0.
+std::vector<char> dllNamingOneText(std::uint32_t count, std::size_t length, bool ended)
+{
+    constexpr std::uint32_t kHeader = 0x40;
+    constexpr std::uint32_t kOptional = kHeader + 24;
+    constexpr std::uint32_t kSection = kOptional + 240;
+    constexpr std::uint32_t kImports = kSection + 40;
+    const std::uint32_t text = kImports + (count + 1) * 20;
+    std::string bytes(text + length + (ended ? 1 : 0), '\0');
+    const auto put = [&](std::size_t at, std::uint64_t value, std::size_t width) {
+        bytes.replace(at, width, littleEndian(value, width));
+    };
+    bytes.replace(0, 2, "MZ");
+    put(0x3C, kHeader, 4);
+    bytes.replace(kHeader, 4, std::string("PE\0\0", 4));
+    put(kHeader + 6, 1, 2);
+    put(kHeader + 20, 240, 2);
+    put(kOptional, 0x20B, 2);
+    put(kOptional + 112 + 8, kImports, 4);
+    put(kSection + 16, bytes.size(), 4);
+    for (std::uint32_t entry = 0; entry < count; ++entry) {
+        put(kImports + entry * 20 + 12, text, 4);
+    }
+    std::fill_n(bytes.begin() + text, length, 'a');
+    return {bytes.begin(), bytes.end()};
+}
+
+// Many imports may name one long text: each is read once, where it lies in the file; one the file does not end
+// leaves the table to Windows' loader.
+TEST(Loader, ReadsTheNamesADllImportsInPlace)
+{
+    const PeFile dll(dllNamingOneText(2000, std::size_t{1} << 20, true));
+    const auto names = dll.importedLibraries();
+    ASSERT_TRUE(names);
+    ASSERT_EQ(names->size(), 2000U);
+    for (const auto name : *names) {
+        ASSERT_EQ(name.data(), names->front().data());
+        ASSERT_EQ(name.size(), std::size_t{1} << 20);
+    }
+    EXPECT_EQ(PeFile(dllNamingOneText(3, 10, false)).importedLibraries(), std::nullopt);
+    EXPECT_EQ(dllRuntime(dll), CxxRuntime::Unknown);
 }
 
 TEST(Loader, RefusesByNameWhatIsNotARegularFile)
