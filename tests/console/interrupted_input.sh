@@ -8,9 +8,6 @@ test_name="interrupted input"
 session=interrupted
 . "$(dirname "$0")/tmux_terminal.sh"
 
-paste_file=$(mktemp)
-trap 'terminal kill-server 2>/dev/null; rm -f "$screen_file" "$status_file" "$paste_file"' EXIT
-
 start() {
     : >"$status_file"
     session="interrupted-$1"
@@ -21,8 +18,8 @@ start() {
 
 # Pastes `as Steve /` and the given number of characters, then the given ending (hex bytes, or nothing).
 paste_long() {
-    { printf 'as Steve /'; head -c "$1" /dev/zero | tr '\0' 'x'; [ -z "$2" ] || printf "\\$2"; } >"$paste_file"
-    terminal load-buffer -b long "$paste_file"
+    { printf 'as Steve /'; head -c "$1" /dev/zero | tr '\0' 'x'; [ -z "$2" ] || printf "\\$2"; } >"$scratch_file"
+    terminal load-buffer -b long "$scratch_file"
     terminal paste-buffer -d -b long -t "$session"
 }
 

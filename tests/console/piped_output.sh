@@ -7,14 +7,11 @@ test_name="output piped from a terminal"
 session=piped
 . "$(dirname "$0")/tmux_terminal.sh"
 
-log_file=$(mktemp)
-trap 'terminal kill-server 2>/dev/null; rm -f "$screen_file" "$status_file" "$log_file"' EXIT
-
 for ending in quit C-d; do
     : >"$status_file"
     session="piped-$ending"
     open_session "$session" 120 40 \
-        "{ env LANG=C.UTF-8 TERM=xterm-256color '$devhost' '$library'; echo \$? >'$status_file'; } | tee '$log_file'"
+        "{ env LANG=C.UTF-8 TERM=xterm-256color '$devhost' '$library'; echo \$? >'$status_file'; } | tee '$scratch_file'"
     wait_for "[Tavrin] Tavrin by Varnok Enabled!"
     terminal send-keys -t "$session" -l "rule pvp"
     terminal send-keys -t "$session" Enter
@@ -29,7 +26,7 @@ for ending in quit C-d; do
     status=$(cat "$status_file")
     [ "$status" = 0 ] || fail "$ending: exit status $status, expected 0"
     for kept in "devhost> rule pvp" "pvp = true" "[Tavrin] Tavrin by Varnok Disabled!"; do
-        grep -qF -- "$kept" "$log_file" || fail "$ending: the log lacks \"$kept\": $(cat "$log_file")"
+        grep -qF -- "$kept" "$scratch_file" || fail "$ending: the log lacks \"$kept\": $(cat "$scratch_file")"
     done
 done
 echo "output piped from a terminal: passed"
