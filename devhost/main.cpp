@@ -142,7 +142,7 @@ int runScript(ConsoleSession &session, const std::string &script, VersionedMutex
 int runConsole(ConsoleSession &session, VersionedMutex &hostMutex)
 {
     session.showHint();
-    const bool interactive = inputIsTerminal();
+    const bool interactive = personAtTerminal();
     LineReader lines(standardInput(), session.output(), interactive, &hostMutex);
     int status = 0;
     for (;;) {
@@ -223,7 +223,7 @@ int run(int argc, char **argv)
     }
     // Before any thread starts, so that every thread leaves the signals to the handlers.
     catchInterruptions();
-    if (!options->script && inputIsTerminal()) {
+    if (!options->script && personAtTerminal()) {
         LineReader::useUtf8Characters();
     }
     try {

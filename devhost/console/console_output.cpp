@@ -97,12 +97,21 @@ void ConsoleOutput::whenFailing(std::function<void()> react)
 void ConsoleOutput::divertAfterFailure(std::ostream &instead)
 {
     const std::lock_guard<std::mutex> held(mutex_);
-    if (failure_ == 0 || instead_ != nullptr) {
+    if (instead_ != nullptr) {
         return;
     }
-    instead << "devhost: standard output could not be written (" << std::generic_category().message(failure_)
-            << "); nothing more was shown there\n";
     instead_ = &instead;
+    if (failure_ != 0) {
+        sayFailed();
+    }
+}
+
+void ConsoleOutput::sayFailed()
+{
+    *instead_ << "devhost: standard output could not be written (" << std::generic_category().message(failure_)
+              << "); nothing more was shown there\n"
+              << unwritten_ << std::flush;
+    unwritten_.clear();
 }
 
 void ConsoleOutput::put(const std::string &text)
@@ -117,6 +126,10 @@ void ConsoleOutput::put(const std::string &text)
     out_ << text << std::flush;
     if (!out_) {
         failure_ = errno != 0 ? errno : EIO;
+        unwritten_ = text;
+        if (instead_ != nullptr) {
+            sayFailed();
+        }
         if (whenFailing_) {
             whenFailing_();
         }

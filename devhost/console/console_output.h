@@ -42,14 +42,16 @@ public:
     [[nodiscard]] int failure();
     /// Called once, on the thread whose write failed, when the first one fails; at once if one has.
     void whenFailing(std::function<void()> react);
-    /// After a failure, says so on `instead`, once, and writes what follows there, so that the end of the session
-    /// is still seen.
+    /// From now on, once a write has failed or when one fails, says so on `instead`, once, and writes there the text
+    /// whose write failed and what follows, so that the end of the session is still seen.
     void divertAfterFailure(std::ostream &instead);
 
 private:
     void drainWakes();
     /// Writes the text at once, the lock held.
     void put(const std::string &text);
+    /// Says on the other stream that standard output failed, and writes there the text that was not written.
+    void sayFailed();
 
     std::ostream &out_;
     std::mutex mutex_;
@@ -58,6 +60,8 @@ private:
     /// A pipe that wakes the editor's thread when text is held: read end, write end.
     int wake_[2] = {-1, -1};
     int failure_ = 0;
+    /// The text whose write failed, until it is written on the other stream.
+    std::string unwritten_;
     std::function<void()> whenFailing_;
     std::ostream *instead_ = nullptr;
 };

@@ -34,7 +34,10 @@ std::size_t rowsAboveCursor(std::string_view prompt, std::string_view line, std:
     const auto lay = [&](std::string_view text) {
         while (!text.empty()) {
             const auto character = firstUtf8Char(text);
-            const auto width = character.code == '\t' ? 8 - column % 8 : drawnWidth(character.code);
+            // A byte that is no UTF-8 the editor holds as U+DC80 to U+DCFF (TerminalInput), drawn as its number.
+            const auto width = character.bytes == 0     ? 7
+                               : character.code == '\t' ? 8 - column % 8
+                                                        : drawnWidth(character.code);
             text.remove_prefix(character.bytes == 0 ? 1 : character.bytes);
             if (column + width > columns && width <= columns) {
                 ++row;

@@ -111,13 +111,17 @@ int interruptionDescriptor()
     return wake[0];
 }
 
-bool takeInterruptions()
+void drainInterruptions()
 {
 #ifndef _WIN32
     char bytes[64];
     while (wake[0] >= 0 && read(wake[0], bytes, sizeof bytes) > 0) {
     }
 #endif
+}
+
+bool takeResize()
+{
     return resized.exchange(false);
 }
 

@@ -20,7 +20,9 @@ void requestStop();
 
 /// Readable when there is something to look at: a stop, or a resize; -1 where there is no such descriptor.
 [[nodiscard]] int interruptionDescriptor();
-/// Empties the descriptor; true when the terminal's size changed since the last call.
-bool takeInterruptions();
+/// Empties the descriptor.
+void drainInterruptions();
+/// Whether the terminal's size changed since the last call.
+bool takeResize();
 
 }  // namespace devhost

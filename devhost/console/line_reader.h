@@ -11,6 +11,8 @@
 
 namespace devhost {
 
+class LineEditor;
+
 /// Reads the console's lines. A person at a terminal gets line editing and history (when libedit is there), in
 /// UTF-8, and text that arrives from another thread while they type is written above their line, which is then
 /// redrawn. Lines from a file or a pipe are echoed after the prompt, control characters escaped, so that the output
@@ -45,13 +47,11 @@ private:
     std::optional<std::string> readEdited(const std::string &prompt);
     std::optional<std::string> readStream();
 
-    struct Editor;
-
     std::istream &input_;
     ConsoleOutput &output_;
     bool interactive_;
     VersionedMutex *hostMutex_;
-    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<LineEditor> editor_;
     bool firstLine_ = true;
     bool ended_ = false;
 };

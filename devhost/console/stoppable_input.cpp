@@ -29,7 +29,7 @@ StoppableInput::int_type StoppableInput::underflow()
             return traits_type::eof();
         }
         if (watched[1].revents != 0) {
-            takeInterruptions();
+            drainInterruptions();
             continue;
         }
         const auto got = read(descriptor_, buffer_, sizeof buffer_);

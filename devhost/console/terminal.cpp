@@ -49,9 +49,9 @@ bool colourRefused()
 
 }  // namespace
 
-bool inputIsTerminal()
+bool personAtTerminal()
 {
-    return isTerminal(stdin);
+    return isTerminal(stdin) && isTerminal(stdout);
 }
 
 bool outputWantsColour()

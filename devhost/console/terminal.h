@@ -2,8 +2,9 @@
 
 namespace devhost {
 
-/// Whether the program's standard input is a person at a terminal rather than a file or a pipe.
-bool inputIsTerminal();
+/// Whether a person at a terminal both types the input and reads the output, rather than a file or a pipe taking
+/// either (`devhost LIB | tee session.log`): only then are lines edited.
+bool personAtTerminal();
 
 /// Whether colours should go to standard output when the user left it to us: it is a terminal that shows them
 /// and NO_COLOR is not set.

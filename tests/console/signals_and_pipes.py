@@ -2,8 +2,9 @@
 """The dev host's end without a terminal: SIGINT, SIGTERM and SIGHUP end the session as quit does (the plugin
 disabled, status 128 and the signal's number), with and without the web page; a standard output that is a closed
 pipe, a full device or no file at all ends it too (status 141 for the closed pipe, 1 otherwise), its end written to
-standard error; a failed script keeps its status 1 whatever happens to its output; piped into head -1 the dev host
-never dies of SIGPIPE. Each case runs many times, to catch a signal or a closed pipe that lands at a bad moment."""
+standard error; a failed script keeps its status 1 whatever happens to its output; piped into a reader that leaves
+early (as head -1 does) the dev host never dies of SIGPIPE, and its end reaches one output or the other.
+Each case runs many times, to catch a signal or a closed pipe that lands at a bad moment."""
 import os
 import signal
 import subprocess
@@ -85,22 +86,60 @@ def output_cases():
         ended_on_standard_error(case, errors, "Bad file descriptor")
 
 
-def head_cases():
+def read_and_leave(process, enough):
+    """Reads until `enough` says that what was read is enough, then closes the pipe. The dev host is held still while
+    the rest of what it wrote is taken from the pipe and the pipe is closed, so that all it wrote to standard output
+    before that moment is known, whenever the moment falls."""
+    descriptor = process.stdout.fileno()
+    taken = b""
+    while not enough(taken):
+        chunk = os.read(descriptor, 4096)
+        if not chunk:
+            break
+        taken += chunk
+    process.send_signal(signal.SIGSTOP)
+    if process.returncode is None:
+        # Stopped, or ended since; left for wait() to collect.
+        os.waitid(os.P_PID, process.pid, os.WSTOPPED | os.WEXITED | os.WNOWAIT)
+    os.set_blocking(descriptor, False)
+    try:
+        while chunk := os.read(descriptor, 65536):
+            taken += chunk
+    except BlockingIOError:
+        pass
+    process.stdout.close()
+    process.send_signal(signal.SIGCONT)
+    return taken
+
+
+def shown_before_the_end(path):
+    """What the script shows on standard output before the plugin's end."""
+    shown = devhost("--script", path, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).communicate(timeout=60)[0]
+    return shown[:shown.index(DISABLED)]
+
+
+def early_reader_cases():
+    """A reader that leaves after the first line, as head -1 does, and one that leaves just before the plugin's
+    end: the dev host never dies of SIGPIPE, and whenever the reader left the end reaches one output or the other."""
     for name, (path, script_status) in SCRIPTS.items():
-        for run in range(RUNS):
-            case = f"{name} piped into head -1 (run {run + 1})"
-            process = devhost("--script", path, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            head = subprocess.Popen(["head", "-1"], stdin=process.stdout, stdout=subprocess.PIPE)
-            process.stdout.close()
-            first, _ = head.communicate(timeout=60)
-            errors = process.stderr.read()
-            process.wait(timeout=60)
-            check(case, process.returncode >= 0, f"ended by signal {-process.returncode}")
-            check(case, first.startswith(b"plugin "), f"head read {first!r}")
-            allowed = {1} if script_status else {0, 141}
-            check(case, process.returncode in allowed, f"exit status {process.returncode}, expected one of {allowed}")
-            if process.returncode == 141 or (script_status and NOT_WRITTEN in errors):
-                ended_on_standard_error(case, errors, "Broken pipe")
+        before_end = len(shown_before_the_end(path))
+        readers = {"after one line": lambda taken: b"\n" in taken,
+                   "just before the plugin's end": lambda taken: len(taken) >= before_end}
+        for reader, enough in readers.items():
+            for run in range(RUNS):
+                case = f"{name} piped into a reader that leaves {reader} (run {run + 1})"
+                process = devhost("--script", path, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                shown = read_and_leave(process, enough)
+                errors = process.stderr.read()
+                process.wait(timeout=60)
+                check(case, process.returncode >= 0, f"ended by signal {-process.returncode}")
+                check(case, shown.startswith(b"plugin "), f"the first line read is {shown[:80]!r}")
+                allowed = {1} if script_status else {0, 141}
+                check(case, process.returncode in allowed,
+                      f"exit status {process.returncode}, expected one of {allowed}")
+                check(case, DISABLED in shown + errors, f"the plugin's end is on neither output: {errors!r}")
+                if process.returncode == 141 or DISABLED not in shown:
+                    check(case, NOT_WRITTEN + b"Broken pipe" in errors, f"no word of the failed output: {errors!r}")
 
 
 def console_with_closed_output():
@@ -145,7 +184,7 @@ def signal_cases():
 
 try:
     output_cases()
-    head_cases()
+    early_reader_cases()
     console_with_closed_output()
     signal_cases()
 finally:

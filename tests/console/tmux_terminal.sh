@@ -8,10 +8,12 @@ fi
 socket="devhost-$session-test-$$"
 screen_file=$(mktemp)
 status_file=$(mktemp)
+# A file for the test's own use: what it pastes, or a log it reads.
+scratch_file=$(mktemp)
 terminal() {
     tmux -L "$socket" -f /dev/null "$@"
 }
-trap 'terminal kill-server 2>/dev/null; rm -f "$screen_file" "$status_file"' EXIT
+trap 'terminal kill-server 2>/dev/null; rm -f "$screen_file" "$status_file" "$scratch_file"' EXIT
 
 # Starts session NAME, COLUMNS wide and ROWS high, running COMMAND. Its pane stays when the command ends, for the
 # last look at the screen; set in the same call, so that a command that ends at once leaves its pane too.
