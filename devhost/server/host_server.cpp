@@ -27,7 +27,7 @@ template <class Handle = PlayerHandle> Handle handOut(const std::shared_ptr<Host
 
 }  // namespace
 
-HostServer::HostServer(EventSink sink, GameVersion release)
+HostServer::HostServer(EventSink sink, GameRelease release)
     : sink_(std::move(sink)), release_(release), logger_("Server", sink_),
       console_(std::make_unique<HostConsole>(*this)), world_(ruleSetOf(release))
 {
@@ -37,10 +37,10 @@ HostServer::~HostServer() = default;
 
 std::string HostServer::getMinecraftVersion() const
 {
-    return release_.minecraftVersion();
+    return minecraftVersion(release_);
 }
 
-const GameVersion &HostServer::release() const
+const GameRelease &HostServer::release() const
 {
     return release_;
 }

@@ -47,14 +47,14 @@ inline std::size_t keptBytes(const DispatchedCommand &command)
 /// It runs one game release, whose rules the world has.
 class HostServer : public endstone::devhost::ServerSurface {
 public:
-    explicit HostServer(EventSink sink = {}, GameVersion release = GameVersion::pinned());
+    explicit HostServer(EventSink sink = {}, GameRelease release = pinnedGameRelease());
     ~HostServer() override;
     HostServer(const HostServer &) = delete;
     HostServer &operator=(const HostServer &) = delete;
 
     /// The release as the SDK's framework spells it.
     [[nodiscard]] std::string getMinecraftVersion() const override;
-    [[nodiscard]] const GameVersion &release() const;
+    [[nodiscard]] const GameRelease &release() const;
     [[nodiscard]] endstone::Logger &getLogger() const override;
     [[nodiscard]] endstone::ConsoleCommandSender &getCommandSender() const override;
     /// The console with what it has been told.
@@ -98,7 +98,7 @@ private:
                           const std::vector<std::string> &args) const;
 
     EventSink sink_;
-    GameVersion release_;
+    GameRelease release_;
     HostLogger logger_;
     std::unique_ptr<HostConsole> console_;
     /// Shared, as the framework shares its players with the plugins it hands them to.

@@ -89,7 +89,7 @@ void checkReadable(const HostPlayer::FormVariant &form, const nlohmann::json &an
 
 }  // namespace
 
-HostSession::HostSession(const std::string &libraryPath, GameVersion release)
+HostSession::HostSession(const std::string &libraryPath, GameRelease release)
 try : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); }, release) {
     join(kFirstPlayer, true);
 }
