@@ -2,15 +2,21 @@
 
 #include <endstone/plugin/plugin_description.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
+
+#include "pinned_game_releases.h"
 
 namespace devhost {
 
 namespace {
 
 constexpr std::string_view kApiVersion = ENDSTONE_API_VERSION;
-static_assert(kApiVersion == "0.10" || kApiVersion == "0.11" || kApiVersion == "0.12",
-              "the game release of this API's pinned framework release is not known to the dev host");
+constexpr auto kPinned = std::find_if(std::begin(kPinnedGameReleases), std::end(kPinnedGameReleases),
+                                      [](const auto &pinned) { return pinned.first == kApiVersion; });
+static_assert(kPinned != std::end(kPinnedGameReleases),
+              "cmake/versions.cmake gives no game release for the API of the SDK the dev host is built against");
 
 /// The oldest release whose rule set the world knows.
 constexpr GameRelease kOldestKnown{21, 80};
@@ -35,11 +41,7 @@ GameRelease parseGameRelease(std::string_view text)
 
 GameRelease pinnedGameRelease()
 {
-    if (kApiVersion == "0.10") {
-        return {21, 130};
-    }
-    // The development branch the next API is pinned at left 0.11 before its 26.33 support.
-    return kApiVersion == "0.11" ? GameRelease{26, 33} : GameRelease{26, 32};
+    return parseGameRelease(kPinned->second);
 }
 
 std::string releaseName(const GameRelease &release)

@@ -11,8 +11,7 @@ namespace devhost {
 /// as the plugin reads Server::getMinecraftVersion. Throws std::invalid_argument, saying what it takes, for any other
 /// text and for a release older than those whose rules the dev host knows.
 GameRelease parseGameRelease(std::string_view text);
-/// The release the framework that the SDK is pinned at runs: 1.21.130 for 0.10.18 (and our stand-in), 26.33 for
-/// 0.11.6, 26.32 for the next API's development branch.
+/// The release the framework that the SDK is pinned at runs (cmake/versions.cmake).
 GameRelease pinnedGameRelease();
 
 /// As the game names the release: "1.21.124", "26.33".
