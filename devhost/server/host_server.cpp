@@ -165,12 +165,22 @@ PlayerHandle HostServer::getPlayer(std::string name) const
 
 HostPlayer &HostServer::join(const std::string &name, bool op)
 {
-    auto [entry, added] = players_.try_emplace(name, nullptr);
-    if (!added) {
-        throw std::invalid_argument(name + " is already here");
+    if (const auto taken = nameTaken(name)) {
+        throw std::invalid_argument(*taken);
     }
-    entry->second = std::make_shared<HostPlayer>(*this, name, op);
-    return *entry->second;
+    auto &joined = players_[name];
+    joined = std::make_shared<HostPlayer>(*this, name, op);
+    return *joined;
+}
+
+std::optional<std::string> HostServer::nameTaken(const std::string &name) const
+{
+    const auto present = lookUp(name);
+    if (present == nullptr) {
+        return std::nullopt;
+    }
+    const auto here = present->getName();
+    return here == name ? here + " is already here" : here + " is already here, and names ignore case";
 }
 
 void HostServer::leave(const HostPlayer &player)

@@ -70,7 +70,11 @@ public:
     void registerPlugin(endstone::Plugin &plugin);
     void unregisterPlugin();
 
+    /// Lets a player in. Names ignore ASCII case, as the game's do: a name that one here has, in any case, is
+    /// refused with std::invalid_argument, saying why.
     HostPlayer &join(const std::string &name, bool op);
+    /// Why no player may join under the name: one here has it, ignoring ASCII case. Nothing when it is free.
+    [[nodiscard]] std::optional<std::string> nameTaken(const std::string &name) const;
     void leave(const HostPlayer &player);
     /// Ignores ASCII case, as the game does with player names.
     [[nodiscard]] HostPlayer *findPlayer(const std::string &name);
