@@ -15,6 +15,11 @@ void BenchSession::openForm()
     enabled_.runTavrin(player);
 }
 
+void BenchSession::closeForm()
+{
+    player.modalForms().back().getOnClose()(&player);
+}
+
 void BenchSession::reset()
 {
     server.reset();

@@ -18,6 +18,8 @@ public:
 
     /// Runs "/tavrin" as the operator.
     void openForm();
+    /// The operator closes the last form, as the host calls its close callback.
+    void closeForm();
     /// Starts a new recording on the server and the player, in the storage of the last.
     void reset();
 

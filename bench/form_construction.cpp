@@ -1,5 +1,6 @@
-// "/tavrin" run by an operator up to the host holding its copy of the settings form, beside copying an already
-// built form of the same controls: the least the host's copy could cost.
+// "/tavrin" run by an operator up to the host holding its copy of the settings form, which the operator then
+// closes, beside copying an already built form of the same controls: the least the host's copy could cost. Each
+// form is closed as a player would, so that each iteration measures one opening, whatever the count before it.
 #include <benchmark/benchmark.h>
 
 #include "bench_session.h"
@@ -18,6 +19,7 @@ void openForm(benchmark::State &state)
     for (auto _ : state) {
         bench.reset();
         bench.openForm();
+        bench.closeForm();
     }
     state.counters["controls"] = static_cast<double>(bench.player.modalForms().back().getControls().size());
 }

@@ -1,15 +1,20 @@
 # Every third-party release that server builds use, written only here. cmake/dependencies.cmake declares them for
 # FetchContent; scripts read them through cmake/print_third_party.cmake.
 
-# The framework's SDK: one release for each API version there is a server build for.
+# The framework's SDK: one release for each API version there is a server build for, and the game release that
+# framework release runs, which the dev host's server reports unless told another.
 set(TAVRIN_ENDSTONE_APIS 0.10 0.11 0.12)
 set(TAVRIN_ENDSTONE_RELEASE_0.10 0.10.18)
+set(TAVRIN_GAME_RELEASE_0.10 1.21.130)
 set(TAVRIN_ENDSTONE_RELEASE_0.11 0.11.6)
+set(TAVRIN_GAME_RELEASE_0.11 26.33)
 # The next API has no release yet: its build takes the development branch at one commit, and is never published.
 set(TAVRIN_ENDSTONE_COMMIT_0.12 1baa8e3c86111c10a196020c8fb973ee0bb8249b)
 string(SUBSTRING ${TAVRIN_ENDSTONE_COMMIT_0.12} 0 8 short_commit)
 set(TAVRIN_ENDSTONE_RELEASE_0.12 develop-${short_commit})
 unset(short_commit)
+# That commit left 0.11 before its 26.33 support.
+set(TAVRIN_GAME_RELEASE_0.12 26.32)
 set(TAVRIN_ENDSTONE_REPOSITORY EndstoneMC/endstone)
 # What each release's own CMake fetches beside it. Declared by us first, these pins are the ones taken.
 set(TAVRIN_ENDSTONE_FETCHES_0.10 expected-lite fmt)

@@ -44,7 +44,7 @@ struct Options {
     std::optional<std::string> script;
     std::string colour = "auto";
     std::optional<std::string> web;
-    GameVersion release = GameVersion::pinned();
+    GameRelease release = pinnedGameRelease();
 };
 
 /// Nothing when the command line is not understood; std::invalid_argument for an option given more than once, as
@@ -70,7 +70,7 @@ std::optional<Options> parseOptions(int argc, char **argv)
         }
         else if (argument == "--game-version" && i + 1 < argc) {
             once(argument);
-            options.release = GameVersion::parse(argv[++i]);
+            options.release = parseGameRelease(argv[++i]);
         }
         else if (argument.rfind("--color=", 0) == 0) {
             once("--color");

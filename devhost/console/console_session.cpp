@@ -14,6 +14,7 @@
 #include "console/form_view.h"
 #include "console/line_words.h"
 #include "console/typed_line.h"
+#include "server/game_version.h"
 #include "session/action_error.h"
 #include "session/event_words.h"
 
@@ -357,7 +358,7 @@ void ConsoleSession::rules(const std::string &arguments)
     const auto &server = session_.server();
     const auto &world = server.world();
     const WorldState fresh(world.ruleSet());
-    show("§7game release§r " + server.release().name() + " §7(Server::getMinecraftVersion() gives \"" +
+    show("§7game release§r " + releaseName(server.release()) + " §7(Server::getMinecraftVersion() gives \"" +
          server.getMinecraftVersion() + "\")§r");
     show("§7difficulty§r " + WorldState::difficultyName(world.difficulty()) + " (" +
          std::to_string(world.difficulty()) + ")" + (world.difficulty() != fresh.difficulty() ? " §e*§r" : ""));

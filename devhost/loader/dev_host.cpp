@@ -8,7 +8,7 @@
 
 namespace devhost {
 
-DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameVersion release)
+DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameRelease release)
     : server_(std::move(sink), release), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
       pluginLog_(endstone::core::EndstonePluginManager::loggerName(loaded_->plugin().getDescription()),
                  server_.events())

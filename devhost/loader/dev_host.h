@@ -18,7 +18,7 @@ class DevHost {
 public:
     /// The server runs the game release given. Throws LoadError when the library cannot be loaded or the plugin
     /// would be refused.
-    explicit DevHost(const std::string &libraryPath, EventSink sink = {}, GameVersion release = GameVersion::pinned());
+    explicit DevHost(const std::string &libraryPath, EventSink sink = {}, GameRelease release = pinnedGameRelease());
     /// Disables and destroys the plugin and closes its library, in the framework's order (shutDown).
     ~DevHost();
     DevHost(const DevHost &) = delete;

@@ -2,61 +2,57 @@
 
 #include <endstone/plugin/plugin_description.h>
 
-#include <regex>
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
+
+#include "pinned_game_releases.h"
 
 namespace devhost {
 
 namespace {
 
 constexpr std::string_view kApiVersion = ENDSTONE_API_VERSION;
-static_assert(kApiVersion == "0.10" || kApiVersion == "0.11" || kApiVersion == "0.12",
-              "the game release of this API's pinned framework release is not known to the dev host");
+constexpr auto kPinned = std::find_if(std::begin(kPinnedGameReleases), std::end(kPinnedGameReleases),
+                                      [](const auto &pinned) { return pinned.first == kApiVersion; });
+static_assert(kPinned != std::end(kPinnedGameReleases),
+              "cmake/versions.cmake gives no game release for the API of the SDK the dev host is built against");
 
 /// The oldest release whose rule set the world knows.
-constexpr GameVersion kOldestKnown{21, 80};
+constexpr GameRelease kOldestKnown{21, 80};
 /// From this release on the game names releases by their minor and patch numbers alone.
 constexpr int kFirstYearNamed = 26;
 
-/// "MINOR.PATCH" or "1.MINOR.PATCH", each number at most six digits.
-const std::regex kSpelling(R"(^(?:1\.)?([0-9]{1,6})\.([0-9]{1,6})$)");
-
 }  // namespace
 
-GameVersion GameVersion::parse(std::string_view text)
+GameRelease parseGameRelease(std::string_view text)
 {
-    const std::string spelt(text);
-    std::smatch numbers;
-    if (!std::regex_match(spelt, numbers, kSpelling)) {
-        throw std::invalid_argument("a game version is MINOR.PATCH (26.33) or 1.MINOR.PATCH (1.21.124), not '" + spelt +
-                                    "'");
+    const auto release = readGameRelease(text);
+    if (!release) {
+        throw std::invalid_argument("a game version is MINOR.PATCH (26.33) or 1.MINOR.PATCH (1.21.124), not '" +
+                                    std::string(text) + "'");
     }
-    const GameVersion version{std::stoi(numbers[1]), std::stoi(numbers[2])};
-    if (version < kOldestKnown) {
-        throw std::invalid_argument("the dev host knows the game's rules from release " + kOldestKnown.name() +
-                                    " on, not those of " + version.name());
+    if (*release < kOldestKnown) {
+        throw std::invalid_argument("the dev host knows the game's rules from release " + releaseName(kOldestKnown) +
+                                    " on, not those of " + releaseName(*release));
     }
-    return version;
+    return *release;
 }
 
-GameVersion GameVersion::pinned()
+GameRelease pinnedGameRelease()
 {
-    if (kApiVersion == "0.10") {
-        return {21, 130};
-    }
-    // The development branch the next API is pinned at left 0.11 before its 26.33 support.
-    return kApiVersion == "0.11" ? GameVersion{26, 33} : GameVersion{26, 32};
+    return parseGameRelease(kPinned->second);
 }
 
-std::string GameVersion::name() const
+std::string releaseName(const GameRelease &release)
 {
-    const auto numbers = std::to_string(minor) + "." + std::to_string(patch);
-    return minor >= kFirstYearNamed ? numbers : "1." + numbers;
+    const auto numbers = std::to_string(release.minor) + "." + std::to_string(release.patch);
+    return release.minor >= kFirstYearNamed ? numbers : "1." + numbers;
 }
 
-std::string GameVersion::minecraftVersion() const
+std::string minecraftVersion(const GameRelease &release)
 {
-    const auto numbers = std::to_string(minor) + "." + std::to_string(patch);
+    const auto numbers = std::to_string(release.minor) + "." + std::to_string(release.patch);
     return kApiVersion == "0.10" ? "1." + numbers : numbers;
 }
 

@@ -27,7 +27,7 @@ template <class Handle = PlayerHandle> Handle handOut(const std::shared_ptr<Host
 
 }  // namespace
 
-HostServer::HostServer(EventSink sink, GameVersion release)
+HostServer::HostServer(EventSink sink, GameRelease release)
     : sink_(std::move(sink)), release_(release), logger_("Server", sink_),
       console_(std::make_unique<HostConsole>(*this)), world_(ruleSetOf(release))
 {
@@ -37,10 +37,10 @@ HostServer::~HostServer() = default;
 
 std::string HostServer::getMinecraftVersion() const
 {
-    return release_.minecraftVersion();
+    return minecraftVersion(release_);
 }
 
-const GameVersion &HostServer::release() const
+const GameRelease &HostServer::release() const
 {
     return release_;
 }
@@ -165,12 +165,22 @@ PlayerHandle HostServer::getPlayer(std::string name) const
 
 HostPlayer &HostServer::join(const std::string &name, bool op)
 {
-    auto [entry, added] = players_.try_emplace(name, nullptr);
-    if (!added) {
-        throw std::invalid_argument(name + " is already here");
+    if (const auto taken = nameTaken(name)) {
+        throw std::invalid_argument(*taken);
     }
-    entry->second = std::make_shared<HostPlayer>(*this, name, op);
-    return *entry->second;
+    auto &joined = players_[name];
+    joined = std::make_shared<HostPlayer>(*this, name, op);
+    return *joined;
+}
+
+std::optional<std::string> HostServer::nameTaken(const std::string &name) const
+{
+    const auto present = lookUp(name);
+    if (present == nullptr) {
+        return std::nullopt;
+    }
+    const auto here = present->getName();
+    return here == name ? here + " is already here" : here + " is already here, and names ignore case";
 }
 
 void HostServer::leave(const HostPlayer &player)

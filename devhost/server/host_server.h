@@ -47,14 +47,14 @@ inline std::size_t keptBytes(const DispatchedCommand &command)
 /// It runs one game release, whose rules the world has.
 class HostServer : public endstone::devhost::ServerSurface {
 public:
-    explicit HostServer(EventSink sink = {}, GameVersion release = GameVersion::pinned());
+    explicit HostServer(EventSink sink = {}, GameRelease release = pinnedGameRelease());
     ~HostServer() override;
     HostServer(const HostServer &) = delete;
     HostServer &operator=(const HostServer &) = delete;
 
     /// The release as the SDK's framework spells it.
     [[nodiscard]] std::string getMinecraftVersion() const override;
-    [[nodiscard]] const GameVersion &release() const;
+    [[nodiscard]] const GameRelease &release() const;
     [[nodiscard]] endstone::Logger &getLogger() const override;
     [[nodiscard]] endstone::ConsoleCommandSender &getCommandSender() const override;
     /// The console with what it has been told.
@@ -70,7 +70,11 @@ public:
     void registerPlugin(endstone::Plugin &plugin);
     void unregisterPlugin();
 
+    /// Lets a player in. Names ignore ASCII case, as the game's do: a name that one here has, in any case, is
+    /// refused with std::invalid_argument, saying why.
     HostPlayer &join(const std::string &name, bool op);
+    /// Why no player may join under the name: one here has it, ignoring ASCII case. Nothing when it is free.
+    [[nodiscard]] std::optional<std::string> nameTaken(const std::string &name) const;
     void leave(const HostPlayer &player);
     /// Ignores ASCII case, as the game does with player names.
     [[nodiscard]] HostPlayer *findPlayer(const std::string &name);
@@ -98,7 +102,7 @@ private:
                           const std::vector<std::string> &args) const;
 
     EventSink sink_;
-    GameVersion release_;
+    GameRelease release_;
     HostLogger logger_;
     std::unique_ptr<HostConsole> console_;
     /// Shared, as the framework shares its players with the plugins it hands them to.

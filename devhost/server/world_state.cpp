@@ -203,9 +203,9 @@ CommandOutcome runDifficulty(std::string_view line, const std::vector<Word> &wor
 
 }  // namespace
 
-RuleSet ruleSetOf(const GameVersion &release)
+RuleSet ruleSetOf(const GameRelease &release)
 {
-    return release < GameVersion{26, 30} ? RuleSet::UpTo1_26_20 : RuleSet::From1_26_30;
+    return release < GameRelease{26, 30} ? RuleSet::UpTo1_26_20 : RuleSet::From1_26_30;
 }
 
 WorldState::WorldState(RuleSet rules) : ruleSet_(rules), rules_(defaultRules(rules)), difficulty_(1) {}

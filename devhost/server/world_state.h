@@ -26,7 +26,7 @@ enum class RuleSet {
 };
 
 /// The rule set of the release.
-[[nodiscard]] RuleSet ruleSetOf(const GameVersion &release);
+[[nodiscard]] RuleSet ruleSetOf(const GameRelease &release);
 
 /// The simulated world: the game's settable rules with their types and values, and the difficulty. Commands
 /// succeed or fail as the game's own "gamerule" and "difficulty" do; a failed command changes nothing.

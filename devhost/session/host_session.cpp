@@ -89,7 +89,7 @@ void checkReadable(const HostPlayer::FormVariant &form, const nlohmann::json &an
 
 }  // namespace
 
-HostSession::HostSession(const std::string &libraryPath, GameVersion release)
+HostSession::HostSession(const std::string &libraryPath, GameRelease release)
 try : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); }, release) {
     join(kFirstPlayer, true);
 }
@@ -188,10 +188,8 @@ const HostPlayer &HostSession::join(const std::string &name, bool op)
                               "a player cannot be called " + console + ", the console's name");
         }
     }
-    if (const auto *present = std::as_const(host_.server()).findPlayer(name); present != nullptr) {
-        const auto here = present->getName();
-        throw ActionError(ActionError::Problem::AlreadyHere,
-                          here == name ? here + " is already here" : here + " is already here, and names ignore case");
+    if (const auto taken = std::as_const(host_.server()).nameTaken(name)) {
+        throw ActionError(ActionError::Problem::AlreadyHere, *taken);
     }
     // The game draws a name's "§" codes, so a name drawn as one already here, or drawn like it, would pass for that
     // player.

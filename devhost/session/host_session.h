@@ -43,7 +43,7 @@ public:
 
     /// Loads the plugin on a server of that game release and lets the first player join. Throws ActionError
     /// (LoadFailed) when the plugin cannot be loaded.
-    explicit HostSession(const std::string &libraryPath, GameVersion release = GameVersion::pinned());
+    explicit HostSession(const std::string &libraryPath, GameRelease release = pinnedGameRelease());
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
 

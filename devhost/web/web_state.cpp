@@ -9,6 +9,7 @@
 #include "client/button_form.h"
 #include "server/bounded_record.h"
 #include "server/chat_line.h"
+#include "server/game_version.h"
 #include "server/world_state.h"
 #include "session/event_words.h"
 #include "session/host_session.h"
@@ -109,7 +110,7 @@ nlohmann::json worldJson(const HostServer &server, const std::optional<AnswerEff
     for (const auto &[name, value] : world.rules()) {
         rules.push_back({{"name", name}, {"value", ruleValueJson(value)}, {"changed", changed(name)}});
     }
-    return {{"release", {{"name", server.release().name()}, {"minecraftVersion", server.getMinecraftVersion()}}},
+    return {{"release", {{"name", releaseName(server.release())}, {"minecraftVersion", server.getMinecraftVersion()}}},
             {"difficulty",
              {{"value", world.difficulty()},
               {"name", WorldState::difficultyName(world.difficulty())},

@@ -2,20 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <exception>
 #include <optional>
 
 #include "form/answer_elements.h"
 #include "form/change_report.h"
+#include "form/difficulties.h"
+#include "form/form_layout.h"
 #include "form/game_release.h"
 #include "form/joined_text.h"
 #include "form/shown_values.h"
 
 namespace {
-
-// Indexed by drop-down position minus one, which is also the "difficulty" command's argument.
-constexpr std::array<const char *, 4> kDifficultyNames{"和平", "简单", "普通", "困难"};
 
 // Switch positions: anything but "leave" and "on" switches the rule off.
 constexpr std::int64_t kSwitchLeave = 1;
@@ -27,13 +25,13 @@ void applyDifficulty(const nlohmann::json &element, const CommandDispatch &dispa
     if (choice <= 0) {
         return;
     }
-    if (choice > static_cast<std::int64_t>(kDifficultyNames.size())) {
+    if (choice > static_cast<std::int64_t>(kDifficulties.size())) {
         report.addFailure();
         return;
     }
     const auto level = static_cast<std::size_t>(choice - 1);
     if (dispatch(joinedText({"difficulty ", std::to_string(level)}))) {
-        report.setDifficulty(kDifficultyNames[level]);
+        report.setDifficulty(kDifficulties[level].name);
     }
     else {
         report.addFailure();
@@ -97,13 +95,13 @@ std::string applyFormAnswer(const std::string &answer, const std::vector<BoolRul
         const auto parsed = nlohmann::json::parse(answer);
         const auto release = readGameRelease(gameVersion);
         ChangeReport report;
-        applyDifficulty(answerElement(parsed, 1), dispatch, report);
+        const FormLayout layout{boolRules.size(), intRules.size()};
+        applyDifficulty(answerElement(parsed, FormLayout::kDifficulty), dispatch, report);
         for (std::size_t i = 0; i < boolRules.size(); ++i) {
-            applySwitch(boolRules[i], answerElement(parsed, 3 + i), release, dispatch, report);
+            applySwitch(boolRules[i], answerElement(parsed, FormLayout::switchRule(i)), release, dispatch, report);
         }
-        const auto numericStart = 4 + boolRules.size();
         for (std::size_t j = 0; j < intRules.size(); ++j) {
-            applyNumber(intRules[j], answerElement(parsed, numericStart + j),
+            applyNumber(intRules[j], answerElement(parsed, layout.numericRule(j)),
                         shownValue(shownIntValues, intRules[j].key), dispatch, report);
         }
         return report.empty() ? "§3没有任何更改" : report.render();

@@ -1,8 +1,11 @@
 #include "form/settings_form.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
+#include "form/difficulties.h"
+#include "form/form_layout.h"
 #include "form/joined_text.h"
 #include "form/shown_values.h"
 
@@ -25,31 +28,41 @@ endstone::ModalForm::Control numericControl(const IntRuleInfo &rule, std::int32_
         std::to_string(shown));
 }
 
+endstone::Dropdown difficultyDropdown()
+{
+    std::vector<std::string> options;
+    options.reserve(1 + kDifficulties.size());
+    options.emplace_back("§3>>> 请选择游戏难度 <<<");
+    for (const auto &difficulty : kDifficulties) {
+        options.push_back(joinedText({difficulty.name, " (", difficulty.english, ")"}));
+    }
+    return endstone::Dropdown("§l§a游戏难度§r §3(可选)\n§3点击下拉菜单选择要设置的难度", std::move(options), 0);
+}
+
 }  // namespace
 
 endstone::ModalForm buildSettingsForm(const std::vector<BoolRuleInfo> &boolRules,
                                       const std::vector<IntRuleInfo> &intRules,
                                       const std::map<std::string, std::int32_t> &shownIntValues)
 {
+    const FormLayout layout{boolRules.size(), intRules.size()};
     // Built in one list and handed over whole: adding controls one by one would copy each once more.
-    std::vector<endstone::ModalForm::Control> controls;
-    controls.reserve(boolRules.size() + intRules.size() + 5);
-    controls.emplace_back(endstone::Label("§e游戏规则配置\n§3滑块: §c左=关闭 §7中=不改 §a右=开启\n"));
-    controls.emplace_back(endstone::Dropdown(
-        "§l§a游戏难度§r §3(可选)\n§3点击下拉菜单选择要设置的难度",
-        {"§3>>> 请选择游戏难度 <<<", "和平 (Peaceful)", "简单 (Easy)", "普通 (Normal)", "困难 (Hard)"}, 0));
-    controls.emplace_back(endstone::Label("\n§l§b━━━━━ 游戏规则 ━━━━━"));
+    std::vector<endstone::ModalForm::Control> controls(layout.controls());
+    controls[FormLayout::kHint] = endstone::Label("§e游戏规则配置\n§3滑块: §c左=关闭 §7中=不改 §a右=开启\n");
+    controls[FormLayout::kDifficulty] = difficultyDropdown();
+    controls[FormLayout::kSwitchHeading] = endstone::Label("\n§l§b━━━━━ 游戏规则 ━━━━━");
 
     const std::vector<std::string> steps{"§c关", "§7不设置", "§a开"};
-    for (const auto &rule : boolRules) {
-        controls.emplace_back(endstone::StepSlider(ruleLabel(rule.title, rule.description), steps, 1));
+    for (std::size_t i = 0; i < boolRules.size(); ++i) {
+        controls[FormLayout::switchRule(i)] =
+            endstone::StepSlider(ruleLabel(boolRules[i].title, boolRules[i].description), steps, 1);
     }
 
-    controls.emplace_back(endstone::Label("\n§l§b━━━━━ 数值设置 ━━━━━"));
-    for (const auto &rule : intRules) {
-        controls.push_back(numericControl(rule, shownValue(shownIntValues, rule.key)));
+    controls[layout.numericHeading()] = endstone::Label("\n§l§b━━━━━ 数值设置 ━━━━━");
+    for (std::size_t j = 0; j < intRules.size(); ++j) {
+        controls[layout.numericRule(j)] = numericControl(intRules[j], shownValue(shownIntValues, intRules[j].key));
     }
-    controls.emplace_back(endstone::Label("\n§a点击提交后立即生效"));
+    controls[layout.closingLine()] = endstone::Label("\n§a点击提交后立即生效");
 
     endstone::ModalForm form;
     form.setTitle("§l§6Tavrin");

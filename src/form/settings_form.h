@@ -9,9 +9,8 @@
 
 #include "catalogue/rule_info.h"
 
-/// The settings form without its callbacks. Controls come in the order the answer handling reads them:
-/// hint, difficulty, heading, one step slider per switch rule, heading, one control per numeric rule, closing
-/// line. Numeric controls start on the value shownIntValues holds for their key (0 when it holds none).
+/// The settings form without its callbacks, its controls where FormLayout puts them. Numeric controls start on the
+/// value shownIntValues holds for their key (0 when it holds none).
 endstone::ModalForm buildSettingsForm(const std::vector<BoolRuleInfo> &boolRules,
                                       const std::vector<IntRuleInfo> &intRules,
                                       const std::map<std::string, std::int32_t> &shownIntValues);

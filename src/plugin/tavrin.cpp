@@ -87,14 +87,16 @@ void Tavrin::handleFormResponse(endstone::Player &player, const std::string &res
 void Tavrin::rememberOpenForm(const endstone::Player &player)
 {
     const auto &server = getServer();
-    std::erase_if(openFormHolders, [&server](const endstone::UUID &id) { return server.getPlayer(id) == nullptr; });
-    openFormHolders.insert(player.getUniqueId());
+    std::erase_if(openFormHolders, [&server](const auto &holder) { return server.getPlayer(holder.first) == nullptr; });
+    ++openFormHolders[player.getUniqueId()];
 }
 
 void Tavrin::forgetOpenForm(const endstone::Player &player)
 {
     if (const auto held = openFormHolders.find(player.getUniqueId()); held != openFormHolders.end()) {
-        openFormHolders.erase(held);
+        if (--held->second == 0) {
+            openFormHolders.erase(held);
+        }
     }
 }
 
@@ -102,9 +104,9 @@ void Tavrin::closeOpenForms()
 {
     // Taken out first: a host whose closing runs callbacks would otherwise change the set under the loop.
     const auto holders = std::exchange(openFormHolders, {});
-    for (auto holder = holders.begin(); holder != holders.end(); holder = holders.upper_bound(*holder)) {
+    for (const auto &[id, forms] : holders) {
         // A pointer up to 0.11, a Nullable from 0.12.
-        if (auto player = getServer().getPlayer(*holder)) {
+        if (auto player = getServer().getPlayer(id)) {
             player->closeForm();
         }
     }

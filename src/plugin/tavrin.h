@@ -6,10 +6,10 @@
 #include <endstone/plugin/plugin.h>
 #include <endstone/util/uuid.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,7 @@ public:
 private:
     void showGameRuleForm(endstone::Player &player);
     void handleFormResponse(endstone::Player &player, const std::string &response);
-    /// Notes a form about to be sent, and forgets the forms of players who have left.
+    /// Notes a form about to be sent, and forgets the players who have left, their forms gone with them.
     void rememberOpenForm(const endstone::Player &player);
     void forgetOpenForm(const endstone::Player &player);
     /// The host keeps a form, and its callbacks, in the player; they are code of this library, which the host
@@ -43,8 +43,10 @@ private:
     std::map<std::string, std::int32_t> currentIntValues;
     std::vector<BoolRuleInfo> boolRules;
     std::vector<IntRuleInfo> intRules;
-    /// One entry per settings form sent and not yet answered or closed, by the id of the player holding it.
-    std::multiset<endstone::UUID> openFormHolders;
+    /// By the id of each player online who holds settings forms, how many were sent and not yet answered or closed.
+    /// One entry a player, so that a player who opens forms again and again, which the host may drop without a
+    /// callback, costs no more than one who opens one.
+    std::map<endstone::UUID, std::size_t> openFormHolders;
     /// The host keeps open forms, and their callbacks, after it may have destroyed the plugin. The callbacks
     /// hold a weak reference to this non-owning handle, which expires with the plugin.
     std::shared_ptr<Tavrin> lifetime;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "catalogue/builtin_rules.h"
 #include "server/world_state.h"
@@ -13,6 +16,36 @@ namespace {
 // command fail in the dev host that the game accepts, or the other way round. A numeric default is the old value a
 // report names, so it must be the world's; a switch default is reference only (the catalogue has locatorbar off
 // where the game has it on) and is not compared.
+
+template <class Info> std::vector<std::string> sortedKeys(const std::vector<Info> &rules)
+{
+    std::vector<std::string> keys;
+    for (const auto &rule : rules) {
+        keys.push_back(rule.key);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+template <class Value> std::vector<std::string> worldRulesHolding(const WorldState &world)
+{
+    std::vector<std::string> names;
+    for (const auto &[name, value] : world.rules()) {
+        if (std::holds_alternative<Value>(value)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// A rule of the game's that the catalogue leaves out cannot be set from the form, and a rule listed twice would
+// be set twice by one answer: each switch and each number of the game is managed once, by its own kind of control.
+TEST(CatalogueAgreement, ManagesEachRuleOfTheGameOnceByItsKind)
+{
+    const WorldState world(RuleSet::UpTo1_26_20);
+    EXPECT_EQ(sortedKeys(builtinBoolRules()), worldRulesHolding<bool>(world));
+    EXPECT_EQ(sortedKeys(builtinIntRules()), worldRulesHolding<std::int32_t>(world));
+}
 
 TEST(CatalogueAgreement, EverySwitchRuleIsAWorldRuleTakingBothValues)
 {

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ReleaseCase {
     const char *spelt;
-    GameVersion release;
+    GameRelease release;
     RuleSet rules;
 };
 
@@ -148,7 +148,7 @@ class ReleaseSpelling : public testing::TestWithParam<ReleaseCase> {};
 
 TEST_P(ReleaseSpelling, IsReadAsTheReleaseWhoseRulesTheWorldHas)
 {
-    const auto release = GameVersion::parse(GetParam().spelt);
+    const auto release = parseGameRelease(GetParam().spelt);
     EXPECT_EQ(release, GetParam().release);
     EXPECT_EQ(ruleSetOf(release), GetParam().rules);
     EXPECT_EQ(WorldState(ruleSetOf(release)).rule("locatorbar") != nullptr, GetParam().rules == RuleSet::UpTo1_26_20);
@@ -163,14 +163,14 @@ INSTANTIATE_TEST_SUITE_P(Releases, ReleaseSpelling,
                                          ReleaseCase{"1.26.30", {26, 30}, RuleSet::From1_26_30},
                                          ReleaseCase{"26.33", {26, 33}, RuleSet::From1_26_30}));
 
-TEST(GameVersion, RefusesWhatNoReleaseIsCalledAndReleasesOlderThanTheRulesKnown)
+TEST(GameRelease, RefusesWhatNoReleaseIsCalledAndReleasesOlderThanTheRulesKnown)
 {
     for (const char *text : {"", "26", "26.", ".26.30", "1.26.30.1", "2.26.30", "26.x", " 26.30", "26.30 ", "-26.30",
-                             "+26.30", "26,30", "1234567.1", "２６.３０"}) {
+                             "+26.30", "26,30", "12345678901.1", "２６.３０"}) {
         EXPECT_THROW(
             {
                 try {
-                    GameVersion::parse(text);
+                    parseGameRelease(text);
                 }
                 catch (const std::invalid_argument &error) {
                     EXPECT_EQ(std::string(error.what()),
@@ -182,18 +182,18 @@ TEST(GameVersion, RefusesWhatNoReleaseIsCalledAndReleasesOlderThanTheRulesKnown)
             std::invalid_argument)
             << text;
     }
-    EXPECT_THROW(GameVersion::parse("1.21.79"), std::invalid_argument);
-    EXPECT_THROW(GameVersion::parse("1.26"), std::invalid_argument) << "1.26 is the release 1.1.26";
+    EXPECT_THROW(parseGameRelease("1.21.79"), std::invalid_argument);
+    EXPECT_THROW(parseGameRelease("1.26"), std::invalid_argument) << "1.26 is the release 1.1.26";
 }
 
-TEST(GameVersion, TheStandInSpeaksForTheFrameworkOf0_10)
+TEST(GameRelease, TheStandInSpeaksForTheFrameworkOf0_10)
 {
     // 0.10.16 to 0.10.18 run 1.21.130; 1.21.124 was 0.10.15's.
-    EXPECT_EQ(GameVersion::pinned(), (GameVersion{21, 130}));
-    EXPECT_EQ((GameVersion{26, 33}).minecraftVersion(), "1.26.33");
-    EXPECT_EQ((GameVersion{21, 124}).minecraftVersion(), "1.21.124");
-    EXPECT_EQ((GameVersion{26, 33}).name(), "26.33");
-    EXPECT_EQ((GameVersion{21, 124}).name(), "1.21.124");
+    EXPECT_EQ(pinnedGameRelease(), (GameRelease{21, 130}));
+    EXPECT_EQ(minecraftVersion(GameRelease{26, 33}), "1.26.33");
+    EXPECT_EQ(minecraftVersion(GameRelease{21, 124}), "1.21.124");
+    EXPECT_EQ(releaseName(GameRelease{26, 33}), "26.33");
+    EXPECT_EQ(releaseName(GameRelease{21, 124}), "1.21.124");
 }
 
 TEST(WorldState, StartsAtEasy)

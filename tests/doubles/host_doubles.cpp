@@ -103,6 +103,7 @@ std::vector<endstone::Player *> RecordingServer::getOnlinePlayers() const
 
 endstone::Player *RecordingServer::getPlayer(endstone::UUID id) const
 {
+    ++idLookups_;
     const auto found = std::find_if(online_.begin(), online_.end(),
                                     [&id](const endstone::Player *player) { return player->getUniqueId() == id; });
     return found == online_.end() ? nullptr : *found;
@@ -130,12 +131,18 @@ std::span<const RecordedCommand> RecordingServer::commands() const
     return commands_.recorded();
 }
 
+std::size_t RecordingServer::idLookups() const
+{
+    return idLookups_;
+}
+
 void RecordingServer::reset()
 {
     commands_.reset();
+    idLookups_ = 0;
 }
 
-RecordingPlayer::RecordingPlayer(RecordingServer &server) : server_(server)
+RecordingPlayer::RecordingPlayer(RecordingServer &server, std::string name) : server_(server), name_(std::move(name))
 {
     server_.arrive(*this);
 }
@@ -162,7 +169,7 @@ endstone::Server &RecordingPlayer::getServer() const
 
 std::string RecordingPlayer::getName() const
 {
-    return "Steve";
+    return name_;
 }
 
 endstone::ConsoleCommandSender *RecordingPlayer::asConsole() const
@@ -193,7 +200,7 @@ bool RecordingPlayer::hasPermission(std::string name) const
 endstone::UUID RecordingPlayer::getUniqueId() const
 {
     endstone::UUID id;
-    id.data[0] = 1;
+    std::copy_n(name_.begin(), std::min(name_.size(), endstone::UUID::size()), std::begin(id.data));
     return id;
 }
 

@@ -69,6 +69,8 @@ public:
     void arrive(endstone::Player &player);
     void depart(endstone::Player &player);
     [[nodiscard]] std::span<const RecordedCommand> commands() const;
+    /// How often a player was looked up by id since the last reset.
+    [[nodiscard]] std::size_t idLookups() const;
     /// Starts a new recording; the records keep their storage.
     void reset();
 
@@ -78,14 +80,15 @@ private:
     mutable QuietLogger logger_;
     mutable SilentConsole console_;
     mutable ReusedSlots<RecordedCommand> commands_;
+    mutable std::size_t idLookups_ = 0;
     std::vector<endstone::Player *> online_;
 };
 
 /// An operator holding "tavrin.admin" who keeps every message and every form sent to them, and counts how often
-/// a plugin closed their forms.
+/// a plugin closed their forms. Their id is made from their name.
 class RecordingPlayer : public endstone::Player {
 public:
-    explicit RecordingPlayer(RecordingServer &server);
+    explicit RecordingPlayer(RecordingServer &server, std::string name = "Steve");
     ~RecordingPlayer() override;
     RecordingPlayer(const RecordingPlayer &) = delete;
     RecordingPlayer &operator=(const RecordingPlayer &) = delete;
@@ -115,6 +118,7 @@ public:
 
 private:
     RecordingServer &server_;
+    std::string name_;
     bool op_ = true;
     mutable ReusedSlots<std::string> messages_;
     mutable ReusedSlots<std::string> errorMessages_;
