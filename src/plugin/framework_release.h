@@ -28,6 +28,6 @@ private:
     long preNumber_ = 0;
     /// -1 when there is no post-release.
     long post_ = -1;
-    /// kNoDevelopment when it is no development build.
+    /// The largest long when it is no development build.
     long development_ = 0;
 };

@@ -53,7 +53,8 @@ std::optional<Refusal> refusalOn(const endstone::Server &server, const std::opti
     if (!release) {
         return unreadable("Server::getVersion() gave '" + served + "'", *releases);
     }
-    if (*release >= FrameworkRelease::parse(releases->oldest).value()) {
+    // A build whose oldest release does not read refuses everywhere, rather than throw.
+    if (const auto oldest = FrameworkRelease::parse(releases->oldest); oldest && *release >= *oldest) {
         return std::nullopt;
     }
     return Refusal{"Endstone " + served + " is older than the releases this file of the plugin is for, Endstone " +
