@@ -20,6 +20,7 @@
 #include "console/script_runner.h"
 #include "console/stoppable_input.h"
 #include "console/terminal.h"
+#include "server/framework_version.h"
 #include "server/game_version.h"
 #include "session/action_error.h"
 #include "session/host_session.h"
@@ -33,11 +34,14 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: devhost PLUGIN_LIBRARY [--script FILE|-] [--color=auto|always|never] [--web [ADDRESS:]PORT]\n"
-    "               [--game-version VERSION]\n"
+    "               [--game-version VERSION] [--framework-version VERSION]\n"
     "  --web also serves a live web page of the session, on the loopback address unless told otherwise;\n"
     "  port 0 takes any free port\n"
     "  --game-version: the game release the server runs, MINOR.PATCH (26.33) or 1.MINOR.PATCH (1.21.124);\n"
-    "  by default the release of the framework the SDK is pinned at\n";
+    "  by default the release of the framework the SDK is pinned at\n"
+    "  --framework-version: the framework release the server is, as Server::getVersion() gives it: MAJOR.MINOR.PATCH\n"
+    "  of the SDK's API, and a pre-release, post-release, development or local part as Python's packages write them\n"
+    "  (0.10.2rc1, 0.10.19.dev3+g1a2b3c4); by default the release the SDK names\n";
 
 struct Options {
     std::string library;
@@ -45,6 +49,7 @@ struct Options {
     std::string colour = "auto";
     std::optional<std::string> web;
     GameRelease release = pinnedGameRelease();
+    FrameworkVersion framework = FrameworkVersion::pinned();
 };
 
 /// Nothing when the command line is not understood; std::invalid_argument for an option given more than once, as
@@ -71,6 +76,10 @@ std::optional<Options> parseOptions(int argc, char **argv)
         else if (argument == "--game-version" && i + 1 < argc) {
             once(argument);
             options.release = parseGameRelease(argv[++i]);
+        }
+        else if (argument == "--framework-version" && i + 1 < argc) {
+            once(argument);
+            options.framework = FrameworkVersion::parse(argv[++i]);
         }
         else if (argument.rfind("--color=", 0) == 0) {
             once("--color");
@@ -227,7 +236,7 @@ int run(int argc, char **argv)
         LineReader::useUtf8Characters();
     }
     try {
-        HostSession session(options->library, options->release);
+        HostSession session(options->library, options->release, options->framework);
         ConsoleSession console(session, std::cout, TextStyle(wantsColour(options->colour)));
         // A session at the console ends when its output fails; a script runs to its end, for its verdict.
         if (!options->script) {

@@ -360,6 +360,7 @@ void ConsoleSession::rules(const std::string &arguments)
     const WorldState fresh(world.ruleSet());
     show("§7game release§r " + releaseName(server.release()) + " §7(Server::getMinecraftVersion() gives \"" +
          server.getMinecraftVersion() + "\")§r");
+    show("§7framework release§r " + server.getVersion() + " §7(Server::getVersion())§r");
     show("§7difficulty§r " + WorldState::difficultyName(world.difficulty()) + " (" +
          std::to_string(world.difficulty()) + ")" + (world.difficulty() != fresh.difficulty() ? " §e*§r" : ""));
     std::string row;

@@ -8,8 +8,9 @@
 
 namespace devhost {
 
-DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameRelease release)
-    : server_(std::move(sink), release), libraryPath_(libraryPath), loaded_(std::in_place, libraryPath),
+DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameRelease release, FrameworkVersion framework)
+    : server_(std::move(sink), release, std::move(framework)), libraryPath_(libraryPath),
+      loaded_(std::in_place, libraryPath),
       pluginLog_(endstone::core::EndstonePluginManager::loggerName(loaded_->plugin().getDescription()),
                  server_.events())
 {

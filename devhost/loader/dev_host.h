@@ -16,9 +16,10 @@ namespace devhost {
 /// Exceptions from the plugin's hooks are caught and logged.
 class DevHost {
 public:
-    /// The server runs the game release given. Throws LoadError when the library cannot be loaded or the plugin
-    /// would be refused.
-    explicit DevHost(const std::string &libraryPath, EventSink sink = {}, GameRelease release = pinnedGameRelease());
+    /// The server runs the game release given, on the framework release given. Throws LoadError when the library
+    /// cannot be loaded or the plugin would be refused.
+    explicit DevHost(const std::string &libraryPath, EventSink sink = {}, GameRelease release = pinnedGameRelease(),
+                     FrameworkVersion framework = FrameworkVersion::pinned());
     /// Disables and destroys the plugin and closes its library, in the framework's order (shutDown).
     ~DevHost();
     DevHost(const DevHost &) = delete;

@@ -27,13 +27,18 @@ template <class Handle = PlayerHandle> Handle handOut(const std::shared_ptr<Host
 
 }  // namespace
 
-HostServer::HostServer(EventSink sink, GameRelease release)
-    : sink_(std::move(sink)), release_(release), logger_("Server", sink_),
+HostServer::HostServer(EventSink sink, GameRelease release, FrameworkVersion framework)
+    : sink_(std::move(sink)), release_(release), framework_(std::move(framework)), logger_("Server", sink_),
       console_(std::make_unique<HostConsole>(*this)), world_(ruleSetOf(release))
 {
 }
 
 HostServer::~HostServer() = default;
+
+std::string HostServer::getVersion() const
+{
+    return framework_.name;
+}
 
 std::string HostServer::getMinecraftVersion() const
 {

@@ -17,6 +17,7 @@
 
 #include "server/bounded_record.h"
 #include "server/chat_line.h"
+#include "server/framework_version.h"
 #include "server/game_version.h"
 #include "server/host_console.h"
 #include "server/host_event.h"
@@ -44,14 +45,17 @@ inline std::size_t keptBytes(const DispatchedCommand &command)
 
 /// The simulated dedicated server: players, the console, the world, and the commands and rights that a plugin
 /// declares. Plugin commands check their declared rights before the plugin's handler runs, as the framework does.
-/// It runs one game release, whose rules the world has.
+/// It runs one game release, whose rules the world has, and is one release of the framework.
 class HostServer : public endstone::devhost::ServerSurface {
 public:
-    explicit HostServer(EventSink sink = {}, GameRelease release = pinnedGameRelease());
+    explicit HostServer(EventSink sink = {}, GameRelease release = pinnedGameRelease(),
+                        FrameworkVersion framework = FrameworkVersion::pinned());
     ~HostServer() override;
     HostServer(const HostServer &) = delete;
     HostServer &operator=(const HostServer &) = delete;
 
+    /// The framework's release.
+    [[nodiscard]] std::string getVersion() const override;
     /// The release as the SDK's framework spells it.
     [[nodiscard]] std::string getMinecraftVersion() const override;
     [[nodiscard]] const GameRelease &release() const;
@@ -103,6 +107,7 @@ private:
 
     EventSink sink_;
     GameRelease release_;
+    FrameworkVersion framework_;
     HostLogger logger_;
     std::unique_ptr<HostConsole> console_;
     /// Shared, as the framework shares its players with the plugins it hands them to.

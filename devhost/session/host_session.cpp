@@ -89,8 +89,8 @@ void checkReadable(const HostPlayer::FormVariant &form, const nlohmann::json &an
 
 }  // namespace
 
-HostSession::HostSession(const std::string &libraryPath, GameRelease release)
-try : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); }, release) {
+HostSession::HostSession(const std::string &libraryPath, GameRelease release, FrameworkVersion framework)
+try : host_(libraryPath, [this](const HostEvent &event) { onEvent(event); }, release, std::move(framework)) {
     join(kFirstPlayer, true);
 }
 catch (const LoadError &error) {

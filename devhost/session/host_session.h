@@ -41,9 +41,10 @@ public:
     /// player's kept chat together stays within some tens of MiB (BoundedRecord::kKeptBytes each).
     static constexpr std::size_t kMostPlayers = 64;
 
-    /// Loads the plugin on a server of that game release and lets the first player join. Throws ActionError
-    /// (LoadFailed) when the plugin cannot be loaded.
-    explicit HostSession(const std::string &libraryPath, GameRelease release = pinnedGameRelease());
+    /// Loads the plugin on a server of that game release and framework release and lets the first player join.
+    /// Throws ActionError (LoadFailed) when the plugin cannot be loaded.
+    explicit HostSession(const std::string &libraryPath, GameRelease release = pinnedGameRelease(),
+                         FrameworkVersion framework = FrameworkVersion::pinned());
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
 

@@ -110,7 +110,10 @@ nlohmann::json worldJson(const HostServer &server, const std::optional<AnswerEff
     for (const auto &[name, value] : world.rules()) {
         rules.push_back({{"name", name}, {"value", ruleValueJson(value)}, {"changed", changed(name)}});
     }
-    return {{"release", {{"name", releaseName(server.release())}, {"minecraftVersion", server.getMinecraftVersion()}}},
+    return {{"release",
+             {{"name", releaseName(server.release())},
+              {"minecraftVersion", server.getMinecraftVersion()},
+              {"framework", server.getVersion()}}},
             {"difficulty",
              {{"value", world.difficulty()},
               {"name", WorldState::difficultyName(world.difficulty())},

@@ -15,6 +15,11 @@ Tavrin::Tavrin() : boolRules(builtinBoolRules()), intRules(builtinIntRules()), l
 bool Tavrin::onCommand(endstone::CommandSender &sender, const endstone::Command &command,
                        const std::vector<std::string> & /*args*/)
 {
+    // The host hands the plugin its one command only; the refusal asks nothing of the command or the sender.
+    if (refusal) {
+        sender.sendErrorMessage(endstone::Message{refusal->senderText});
+        return true;
+    }
     if (command.getName() != "tavrin") {
         return false;
     }
@@ -32,11 +37,20 @@ void Tavrin::onLoad() {}
 
 void Tavrin::onEnable()
 {
+    refusal = refusalOn(getServer(), releasesOfThisFile());
+    if (refusal) {
+        getLogger().error(refusal->logLine);
+        return;
+    }
     getLogger().info("Tavrin by Varnok Enabled!");
 }
 
 void Tavrin::onDisable()
 {
+    // Refused, it was never enabled, and holds no form.
+    if (refusal) {
+        return;
+    }
     getLogger().info("Tavrin by Varnok Disabled!");
     closeOpenForms();
 }

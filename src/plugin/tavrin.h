@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue/rule_info.h"
+#include "plugin/release_refusal.h"
 
 /// The right that opens the settings form and applies its answer.
 inline constexpr const char *kAdminPermission = "tavrin.admin";
@@ -50,4 +52,7 @@ private:
     /// The host keeps open forms, and their callbacks, after it may have destroyed the plugin. The callbacks
     /// hold a weak reference to this non-owning handle, which expires with the plugin.
     std::shared_ptr<Tavrin> lifetime;
+    /// Set while the server runs a release older than this file is for, on which the plugin's calls on a player
+    /// would reach other functions: then it only says so.
+    std::optional<Refusal> refusal;
 };

@@ -1,5 +1,8 @@
 #include "host_doubles.h"
 
+// The framework's version, ENDSTONE_VERSION, as every SDK's description header brings it in.
+#include <endstone/plugin/plugin_description.h>
+
 #include <algorithm>
 #include <utility>
 #include <variant>
@@ -68,6 +71,11 @@ bool SilentConsole::hasPermission(std::string /*name*/) const
 RecordingServer::RecordingServer(std::uint8_t refusalMask, std::string minecraftVersion)
     : refusalMask_(refusalMask), minecraftVersion_(std::move(minecraftVersion)), console_(*this)
 {
+}
+
+std::string RecordingServer::getVersion() const
+{
+    return ENDSTONE_VERSION;
 }
 
 std::string RecordingServer::getMinecraftVersion() const

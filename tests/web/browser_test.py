@@ -219,6 +219,7 @@ class BrowserTest(PageTest):
         self.assertEqual(self.find("#release").text, "1.21.130")
         self.assertEqual(self.find("#release").get_attribute("title"),
                          'Server::getMinecraftVersion() gives "1.21.130"')
+        self.assertEqual(self.find("#framework").text, "0.10.18")
         self.assertEqual(self.find("#difficulty").text, "normal (2)")
         self.assertIn("changed", self.find("#difficulty").get_attribute("class"))
         changed = {row.get_attribute("data-rule"): self.find(".rule-value", row).text

@@ -140,6 +140,7 @@ function logLine(line) {
 function showWorld(world, lastAnswer) {
     byId("release").textContent = world.release.name;
     byId("release").title = `Server::getMinecraftVersion() gives "${world.release.minecraftVersion}"`;
+    byId("framework").textContent = world.release.framework;
     const difficulty = byId("difficulty");
     difficulty.textContent = `${world.difficulty.name} (${world.difficulty.value})`;
     difficulty.classList.toggle("changed", world.difficulty.changed);

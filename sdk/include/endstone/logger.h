@@ -33,6 +33,11 @@ public:
         log(Level::Info, message);
     }
 
+    void error(std::string_view message) const
+    {
+        log(Level::Error, message);
+    }
+
     template <typename Arg, typename... Args>
     void info(fmt::format_string<Arg, Args...> format, Arg &&arg, Args &&...args) const
     {

@@ -17,6 +17,10 @@ class Server {
 public:
     virtual ~Server() = default;
 
+    /// The framework's release, as its package names it (for instance "0.10.18", or "0.10.19.dev3+g1a2b3c4" for a
+    /// build between releases).
+    [[nodiscard]] virtual std::string getVersion() const = 0;
+
     /// The game release the server runs, as the framework spells it (for instance "1.21.124").
     [[nodiscard]] virtual std::string getMinecraftVersion() const = 0;
 

@@ -30,6 +30,7 @@ public:
 // Every operation still pure in endstone::Server.
 class ServerSurface : public ::endstone::Server {
 public:
+    std::string getVersion() const override { throw NotSimulated("Server::getVersion"); }
     std::string getMinecraftVersion() const override { throw NotSimulated("Server::getMinecraftVersion"); }
     Logger &getLogger() const override { throw NotSimulated("Server::getLogger"); }
     ConsoleCommandSender &getCommandSender() const override { throw NotSimulated("Server::getCommandSender"); }
