@@ -134,14 +134,24 @@ bool ConsoleSession::carryOut(const std::string &line)
 
 void ConsoleSession::showHint()
 {
-    show("§7Steve, an operator, is here. To try the plugin:§r\n"
-         "  /tavrin            Steve runs /tavrin and gets the settings form\n"
-         "  form Steve         look at the form: every control with its index and choices\n"
-         "  set Steve 1 3      difficulty normal;  set Steve 19 2: keepinventory on\n"
-         "  set Steve 40 10    spawnradius 10\n"
-         "  submit Steve       answer the form (close Steve cancels it)\n"
-         "  rules              the world's rules now\n"
-         "  help               every command;  quit ends the session");
+    // Drawn from what the loaded plugin declares, so that any plugin is greeted with its own commands.
+    const std::string player = HostSession::kFirstPlayer;
+    auto rows = session_.pluginCommands();
+    for (auto &[usage, summary] : rows) {
+        summary = player + " runs /" + usage + ": " + summary;
+        usage = "/" + usage;
+    }
+    rows.insert(rows.end(), {{"form " + player, "look at a form " + player + " gets: every control with its index"},
+                             {"set " + player + " N VALUE", "move control N (press " + player + " N: a button)"},
+                             {"submit " + player, "answer the form (close " + player + " cancels it)"},
+                             {"rules", "the world's rules now"},
+                             {"help", "every command;  quit ends the session"}});
+    std::string text = "§7" + player + ", an operator, is here. To try the plugin:§r\n";
+    for (const auto &[usage, summary] : rows) {
+        text += helpRow(usage, summary, kUsageWidth);
+    }
+    text.pop_back();
+    show(text);
 }
 
 void ConsoleSession::showError(const std::string &message)

@@ -112,6 +112,15 @@ std::string HostSession::pluginDescription() const
     return describe(host_.plugin().getDescription());
 }
 
+std::vector<std::pair<std::string, std::string>> HostSession::pluginCommands() const
+{
+    std::vector<std::pair<std::string, std::string>> commands;
+    for (const auto &command : host_.plugin().getDescription().getCommands()) {
+        commands.emplace_back(command.getName(), command.getDescription());
+    }
+    return commands;
+}
+
 const BoundedRecord<ToldEvent> &HostSession::events() const
 {
     return events_;

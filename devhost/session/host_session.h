@@ -57,6 +57,9 @@ public:
     /// The loaded plugin's description as the host reads it, one field a line (describe); throws std::logic_error
     /// when none is loaded.
     [[nodiscard]] std::string pluginDescription() const;
+    /// The commands the loaded plugin declares, each as its name and its description; throws std::logic_error when
+    /// none is loaded.
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> pluginCommands() const;
 
     /// The player, or ActionError; also a check that the player is here.
     [[nodiscard]] const HostPlayer &player(const std::string &name) const;

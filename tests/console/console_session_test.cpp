@@ -104,6 +104,19 @@ TEST(ConsoleButtonForms, FormShowsTheTextAndEachButtonWithItsNumber)
     }
 }
 
+TEST(ConsoleGreeting, NamesTheCommandsOfThePluginLoaded)
+{
+    HostSession host(FIXTURE_FORMS);
+    std::ostringstream out;
+    ConsoleSession session(host, out, TextStyle(false));
+    out.str("");
+    session.showHint();
+    const auto greeting = out.str();
+    EXPECT_NE(greeting.find("\n  /forms                    Steve runs /forms: "), std::string::npos) << greeting;
+    EXPECT_NE(greeting.find("\n  /open                     Steve runs /open: "), std::string::npos) << greeting;
+    EXPECT_EQ(greeting.find("tavrin"), std::string::npos) << greeting;
+}
+
 TEST_F(ConsoleSessionTest, ColouredOutputCarriesTheFormsCodesAsTerminalColours)
 {
     std::ostringstream coloured;
