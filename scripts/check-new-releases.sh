@@ -100,13 +100,15 @@ build_and_play() {
     local api=$1 pin=$2 release=$3 folder=$4 host built_on library
     (cd "${folder}/tree" && TAVRIN_WRITE_SURFACES=1 bash scripts/server-build.sh "${api}" "${folder}/copies") \
         >"${folder}/build.log" 2>&1 || {
-        echo "the file or its dev host does not build on ${release}: ${folder}/build.log"
+        tail -n 40 "${folder}/build.log" >&2
+        echo "the file or its dev host does not build on ${release} (the job's log has the build's end)"
         return 1
     }
     host="${folder}/tree/build/server-${api}/devhost/devhost"
     for built_on in "${release} ${folder}/tree" "${pin} ${root}"; do
         library="${built_on#* }/build/server-${api}/endstone-api-${api}/endstone_tavrin.so"
         bash "${folder}/tree/scripts/play-devhost-scripts.sh" "${host}" "${library}" >>"${folder}/play.log" 2>&1 || {
+            tail -n 40 "${folder}/play.log" >&2
             echo "with the file built on ${built_on%% *}, $(grep -F 'play-devhost-scripts:' "${folder}/play.log" |
                 tail -n 1 | sed 's/^play-devhost-scripts: //') on ${release}'s dev host"
             return 1

@@ -29,7 +29,9 @@ bash tests/ci/third_party_repositories.sh "${third_party}" "${work}/repositories
 bash scripts/debian11-sysroot.sh >/dev/null
 mkdir -p "${clone}/build"
 ln -s "$(realpath build/sysroot-debian11)" "${clone}/build/sysroot-debian11"
-export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories" TAVRIN_THIRD_PARTY="${third_party}"
+# The clone has no local copies: it fetches them from the local repositories, as a job fetches them from GitHub.
+unset TAVRIN_THIRD_PARTY
+export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories"
 
 framework="${work}/repositories/$(cd "${clone}" && cmake -P cmake/print_third_party.cmake |
     awk '$1 == "endstone" { print $3; exit }').git"
