@@ -2,19 +2,18 @@
 # scripts/check-new-releases.sh in a contributor's clone, against local git repositories standing in for GitHub,
 # whose framework repository holds the pinned releases, an older tag and one that is no release, and releases
 # planted from the pinned 0.11 one: 0.11.7 with a method added to Player after every other (harmless), 0.11.8 with
-# one added in the middle of Player, and 0.12.0, the development commit's files. First 0.11.8 and 0.12.0: the job
-# fails, 0.11.8 breaking the file and naming Player, with nothing built for it; 0.12.0 says the 0.12 pin can move;
-# the table goes to the job summary. Then 0.11.7 in place of 0.11.8: it passes, its file and dev host built on it
-# (the dev host's surfaces written again for the added method) playing every dev host script, and the table goes
-# to stdout. Only this second run builds: a release the check fails is never built. Until the tree has
-# scripts/check-releases.sh, tests/ci/check_releases_stand_in.sh stands in for it. Git may use no protocol but
-# file://, so GitHub is as out of reach as with no network.
+# one added in the middle of Player, and 0.12.0, the development commit's files. A repository out of reach fails
+# the job with a status of its own. With 0.11.8 and 0.12.0 the job fails, 0.11.8 breaking the file and naming
+# Player, with nothing built for it; 0.12.0 says the 0.12 pin can move; the table goes to the job summary. With
+# 0.11.7 in place of 0.11.8 it passes, its file and dev host built on it (the dev host's surfaces written again for
+# the added method) playing every dev host script, and the table goes to stdout. Only that run builds: a release
+# the check fails is never built. Until the tree has scripts/check-releases.sh, tests/ci/check_releases_stand_in.sh
+# stands in for it. Git may use no protocol but file://, so GitHub is as out of reach as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 third_party=$(realpath "$(bash scripts/third-party-folder.sh)")
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
-export GIT_ALLOW_PROTOCOL=file
 
 fail() {
     echo "framework_releases_test: $*" >&2
@@ -31,7 +30,7 @@ mkdir -p "${clone}/build"
 ln -s "$(realpath build/sysroot-debian11)" "${clone}/build/sysroot-debian11"
 # The clone has no local copies: it fetches them from the local repositories, as a job fetches them from GitHub.
 unset TAVRIN_THIRD_PARTY
-export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories"
+export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories" GIT_ALLOW_PROTOCOL=file
 
 framework="${work}/repositories/$(cd "${clone}" && cmake -P cmake/print_third_party.cmake |
     awk '$1 == "endstone" { print $3; exit }').git"
@@ -66,12 +65,18 @@ run_weekly() {
 }
 # The release of each row of TABLE, in order, space-separated.
 row_releases() {
-    sed -n 's/^| \([0-9][0-9.]*\) |.*/\1/p' <<<"$1" | paste -sd' '
+    sed -n 's/^| \([0-9][^ |]*\) |.*/\1/p' <<<"$1" | paste -sd' '
 }
 # TABLE's row for RELEASE must hold TEXT.
 expect_in_row() {
     grep -E "^\| $2 \|" <<<"$1" | grep -qF -- "$3" || fail "the row of $2 does not say '$3': $1"
 }
+
+# A framework repository out of reach fails the job, and says so, rather than finding nothing new.
+run_weekly env TAVRIN_THIRD_PARTY_BASE_URL=file:///nowhere
+[ "${status}" -eq 2 ] && grep -qF "cannot list the tags of file:///nowhere/" "${work}/stderr" ||
+    fail "with the framework's repository out of reach: status ${status}, said: ${said} $(cat "${work}/stderr")"
+echo "framework_releases_test: a framework repository out of reach fails the job, saying so"
 
 run_weekly env GITHUB_STEP_SUMMARY="${work}/summary.md"
 [ "${status}" -eq 1 ] || fail "with 0.11.8 the job's status is ${status}: ${summary} $(cat "${work}/stderr")"
