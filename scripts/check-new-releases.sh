@@ -97,7 +97,7 @@ moved_pin_copies() {
 # Builds API's file and dev host in FOLDER's tree (the pin moved to RELEASE), then plays every dev host script with
 # that dev host, with that file and with the one built on PIN. Prints what passed; fails saying what did not.
 build_and_play() {
-    local api=$1 pin=$2 release=$3 folder=$4 host built_on library
+    local api=$1 pin=$2 release=$3 folder=$4 host built_on library failed
     (cd "${folder}/tree" && TAVRIN_WRITE_SURFACES=1 bash scripts/server-build.sh "${api}" "${folder}/copies") \
         >"${folder}/build.log" 2>&1 || {
         tail -n 40 "${folder}/build.log" >&2
@@ -109,8 +109,9 @@ build_and_play() {
         library="${built_on#* }/build/server-${api}/endstone-api-${api}/endstone_tavrin.so"
         bash "${folder}/tree/scripts/play-devhost-scripts.sh" "${host}" "${library}" >>"${folder}/play.log" 2>&1 || {
             tail -n 40 "${folder}/play.log" >&2
-            echo "with the file built on ${built_on%% *}, $(grep -F 'play-devhost-scripts:' "${folder}/play.log" |
-                tail -n 1 | sed 's/^play-devhost-scripts: //') on ${release}'s dev host"
+            failed=$(grep -F 'play-devhost-scripts:' "${folder}/play.log" | tail -n 1)
+            failed=${failed#play-devhost-scripts: }
+            echo "${release}'s dev host with the file built on ${built_on%% *}: ${failed% against *}"
             return 1
         }
     done
