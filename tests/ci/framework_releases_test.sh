@@ -6,8 +6,8 @@
 # the job with a status of its own. With 0.11.8 and 0.12.0 the job fails, 0.11.8 breaking the file and naming
 # Player, with nothing built for it; 0.12.0 says the 0.12 pin can move; the table goes to the job summary. With
 # 0.11.7 in place of 0.11.8 it passes, its file and dev host built on it (the dev host's surfaces written again for
-# the added method) playing every dev host script, and the table goes to stdout. Only that run builds: a release
-# the check fails is never built. Until the tree has scripts/check-releases.sh, tests/ci/check_releases_stand_in.sh
+# the added method) playing every dev host script, and the table goes to stdout. A release the check fails is never
+# built; with a check that misses 0.11.8's change, 0.11.8's dev host playing the file built on the pin fails it. Until the tree has scripts/check-releases.sh, tests/ci/check_releases_stand_in.sh
 # stands in for it. Git may use no protocol but file://, so GitHub is as out of reach as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -89,6 +89,7 @@ grep -qxF "No 0.10 release after 0.10.18." <<<"${summary}" || fail "0.10 is not 
 [ ! -e "${clone}/build/server-0.11" ] || fail "a build was made though the only 0.11 release failed the check"
 echo "framework_releases_test: 0.11.8 breaks the file, naming Player, unbuilt; 0.12.0 says its pin can move"
 
+breaking=$(git_in_framework rev-parse v0.11.8)
 git_in_framework tag --delete v0.11.8 v0.11.9-rc1 >/dev/null
 plant v0.11.7 "/^class Player / { inside = 1 } inside && /^};/ { print \"${added}\"; inside = 0 } { print }"
 run_weekly env -u GITHUB_STEP_SUMMARY
@@ -101,3 +102,15 @@ grep -qF tavrinPlanted \
     "${clone}/build/framework-releases/0.11.7/tree/devhost/server/real_api/surfaces/0.11.7/sdk_surfaces.h" ||
     fail "the dev host built on 0.11.7 kept 0.11.6's surfaces"
 echo "framework_releases_test: 0.11.7 passes, its file and dev host built on it, every dev host script played"
+
+# Were the check to miss the method added in the middle of Player, the file built on the pin, played by 0.11.8's
+# dev host, still fails the job, though the file built on 0.11.8 passes there.
+git_in_framework tag --delete v0.11.7 >/dev/null
+git_in_framework tag v0.11.8 "${breaking}"
+printf '#!/usr/bin/env bash\necho "a check that sees no change"\n' >"${clone}/scripts/check-releases.sh"
+run_weekly env -u GITHUB_STEP_SUMMARY
+[ "${status}" -eq 1 ] || fail "with 0.11.8 unchecked the job's status is ${status}: ${said}"
+[ "$(row_releases "${said}")" = "0.11.8 0.12.0" ] || fail "the rows are not 0.11.8 and 0.12.0: ${said}"
+expect_in_row "${said}" 0.11.8 "**breaks the file**"
+expect_in_row "${said}" 0.11.8 "0.11.8's dev host with the file built on 0.11.6: "
+echo "framework_releases_test: unchecked, 0.11.8 still breaks the file built on 0.11.6 on its dev host"
