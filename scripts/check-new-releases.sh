@@ -68,15 +68,16 @@ pinned_build() {
 # Makes TREE a copy of this tree (its files as git would commit them) with API's pin moved from PIN to RELEASE,
 # the dev host's kept surfaces of PIN as the start of RELEASE's, and the sysroot this tree's build made.
 moved_pin_tree() {
-    local tree=$1 api=$2 pin=$3 release=$4 surfaces=devhost/server/real_api/surfaces pin_line
+    local tree=$1 api=$2 pin=$3 release=$4 surfaces=devhost/server/real_api/surfaces pin_line versions
     mkdir -p "${tree}/build"
     git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
         [ ! -e "${file}" ] || printf '%s\0' "${file}"
     done | tar --null -T - -cf - | tar -xf - -C "${tree}"
     pin_line="set(TAVRIN_ENDSTONE_RELEASE_${api} ${pin})"
-    grep -qxF "${pin_line}" "${tree}/cmake/versions.cmake" || cannot_look "cmake/versions.cmake has no line ${pin_line}"
-    sed -i "s/^set(TAVRIN_ENDSTONE_RELEASE_${api//./\\.} ${pin//./\\.})\$/set(TAVRIN_ENDSTONE_RELEASE_${api} ${release})/" \
-        "${tree}/cmake/versions.cmake"
+    versions=$(<"${tree}/cmake/versions.cmake")
+    grep -qxF "${pin_line}" <<<"${versions}" || cannot_look "cmake/versions.cmake has no line ${pin_line}"
+    printf '%s\n' "${versions/"${pin_line}"/"set(TAVRIN_ENDSTONE_RELEASE_${api} ${release})"}" \
+        >"${tree}/cmake/versions.cmake"
     cp -r "${tree}/${surfaces}/${pin}" "${tree}/${surfaces}/${release}"
     ln -s "${root}/build/sysroot-debian11" "${tree}/build/sysroot-debian11"
 }
@@ -160,7 +161,7 @@ for api in "${apis[@]}"; do
     read -r _ ref <<<"$(sdk_pin "${api}")"
     pin=${ref#v}
     [ "${ref}" != "${pin}" ] || pin=
-    newest_checked=1
+    nothing_new=1
     for release in "${releases[@]}"; do
         [ "${release%.*}" = "${api}" ] || continue
         if [ -z "${pin}" ]; then
@@ -171,9 +172,9 @@ for api in "${apis[@]}"; do
         else
             continue
         fi
-        newest_checked=0
+        nothing_new=0
     done
-    [ "${newest_checked}" = 0 ] || [ -z "${pin}" ] || notes+=("No ${api} release after ${pin}.")
+    [ "${nothing_new}" = 0 ] || [ -z "${pin}" ] || notes+=("No ${api} release after ${pin}.")
 done
 newest_api=$(printf '%s\n' "${apis[@]}" | sort -V | tail -n 1)
 for line in $(printf '%s\n' "${releases[@]%.*}" | sort -uV); do
