@@ -35,7 +35,7 @@ unset TAVRIN_THIRD_PARTY
 export TAVRIN_THIRD_PARTY_BASE_URL="file://${work}/repositories" GIT_ALLOW_PROTOCOL=file
 
 framework="${work}/repositories/$(cd "${clone}" && cmake -P cmake/print_third_party.cmake |
-    awk '$1 == "endstone" { print $3; exit }').git"
+    awk '$1 == "endstone" && !seen++ { print $3 }').git"
 git_in_framework() {
     git -c user.name=tavrin-test -c user.email=tavrin-test@invalid --git-dir="${framework}/.git" "$@"
 }
