@@ -39,9 +39,11 @@ framework="${work}/repositories/$(cd "${clone}" && cmake -P cmake/print_third_pa
 git_in_framework() {
     git -c user.name=tavrin-test -c user.email=tavrin-test@invalid --git-dir="${framework}/.git" "$@"
 }
-# The development commit, at its head after the copies were committed, becomes the release of its line.
-git_in_framework tag v0.12.0 HEAD
-git_in_framework tag v0.11.5 v0.11.6
+# The development commit the clone's 0.12 build is pinned at becomes the release of its line.
+git_in_framework tag v0.12.0 "$(cd "${clone}" && cmake -DAPI=0.12 -P cmake/print_third_party.cmake |
+    awk '$1 == "endstone" { print $4 }')"
+# An older release, which the pin has been checked against already.
+git_in_framework rev-parse --quiet --verify refs/tags/v0.11.5 >/dev/null || git_in_framework tag v0.11.5 v0.11.6
 pinned_sdk="${third_party}/endstone-0.11.6"
 # Tags TAG as the pinned 0.11 SDK with a method added to Player by the awk program PLANT.
 plant() {
