@@ -21,8 +21,11 @@ rows=()
 broken=0
 declare -A pinned_built
 
+# The job's page says so too, where a look that found nothing would otherwise show nothing.
 cannot_look() {
     echo "check-new-releases: $*" >&2
+    [ -z "${GITHUB_STEP_SUMMARY:-}" ] ||
+        echo "The framework's releases could not be looked at: $*" >>"${GITHUB_STEP_SUMMARY}"
     exit 2
 }
 
@@ -127,6 +130,7 @@ check_release() {
     mkdir -p "${folder}/check/${release}"
     git -c advice.detachedHead=false clone --quiet --depth 1 --branch "v${release}" \
         "${base_url}/${repository}.git" "${folder}/sdk" || cannot_look "cannot fetch ${repository} at v${release}"
+    [ -d "${folder}/sdk/include" ] || cannot_look "v${release} of ${repository} has no include/"
     cp -r "${folder}/sdk/include" "${folder}/check/${release}/"
     said=$(bash scripts/check-releases.sh "${folder}/check" 2>"${folder}/check.log") || status=$?
     case "${status}" in

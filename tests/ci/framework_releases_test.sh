@@ -3,13 +3,14 @@
 # whose framework repository holds the pinned releases, an older tag and one that is no release, and releases
 # planted from the pinned 0.11 one: 0.11.7 with a method added to Player after every other (harmless), 0.11.8 with
 # one added in the middle of Player, and 0.12.0, the development commit's files. A repository out of reach fails
-# the job with a status of its own. With 0.11.8 and 0.12.0 the job fails, 0.11.8 breaking the file and naming
-# Player, with nothing built for it; 0.12.0 says the 0.12 pin can move; the table goes to the job summary. With
-# 0.11.7 in place of 0.11.8 it passes, its file and dev host built on it (the dev host's surfaces written again for
-# the added method) playing every dev host script, and the table goes to stdout. A release the check fails is never
-# built; with a check that misses 0.11.8's change, 0.11.8's dev host playing the file built on the pin fails it.
-# Until the tree has scripts/check-releases.sh, tests/ci/check_releases_stand_in.sh stands in for it. Git may use
-# no protocol but file://, so GitHub is as out of reach as with no network.
+# the job with a status of its own, saying so in the summary. With 0.11.8 and 0.12.0 the job fails, 0.11.8
+# breaking the file and naming Player, with nothing built for it; 0.12.0 says the 0.12 pin can move; the table
+# goes to the job summary. With 0.11.7 in place of 0.11.8 it passes, its file and dev host built on it (the dev
+# host's surfaces written again for the added method) playing every dev host script, and the table goes to
+# stdout. A release the check fails is never built; with a check that misses 0.11.8's change, 0.11.8's dev host
+# playing the file built on the pin fails it. Until the tree has scripts/check-releases.sh,
+# tests/ci/check_releases_stand_in.sh stands in for it. Git may use no protocol but file://, so GitHub is as out
+# of reach as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 third_party=$(realpath "$(bash scripts/third-party-folder.sh)")
@@ -78,9 +79,9 @@ expect_in_row() {
 }
 
 # A framework repository out of reach fails the job, and says so, rather than finding nothing new.
-run_weekly env TAVRIN_THIRD_PARTY_BASE_URL=file:///nowhere
-[ "${status}" -eq 2 ] && grep -qF "cannot list the tags of file:///nowhere/" "${work}/stderr" ||
-    fail "with the framework's repository out of reach: status ${status}, said: ${said} $(cat "${work}/stderr")"
+run_weekly env TAVRIN_THIRD_PARTY_BASE_URL=file:///nowhere GITHUB_STEP_SUMMARY="${work}/summary.md"
+[ "${status}" -eq 2 ] && grep -qF "cannot list the tags of file:///nowhere/" <<<"${summary}" ||
+    fail "with the framework's repository out of reach: status ${status}, summary: ${summary}"
 echo "framework_releases_test: a framework repository out of reach fails the job, saying so"
 
 run_weekly env GITHUB_STEP_SUMMARY="${work}/summary.md"
