@@ -5,7 +5,9 @@
 # makes with scripts/debian11-sysroot.sh when it is not there). With a second argument, the SDK and the libraries
 # the build fetches come from that folder of local copies instead (the folders `cmake -DAPI=<api> -P
 # cmake/print_third_party.cmake` names, as scripts/fetch-third-party.sh lays them out), and nothing is downloaded
-# but that sysroot, once. Prints where the library is.
+# but that sysroot, once. With TAVRIN_WRITE_SURFACES=1, the dev host's kept surfaces of the SDK are written again
+# from its headers first, as after moving a pin (the kept folder must be there; it needs libclang's Python
+# bindings). Prints where the library is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 api=${1:?usage: scripts/server-build.sh 0.10|0.11|0.12 [FOLDER_OF_LOCAL_COPIES]}
@@ -37,5 +39,6 @@ if [ -f "build/server-${api}/CMakeCache.txt" ] &&
     fresh=(--fresh)
 fi
 cmake --preset "server-${api}" "${fresh[@]}" "${offline[@]}" >/dev/null
+[ "${TAVRIN_WRITE_SURFACES:-}" != 1 ] || cmake --build --preset "server-${api}" --target devhost_surfaces
 cmake --build --preset "server-${api}"
 echo "for Endstone ${api} servers: build/server-${api}/endstone-api-${api}/endstone_tavrin.so (and .sha256 beside it)"

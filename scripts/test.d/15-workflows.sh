@@ -2,8 +2,9 @@
 # The GitHub workflows and the scripts of ours they run: each workflow file against GitHub's schema (with the
 # checker scripts/install-deps.sh installs), the fetch of the third-party copies against local repositories (and
 # into a contributor's clone, which has no local copies beside it), the making and publishing of a release from
-# CHANGELOG.md and the built files, and scripts/test.sh's choice of stages. The jobs themselves run only on
-# GitHub's runners.
+# CHANGELOG.md and the built files, scripts/test.sh's choice of stages, and the weekly look at the framework's new
+# releases against local repositories (which builds a server file and its dev host, on the Debian 11 sysroot stage
+# 50 uses, made here when it is not there yet). The jobs themselves run only on GitHub's runners.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 validator=scripts/action-validator/node_modules/.bin/action-validator
@@ -46,6 +47,7 @@ bash tests/ci/fetch_third_party_test.sh
 bash tests/ci/changelog_section_test.sh
 bash tests/ci/release_files_test.sh
 bash tests/ci/test_stages_test.sh
+bash tests/ci/framework_releases_test.sh
 # CMake 4 refuses nlohmann json 3.11.3's cmake_minimum_required(VERSION 3.1...3.14), which the Windows builds take.
 grep -qE '^ +cmakeVersion: "~3\.[0-9]+\.[0-9]+"$' .github/workflows/ci.yml || {
     echo "15-workflows: .github/workflows/ci.yml does not keep the Windows job's CMake below 4" >&2
