@@ -5,6 +5,9 @@
 set(TAVRIN_ENDSTONE_APIS 0.10 0.11 0.12)
 set(TAVRIN_ENDSTONE_RELEASE_0.10 0.10.18)
 set(TAVRIN_ENDSTONE_RELEASE_0.11 0.11.6)
+# The oldest release of each line whose headers give the file's calls the same slots as the pinned release's.
+set(TAVRIN_ENDSTONE_OLDEST_RELEASE_0.10 0.10.2)
+set(TAVRIN_ENDSTONE_OLDEST_RELEASE_0.11 0.11.0)
 # The next API has no release yet: its build takes the development branch at one commit, and is never published.
 set(TAVRIN_ENDSTONE_COMMIT_0.12 1baa8e3c86111c10a196020c8fb973ee0bb8249b)
 string(SUBSTRING ${TAVRIN_ENDSTONE_COMMIT_0.12} 0 8 short_commit)

@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""Compares what the plugin's file relies on (relies_on.cpp beside this script) in each release's headers with the
+pinned release of its API line, and prints one line per release: the same, or what differs.
+
+usage: check_releases.py FOLDER < LINES
+FOLDER holds one folder per release, named by its version, each with include/. Each line of standard input is one
+API line: API PIN OLDEST PIN_SDK DEPENDENCY_INCLUDE... (PIN and OLDEST '-' when the line has no pinned release).
+Status 1 when a release at or after its line's oldest differs, or one before it differs in what the refusal calls;
+2 for usage errors.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+RELIES_ON = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'relies_on.cpp')
+# The namespaces of relies_on.cpp: what the refusal uses, and the rest.
+SETS = ('refusal', 'running')
+
+
+def version_key(name):
+    return tuple(int(part) for part in name.split('.'))
+
+
+def version_header(include, release, folder):
+    """Configures include/endstone/version.h.in, where the release has one, as its CMake build would."""
+    template = os.path.join(include, 'endstone', 'version.h.in')
+    if not os.path.exists(template):
+        return []
+    major, minor, patch = release.split('.')
+    values = {'PROJECT_VERSION_MAJOR': major, 'PROJECT_VERSION_MINOR': minor, 'PROJECT_VERSION_PATCH': patch,
+              'ENDSTONE_VERSION_FULL': release}
+    with open(template) as source:
+        text = re.sub(r'@(\w+)@', lambda match: values.get(match.group(1), match.group(0)), source.read())
+    os.makedirs(os.path.join(folder, 'endstone'), exist_ok=True)
+    with open(os.path.join(folder, 'endstone', 'version.h'), 'w') as header:
+        header.write(text)
+    return [folder]
+
+
+def compile_facts(include, release, dependencies):
+    """Clang's view of relies_on.cpp on these headers: (LLVM IR, layout dumps), or an error text."""
+    with tempfile.TemporaryDirectory() as work:
+        includes = [include] + version_header(include, release, os.path.join(work, 'generated')) + dependencies
+        ir = os.path.join(work, 'relies_on.ll')
+        run = subprocess.run(['clang++-19', '-std=c++20', '-stdlib=libc++', '-O0', '-S', '-emit-llvm',
+                              '-fno-discard-value-names', '-DFMT_HEADER_ONLY', '-Xclang', '-fdump-record-layouts',
+                              '-Xclang', '-fdump-vtable-layouts', '-o', ir, RELIES_ON]
+                             + ['-isystem' + folder for folder in includes], capture_output=True, text=True)
+        if run.returncode != 0:
+            first = next((line for line in run.stderr.splitlines() if 'error:' in line), run.stderr.strip())
+            return None, first.replace(os.path.dirname(RELIES_ON) + os.sep, '')
+        with open(ir) as text:
+            return (text.read(), run.stdout), None
+
+
+def functions(ir):
+    """Each function the IR defines, by its mangled name: the lines of its body."""
+    bodies, name = {}, None
+    for line in ir.splitlines():
+        if line.startswith('define '):
+            name = re.search(r'@([\w.$]+)\(', line).group(1)
+            bodies[name] = []
+        elif line == '}':
+            name = None
+        elif name:
+            bodies[name].append(line)
+    return bodies
+
+
+def call_name(mangled):
+    """'Server_getVersion' of _ZN7refusal17Server_getVersion...: one of relies_on.cpp's calls, else None."""
+    match = re.match(r'_ZN(\d+)(\w+)$', mangled)
+    if not match:
+        return None
+    space_length = int(match.group(1))
+    space, rest = match.group(2)[:space_length], match.group(2)[space_length:]
+    length = re.match(r'\d+', rest)
+    if space not in SETS or not length:
+        return None
+    end = length.end() + int(length.group(0))
+    # A free function's name ends the nesting; a probe's member has one more name.
+    return (space, rest[length.end():end]) if rest[end:end + 1] == 'E' else None
+
+
+# How the code reaches a virtual function: a slot of a table, through a virtual base, or through a base at an offset.
+EVENTS = [(re.compile(r'= getelementptr inbounds ptr, ptr %vtable[\w.]*, i64 (\d+)'), 'slot {}'),
+          (re.compile(r'= getelementptr i8, ptr %vtable[\w.]*, i64 (-\d+)'), 'through a virtual base (offset at {})'),
+          (re.compile(r'%add\.ptr[\w.]* = getelementptr inbounds i8, ptr %[\w.]+, i64 (\d+)'), 'through the base at +{}')]
+
+
+def call_events(bodies, name, seen):
+    """What function `name` does on its way to virtual functions, following the framework's inline functions."""
+    events = []
+    for line in bodies.get(name, []):
+        for pattern, said in EVENTS:
+            match = pattern.search(line)
+            if match:
+                events.append(said.format(match.group(1)))
+        callee = re.search(r'call [^@]*@(_ZN[K]?8endstone\w+)\(', line)
+        if callee and callee.group(1) in bodies and callee.group(1) not in seen:
+            seen.add(callee.group(1))
+            events += call_events(bodies, callee.group(1), seen)
+    return events
+
+
+def calls(ir):
+    """{(set, 'Class::method'): [event, ...]} for every call relies_on.cpp makes."""
+    bodies = functions(ir)
+    found = {}
+    for mangled in bodies:
+        named = call_name(mangled)
+        if named:
+            found[(named[0], named[1].replace('_', '::', 1))] = call_events(bodies, mangled, set())
+    return found
+
+
+def dumped(dumps, heading, opens):
+    """The blocks of a clang dump that start with a heading line, by the name of what each is of."""
+    blocks, lines, name = {}, None, None
+    for line in dumps.splitlines():
+        if line.startswith(heading):
+            lines, name = [], None
+            continue
+        if lines is None:
+            continue
+        if name is None:
+            match = opens.match(line)
+            if match is None:
+                lines = None
+                continue
+            name = match.group(1)
+            blocks[name] = lines
+        if not line.strip():
+            lines = None
+            continue
+        # Unnamed members are named by where they are declared, which differs from one copy of the headers to another.
+        lines.append(re.sub(r'\(anonymous at [^)]*\)', '(anonymous)', line.rstrip()))
+    return blocks
+
+
+def ours(name):
+    return name.split('::')[0] in SETS
+
+
+def records(dumps):
+    """{(set, record): layout lines} for every record relies_on.cpp defines."""
+    blocks = dumped(dumps, '*** Dumping AST Record Layout', re.compile(r'\s+0 \| (?:struct|class) ([\w:]+)$'))
+    return {tuple(name.split('::', 1)): lines for name, lines in blocks.items() if ours(name)}
+
+
+def tables(dumps):
+    """{(set, class): virtual table lines} for every probe relies_on.cpp defines."""
+    blocks = dumped(dumps, '', re.compile(r"Vtable for '([\w:]+)'"))
+    return {tuple(name.split('::', 1)): lines for name, lines in blocks.items() if ours(name)}
+
+
+def facts(include, release, dependencies):
+    """{(set, what): comparable value} of the release, or an error text."""
+    compiled, error = compile_facts(include, release, dependencies)
+    if error:
+        return error
+    ir, dumps = compiled
+    every = {(space, f'call {name}'): events for (space, name), events in calls(ir).items()}
+    every.update({(space, f'record {name}'): lines for (space, name), lines in records(dumps).items()})
+    every.update({(space, f'table of {name.removesuffix("Probe")}'): lines[1:]
+                  for (space, name), lines in tables(dumps).items()})
+    return every
+
+
+def member_path(lines, index):
+    """The members leading to layout line `index`, the framework's types named."""
+    depth = len(re.match(r'[^|]*\| ( *)', lines[index]).group(1))
+    path = []
+    for line in reversed(lines[:index + 1]):
+        indent = len(re.match(r'[^|]*\| ( *)', line).group(1))
+        if indent < depth or line is lines[index]:
+            depth = indent
+            text = line.split('|', 1)[1].strip()
+            if '(base)' not in text and indent > 0 and ('endstone::' in text or indent == 2):
+                path.append(text.split()[-1])
+    return '.'.join(reversed(path))
+
+
+def layout_difference(pinned, here):
+    """The first line where two dumps differ, said briefly."""
+    for index, (was, now) in enumerate(zip(pinned, here)):
+        if was != now:
+            if was.startswith('  ') and '[sizeof=' in was + now:
+                return f'{now.strip()} (pinned: {was.strip()})'
+            added = sorted(set(re.split(r'[<>,* ]+', now)) - set(re.split(r'[<>,* ]+', was)) - {''})
+            gone = sorted(set(re.split(r'[<>,* ]+', was)) - set(re.split(r'[<>,* ]+', now)) - {''})
+            where = member_path(here, index) or member_path(pinned, index)
+            return f'at {where}: {" ".join(added) or "-"} in place of {" ".join(gone) or "-"} ({now.split("|")[0].strip()})'
+    return f'{len(here)} lines of layout (pinned: {len(pinned)})'
+
+
+def differences(pinned, here):
+    """[(set, text)] of what differs from the pinned release."""
+    if isinstance(here, str):
+        return [(space, f'does not compile: {here}') for space in SETS]
+    found = []
+    for key in sorted(set(pinned) | set(here)):
+        space, what = key
+        if key not in here:
+            found.append((space, f'{what}: missing'))
+        elif key not in pinned:
+            found.append((space, f'{what}: not in the pinned release'))
+        elif pinned[key] != here[key]:
+            if what.startswith('call '):
+                said = f'{", ".join(here[key]) or "no virtual call"} (pinned: {", ".join(pinned[key]) or "none"})'
+            elif what.startswith('table of '):
+                slot = next((i for i, (a, b) in enumerate(zip(pinned[key], here[key])) if a != b), None)
+                said = (f'{len(here[key])} lines (pinned: {len(pinned[key])})' if slot is None
+                        else f'{here[key][slot].strip()} (pinned: {pinned[key][slot].strip()})')
+            else:
+                said = layout_difference(pinned[key], here[key])
+            found.append((space, f'{what.split(" ", 1)[1] if what.startswith("call ") else what}: {said}'))
+    return found
+
+
+def verdict(release, pin, oldest, found):
+    """The release's line of the table, and whether it fails the check."""
+    if not found:
+        return f'{release}: the same as {pin}', False
+    said = '; '.join(text for _, text in found)
+    if version_key(release) >= version_key(oldest):
+        return f'{release}: differs from {pin}: {said}', True
+    refusal = [text for space, text in found if space == 'refusal']
+    if refusal:
+        return f'{release}: refused, and differs from {pin} in what the refusal uses: {said}', True
+    return f'{release}: refused (older than {oldest}); differs from {pin}: {said}; what the refusal uses is the same', False
+
+
+def read_lines(stream):
+    lines = {}
+    for line in stream:
+        if line.strip():
+            api, pin, oldest, sdk, *dependencies = line.split()
+            lines[api] = (None if pin == '-' else pin, oldest, sdk, dependencies)
+    return lines
+
+
+def main():
+    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
+        print(__doc__, file=sys.stderr)
+        return 2
+    folder, api_lines = sys.argv[1], read_lines(sys.stdin)
+    releases = sorted((name for name in os.listdir(folder)
+                       if re.fullmatch(r'\d+\.\d+\.\d+', name) and os.path.isdir(os.path.join(folder, name))),
+                      key=version_key)
+    if not releases:
+        print(f'check_releases: no release folders in {folder}', file=sys.stderr)
+        return 2
+    apis = {release: '.'.join(release.split('.')[:2]) for release in releases}
+    compared = [release for release in releases if api_lines.get(apis[release], (None,))[0]]
+    jobs = {(api, pin): (sdk, pin, deps) for api, (pin, _, sdk, deps) in api_lines.items() if pin}
+    jobs.update({release: (os.path.join(folder, release, 'include'), release, api_lines[apis[release]][3])
+                 for release in compared})
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        results = dict(zip(jobs, pool.map(lambda job: facts(*job), jobs.values())))
+    failed = False
+    for release in releases:
+        if release not in compared:
+            print(f'{release}: API {apis[release]} has no pinned release here; not compared')
+            continue
+        pin, oldest, _, _ = api_lines[apis[release]]
+        if isinstance(results[(apis[release], pin)], str):
+            print(f'check_releases: the pinned {pin} does not compile: {results[(apis[release], pin)]}',
+                  file=sys.stderr)
+            return 2
+        line, fails = verdict(release, pin, oldest, differences(results[(apis[release], pin)], results[release]))
+        print(line)
+        failed |= fails
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
