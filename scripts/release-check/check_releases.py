@@ -148,7 +148,7 @@ def ours(name):
 def records(dumps):
     """{(set, record): layout lines} for every record relies_on.cpp defines."""
     blocks = dumped(dumps, '*** Dumping AST Record Layout', re.compile(r'\s+0 \| (?:struct|class) ([\w:]+)$'))
-    return {tuple(name.split('::', 1)): lines for name, lines in blocks.items() if ours(name)}
+    return {(name.split('::')[0], name): lines for name, lines in blocks.items() if ours(name)}
 
 
 def tables(dumps):
@@ -171,29 +171,42 @@ def facts(include, release, dependencies):
 
 
 def member_path(lines, index):
-    """The members leading to layout line `index`, the framework's types named."""
-    depth = len(re.match(r'[^|]*\| ( *)', lines[index]).group(1))
-    path = []
-    for line in reversed(lines[:index + 1]):
-        indent = len(re.match(r'[^|]*\| ( *)', line).group(1))
-        if indent < depth or line is lines[index]:
+    """Where layout line `index` is: the record's member holding it, the framework's class around it, and the
+    line's own member."""
+    indents = [len(re.match(r'[^|]*\| ( *)', line).group(1)) for line in lines]
+    enclosing, depth = [], indents[index]
+    for line, indent in zip(reversed(lines[:index]), reversed(indents[:index])):
+        if indent < depth:
+            enclosing.insert(0, line.split('|', 1)[1].strip())
             depth = indent
-            text = line.split('|', 1)[1].strip()
-            if '(base)' not in text and indent > 0 and ('endstone::' in text or indent == 2):
-                path.append(text.split()[-1])
-    return '.'.join(reversed(path))
+    top = next((text.split()[-1] for text in enclosing[1:2] if '(base)' not in text), '')
+    framework = next((re.search(r'(endstone::\w+)', text).group(1) for text in reversed(enclosing[1:])
+                      if re.match(r'(class|struct) endstone::\w+ ', text)), '')
+    own = lines[index].split('|', 1)[1].split()
+    return ' '.join(part for part in (top, f'({framework})' if framework else '', own[-1] if own else '') if part)
+
+
+def brief(text):
+    """A layout line's member, its template arguments left out."""
+    while re.search(r'<[^<>]+>', text):
+        text = re.sub(r'<[^<>]+>', '<>', text)
+    return text.strip()
 
 
 def layout_difference(pinned, here):
     """The first line where two dumps differ, said briefly."""
     for index, (was, now) in enumerate(zip(pinned, here)):
-        if was != now:
-            if was.startswith('  ') and '[sizeof=' in was + now:
-                return f'{now.strip()} (pinned: {was.strip()})'
-            added = sorted(set(re.split(r'[<>,* ]+', now)) - set(re.split(r'[<>,* ]+', was)) - {''})
-            gone = sorted(set(re.split(r'[<>,* ]+', was)) - set(re.split(r'[<>,* ]+', now)) - {''})
-            where = member_path(here, index) or member_path(pinned, index)
-            return f'at {where}: {" ".join(added) or "-"} in place of {" ".join(gone) or "-"} ({now.split("|")[0].strip()})'
+        if was == now:
+            continue
+        if '[sizeof=' in was + now:
+            return f'{now.strip()} (pinned: {was.strip()})'
+        (at, now_text), (was_at, was_text) = (line.split('|', 1) for line in (now, was))
+        where = member_path(here, index)
+        if at == was_at and now_text.split()[-1] == was_text.split()[-1]:
+            tokens = [set(re.split(r'[<>,* ]+', text)) - {''} for text in (now_text, was_text)]
+            return (f'at {where} ({at.strip()}): the type gains {" ".join(sorted(tokens[0] - tokens[1])) or "-"}'
+                    f' and loses {" ".join(sorted(tokens[1] - tokens[0])) or "-"}')
+        return f'at {where}: {brief(now_text)} at {at.strip()} (pinned: {brief(was_text)} at {was_at.strip()})'
     return f'{len(here)} lines of layout (pinned: {len(pinned)})'
 
 
