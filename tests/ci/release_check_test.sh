@@ -3,9 +3,9 @@
 # in the middle of Player, one in CommandSender, a member added to ModalForm and a control to its variant are each
 # caught, naming what moved, and a virtual added after every method the plugin calls passes. Before the line's
 # oldest release only what the refusal uses must match; a line with no pinned release is named, not compared. Then
-# the releases of every 0.10 and 0.11 tag, where there are local copies of them: 0.10.0 and 0.10.1 differ but not in
+# the releases of every 0.10 and 0.11 tag (beside the third-party copies): 0.10.0 and 0.10.1 differ but not in
 # what the refusal uses, every other release is the same, and the oldest releases in cmake/versions.cmake are those
-# the check finds.
+# the check finds. Last, every virtual function the plugin's sources call is on the check's list.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
@@ -102,3 +102,16 @@ while read -r api _ written; do
 done < <(cmake -P scripts/release-check/print_api_lines.cmake)
 echo "release_check_test: $(grep -c ': the same as ' "${work}/said") releases the same as their pin;" \
     "the oldest of each line is the one cmake/versions.cmake names"
+
+# Every virtual function the plugin's sources call, through the type they call it through, is on the list.
+sdk_arguments=(-DFMT_HEADER_ONLY -Isrc)
+while read -r name copy _; do
+    sdk_arguments+=(-isystem "${third_party}/${copy}/include")
+done < <(cmake -DAPI=0.10 -P cmake/print_third_party.cmake)
+mapfile -t sources < <(git ls-files 'src/*.cpp')
+called=$(python3 scripts/release-check/virtual_calls.py src "${sources[@]}" -- "${sdk_arguments[@]}")
+listed=$(python3 scripts/release-check/virtual_calls.py scripts/release-check scripts/release-check/relies_on.cpp \
+    -- "${sdk_arguments[@]}")
+missing=$(comm -23 <(echo "${called}") <(echo "${listed}"))
+[ -z "${missing}" ] || fail "src/ calls virtual functions scripts/release-check/relies_on.cpp does not: ${missing}"
+echo "release_check_test: the $(wc -l <<<"${called}") virtual functions src/ calls on ${pin} are on the list"
