@@ -98,10 +98,8 @@ static_assert(sizeof(Records) > 0);
 namespace running {
 
 // The type Player::sendForm takes, which the framework names in a protected alias.
-template <typename Method>
-struct SentForm;
-template <typename Form>
-struct SentForm<void (endstone::Player::*)(Form)> {
+template <typename Method> struct SentForm;
+template <typename Form> struct SentForm<void (endstone::Player::*)(Form)> {
     using type = Form;
 };
 

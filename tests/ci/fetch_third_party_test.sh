@@ -52,7 +52,7 @@ same_as_copies() {
     [ "$(awk '/^[0-9]/ { print $1 }' "$1/endstone-releases/releases.txt")" = "$(printf '%s\n' "${releases[@]}")" ] ||
         fail "$1/endstone-releases/releases.txt lists $(awk '/^[0-9]/ { printf "%s ", $1 }' "$1/endstone-releases/releases.txt")"
 }
-mapfile -t releases < <(ls "${third_party}/endstone-releases" | grep -E '^[0-9]+\.[0-9]+\.[0-9]+$' | sort -V)
+mapfile -t releases < <(cd "${third_party}/endstone-releases" && printf '%s\n' [0-9]*.[0-9]*.[0-9]* | sort -V)
 
 bash "${clone}/scripts/fetch-third-party.sh" "${work}/fetched" >/dev/null
 expected_folders=$( (awk '{ print $2 }' <<<"${clone_list}" && echo endstone-releases) | sort)

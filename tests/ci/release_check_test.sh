@@ -105,7 +105,7 @@ echo "release_check_test: $(grep -c ': the same as ' "${work}/said") releases th
 
 # Every virtual function the plugin's sources call, through the type they call it through, is on the list.
 sdk_arguments=(-DFMT_HEADER_ONLY -Isrc)
-while read -r name copy _; do
+while read -r _ copy _; do
     sdk_arguments+=(-isystem "${third_party}/${copy}/include")
 done < <(cmake -DAPI=0.10 -P cmake/print_third_party.cmake)
 mapfile -t sources < <(git ls-files 'src/*.cpp')
