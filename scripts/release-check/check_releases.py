@@ -2,9 +2,11 @@
 """Compares what the plugin's file relies on (relies_on.cpp beside this script) in each release's headers with the
 pinned release of its API line, and prints one line per release: the same, or what differs.
 
-usage: check_releases.py FOLDER < LINES
-FOLDER holds one folder per release, named by its version, each with include/. Each line of standard input is one
-API line: API PIN OLDEST PIN_SDK DEPENDENCY_INCLUDE... (PIN and OLDEST '-' when the line has no pinned release).
+usage: check_releases.py [--abi microsoft] FOLDER < LINES
+With --abi microsoft, the headers as the Microsoft C++ ABI of a Windows server lays them out, with LLVM's C++
+library standing in for Microsoft's (the tables and the framework's own members are the Windows ones; the standard
+library's members are not). FOLDER holds one folder per release, named by its version, each with include/. Each line of standard input is one
+API line: API PIN OLDEST PIN_INCLUDE DEPENDENCY_INCLUDE... (PIN and OLDEST '-' when the line has no pinned release).
 Status 1 when a release at or after its line's oldest differs, or one before it differs in what the refusal calls;
 2 for usage errors.
 """
@@ -40,14 +42,33 @@ def version_header(include, release, folder):
     return [folder]
 
 
-def compile_facts(include, release, dependencies):
+def microsoft_flags(work):
+    """Clang's flags for the Microsoft ABI: LLVM's C++ library without Microsoft's run-time headers, over
+    mingw-w64's C headers, which take the GNU compiler's predefined macros."""
+    gnu = subprocess.run(['x86_64-w64-mingw32-g++-posix', '-std=c++20', '-dM', '-E', '-x', 'c++', os.devnull],
+                         capture_output=True, text=True, check=True).stdout
+    macros = os.path.join(work, 'gnu_macros.h')
+    with open(macros, 'w') as header:
+        header.writelines(line + '\n' for line in gnu.splitlines()
+                          if re.match(r'#define (__GCC_|__GNUC|__GXX_|__declspec|__MINGW|__SEH__)', line))
+    # The framework includes <Windows.h>, which mingw-w64 spells in lower case.
+    os.makedirs(os.path.join(work, 'windows'))
+    with open(os.path.join(work, 'windows', 'Windows.h'), 'w') as header:
+        header.write('#include <windows.h>\n')
+    return ['--target=x86_64-pc-windows-msvc', '-D_LIBCPP_NO_VCRUNTIME', '-Wno-macro-redefined', '-include', macros,
+            '-nostdinc++', '-isystem/usr/lib/llvm-19/include/c++/v1', '-isystem/usr/x86_64-w64-mingw32/include',
+            '-isystem' + os.path.join(work, 'windows')]
+
+
+def compile_facts(include, release, dependencies, abi):
     """Clang's view of relies_on.cpp on these headers: (LLVM IR, layout dumps), or an error text."""
     with tempfile.TemporaryDirectory() as work:
         includes = [include] + version_header(include, release, os.path.join(work, 'generated')) + dependencies
         ir = os.path.join(work, 'relies_on.ll')
-        run = subprocess.run(['clang++-19', '-std=c++20', '-stdlib=libc++', '-O0', '-S', '-emit-llvm',
-                              '-fno-discard-value-names', '-DFMT_HEADER_ONLY', '-Xclang', '-fdump-record-layouts',
-                              '-Xclang', '-fdump-vtable-layouts', '-o', ir, RELIES_ON]
+        flags = microsoft_flags(work) if abi == 'microsoft' else ['-stdlib=libc++']
+        run = subprocess.run(['clang++-19', '-std=c++20', '-O0', '-S', '-emit-llvm', '-fno-discard-value-names',
+                              '-DFMT_HEADER_ONLY', '-Xclang', '-fdump-record-layouts', '-Xclang',
+                              '-fdump-vtable-layouts', '-o', ir, RELIES_ON] + flags
                              + ['-isystem' + folder for folder in includes], capture_output=True, text=True)
         if run.returncode != 0:
             first = next((line for line in run.stderr.splitlines() if 'error:' in line), run.stderr.strip())
@@ -61,7 +82,7 @@ def functions(ir):
     bodies, name = {}, None
     for line in ir.splitlines():
         if line.startswith('define '):
-            name = re.search(r'@([\w.$]+)\(', line).group(1)
+            name = re.search(r'@"?([^"(]+)"?\(', line).group(1)
             bodies[name] = []
         elif line == '}':
             name = None
@@ -71,7 +92,10 @@ def functions(ir):
 
 
 def call_name(mangled):
-    """'Server_getVersion' of _ZN7refusal17Server_getVersion...: one of relies_on.cpp's calls, else None."""
+    """(set, 'Server_getVersion') of one of relies_on.cpp's calls by its mangled name (either ABI's), else None."""
+    microsoft = re.match(r'\?(\w+)@(\w+)@@Y', mangled)
+    if microsoft:
+        return (microsoft.group(2), microsoft.group(1)) if microsoft.group(2) in SETS else None
     match = re.match(r'_ZN(\d+)(\w+)$', mangled)
     if not match:
         return None
@@ -86,12 +110,30 @@ def call_name(mangled):
 
 
 # How the code reaches a virtual function: a slot of a table, through a virtual base, or through a base at an offset.
+# The Microsoft ABI finds a virtual base's offset in a table of its own, through a pointer in the object.
 EVENTS = [(re.compile(r'= getelementptr inbounds ptr, ptr %vtable[\w.]*, i64 (\d+)'), 'slot {}'),
           (re.compile(r'= getelementptr i8, ptr %vtable[\w.]*, i64 (-\d+)'), 'through a virtual base (offset at {})'),
-          (re.compile(r'%add\.ptr[\w.]* = getelementptr inbounds i8, ptr %[\w.]+, i64 (\d+)'), 'through the base at +{}')]
+          (re.compile(r'%add\.ptr[\w.]* = getelementptr inbounds i8, ptr %[\w.]+, i64 (\d+)'), 'through the base at +{}'),
+          (re.compile(r'%vbptr[\w.]* = getelementptr inbounds i8, ptr %[\w.]+, i64 (\d+)'),
+           'through a virtual base (its table pointer at +{}'),
+          (re.compile(r'= getelementptr inbounds i32, ptr %vbtable[\w.]*, i32 (\d+)'), 'entry {})')]
 
 
-def call_events(bodies, name, seen):
+def framework_functions(bodies):
+    """The functions defined in the IR that are the framework's own (its namespace's), in either ABI's mangling."""
+    found = {name for name in bodies if re.match(r'_ZNK?8endstone', name)}
+    microsoft = [name for name in bodies if name.startswith('?')]
+    if microsoft:
+        said = subprocess.run(['llvm-undname-19'], input='\n'.join(microsoft), capture_output=True, text=True,
+                              check=True).stdout.split('\n\n')
+        for name, text in zip(microsoft, said):
+            # "public: class endstone::Logger & __cdecl endstone::Plugin::getLogger(void) const"
+            if re.search(r'__cdecl endstone::[^(]*\(', text.strip().split('\n')[-1]):
+                found.add(name)
+    return found
+
+
+def call_events(bodies, framework, name, seen):
     """What function `name` does on its way to virtual functions, following the framework's inline functions."""
     events = []
     for line in bodies.get(name, []):
@@ -99,40 +141,35 @@ def call_events(bodies, name, seen):
             match = pattern.search(line)
             if match:
                 events.append(said.format(match.group(1)))
-        callee = re.search(r'call [^@]*@(_ZN[K]?8endstone\w+)\(', line)
-        if callee and callee.group(1) in bodies and callee.group(1) not in seen:
+        callee = re.search(r'call [^@]*@"?([^"(\s]+)"?\(', line)
+        if callee and callee.group(1) in framework and callee.group(1) not in seen:
             seen.add(callee.group(1))
-            events += call_events(bodies, callee.group(1), seen)
+            events += call_events(bodies, framework, callee.group(1), seen)
     return events
 
 
 def calls(ir):
     """{(set, 'Class::method'): [event, ...]} for every call relies_on.cpp makes."""
     bodies = functions(ir)
+    framework = framework_functions(bodies)
     found = {}
     for mangled in bodies:
         named = call_name(mangled)
         if named:
-            found[(named[0], named[1].replace('_', '::', 1))] = call_events(bodies, mangled, set())
+            found[(named[0], named[1].replace('_', '::', 1))] = call_events(bodies, framework, mangled, set())
     return found
 
 
-def dumped(dumps, heading, opens):
-    """The blocks of a clang dump that start with a heading line, by the name of what each is of."""
-    blocks, lines, name = {}, None, None
+def dumped(dumps, starts):
+    """The blocks of a clang dump, each from a line that matches `starts` to a blank line, by the match's group."""
+    blocks, lines = {}, None
     for line in dumps.splitlines():
-        if line.startswith(heading):
-            lines, name = [], None
-            continue
+        if lines is None:
+            match = starts.match(line)
+            if match:
+                lines = blocks.setdefault(match.group(1), [])
         if lines is None:
             continue
-        if name is None:
-            match = opens.match(line)
-            if match is None:
-                lines = None
-                continue
-            name = match.group(1)
-            blocks[name] = lines
         if not line.strip():
             lines = None
             continue
@@ -147,26 +184,31 @@ def ours(name):
 
 def records(dumps):
     """{(set, record): layout lines} for every record relies_on.cpp defines."""
-    blocks = dumped(dumps, '*** Dumping AST Record Layout', re.compile(r'\s+0 \| (?:struct|class) ([\w:]+)$'))
+    blocks = dumped(dumps, re.compile(r'\s+0 \| (?:struct|class) ([\w:]+)$'))
     return {(name.split('::')[0], name): lines for name, lines in blocks.items() if ours(name)}
 
 
 def tables(dumps):
-    """{(set, class): virtual table lines} for every probe relies_on.cpp defines."""
-    blocks = dumped(dumps, '', re.compile(r"Vtable for '([\w:]+)'"))
-    return {tuple(name.split('::', 1)): lines for name, lines in blocks.items() if ours(name)}
+    """{(set, 'table of Class'): virtual table lines} for every probe relies_on.cpp defines; under the Microsoft
+    ABI a class has a table for each base with one, each named by that base."""
+    found = {}
+    for heading, lines in dumped(dumps, re.compile(r"(V(?:table|FTable) for .*) \(\d+ entr")).items():
+        names = re.findall(r"'([\w:]+)'", heading)
+        if ours(names[-1]):
+            space, probe = names[-1].split('::', 1)
+            found[(space, f'table of {probe.removesuffix("Probe")}' + (f' for {names[0]}' if len(names) > 1 else ''))] = lines
+    return found
 
 
-def facts(include, release, dependencies):
+def facts(include, release, dependencies, abi):
     """{(set, what): comparable value} of the release, or an error text."""
-    compiled, error = compile_facts(include, release, dependencies)
+    compiled, error = compile_facts(include, release, dependencies, abi)
     if error:
         return error
     ir, dumps = compiled
     every = {(space, f'call {name}'): events for (space, name), events in calls(ir).items()}
     every.update({(space, f'record {name}'): lines for (space, name), lines in records(dumps).items()})
-    every.update({(space, f'table of {name.removesuffix("Probe")}'): lines[1:]
-                  for (space, name), lines in tables(dumps).items()})
+    every.update(tables(dumps))
     return every
 
 
@@ -257,10 +299,14 @@ def read_lines(stream):
 
 
 def main():
-    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
+    arguments = sys.argv[1:]
+    abi = 'itanium'
+    if arguments[:1] == ['--abi'] and arguments[1:2] == ['microsoft']:
+        abi, arguments = 'microsoft', arguments[2:]
+    if len(arguments) != 1 or not os.path.isdir(arguments[0]):
         print(__doc__, file=sys.stderr)
         return 2
-    folder, api_lines = sys.argv[1], read_lines(sys.stdin)
+    folder, api_lines = arguments[0], read_lines(sys.stdin)
     releases = sorted((name for name in os.listdir(folder)
                        if re.fullmatch(r'\d+\.\d+\.\d+', name) and os.path.isdir(os.path.join(folder, name))),
                       key=version_key)
@@ -273,7 +319,7 @@ def main():
     jobs.update({release: (os.path.join(folder, release, 'include'), release, api_lines[apis[release]][3])
                  for release in compared})
     with ThreadPoolExecutor(max_workers=4) as pool:
-        results = dict(zip(jobs, pool.map(lambda job: facts(*job), jobs.values())))
+        results = dict(zip(jobs, pool.map(lambda job: facts(*job, abi), jobs.values())))
     failed = False
     for release in releases:
         if release not in compared:

@@ -97,10 +97,9 @@ static_assert(sizeof(Records) > 0);
 
 namespace running {
 
-// The type Player::sendForm takes, which the framework names in a protected alias.
-template <typename Method> struct SentForm;
-template <typename Form> struct SentForm<void (endstone::Player::*)(Form)> {
-    using type = Form;
+// The form Player::sendForm takes, which the framework names in a protected alias.
+struct SendFormTakes : endstone::Player {
+    using Form = FormVariant;
 };
 
 void Logger_info(const endstone::Logger &logger, std::string_view message)
@@ -146,7 +145,7 @@ endstone::Player *Server_getPlayer(const endstone::Server &server, endstone::UUI
 
 // Handed between the server and the plugin, by value or by reference: the form sent whole, so every control.
 struct Records {
-    SentForm<decltype(&endstone::Player::sendForm)>::type form;
+    SendFormTakes::Form form;
     endstone::ModalForm::Control control;
     endstone::UUID id;
 };
