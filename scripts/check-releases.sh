@@ -9,7 +9,7 @@
 # --abi microsoft, as a Windows server lays the headers out (scripts/release-check/check_releases.py says how).
 set -euo pipefail
 usage() {
-    echo "usage: bash scripts/check-releases.sh [--abi microsoft] FOLDER (one folder per release, each with include/)" >&2
+    echo "usage: bash scripts/check-releases.sh [--abi microsoft] FOLDER (a folder per release, each with include/)" >&2
     exit 2
 }
 abi=()

@@ -3,12 +3,12 @@
 pinned release of its API line, and prints one line per release: the same, or what differs.
 
 usage: check_releases.py [--abi microsoft] FOLDER < LINES
-With --abi microsoft, the headers as the Microsoft C++ ABI of a Windows server lays them out, with LLVM's C++
-library standing in for Microsoft's (the tables and the framework's own members are the Windows ones; the standard
-library's members are not). FOLDER holds one folder per release, named by its version, each with include/. Each line of standard input is one
+FOLDER holds one folder per release, named by its version, each with include/. Each line of standard input is one
 API line: API PIN OLDEST PIN_INCLUDE DEPENDENCY_INCLUDE... (PIN and OLDEST '-' when the line has no pinned release).
 Status 1 when a release at or after its line's oldest differs, or one before it differs in what the refusal calls;
-2 for usage errors.
+2 for usage errors. With --abi microsoft, the headers as the Microsoft C++ ABI of a Windows server lays them out,
+LLVM's C++ library standing in for Microsoft's: the tables and the framework's own members are the Windows ones,
+the standard library's members are not.
 """
 import os
 import re
@@ -113,7 +113,8 @@ def call_name(mangled):
 # The Microsoft ABI finds a virtual base's offset in a table of its own, through a pointer in the object.
 EVENTS = [(re.compile(r'= getelementptr inbounds ptr, ptr %vtable[\w.]*, i64 (\d+)'), 'slot {}'),
           (re.compile(r'= getelementptr i8, ptr %vtable[\w.]*, i64 (-\d+)'), 'through a virtual base (offset at {})'),
-          (re.compile(r'%add\.ptr[\w.]* = getelementptr inbounds i8, ptr %[\w.]+, i64 (\d+)'), 'through the base at +{}'),
+          (re.compile(r'%add\.ptr[\w.]* = getelementptr inbounds i8, ptr %[\w.]+, i64 (\d+)'),
+           'through the base at +{}'),
           (re.compile(r'%vbptr[\w.]* = getelementptr inbounds i8, ptr %[\w.]+, i64 (\d+)'),
            'through a virtual base (its table pointer at +{}'),
           (re.compile(r'= getelementptr inbounds i32, ptr %vbtable[\w.]*, i32 (\d+)'), 'entry {})')]
@@ -173,7 +174,7 @@ def dumped(dumps, starts):
         if not line.strip():
             lines = None
             continue
-        # Unnamed members are named by where they are declared, which differs from one copy of the headers to another.
+        # Unnamed members are named by where they are declared, which differs from one copy of the headers to the next.
         lines.append(re.sub(r'\(anonymous at [^)]*\)', '(anonymous)', line.rstrip()))
     return blocks
 
@@ -196,7 +197,8 @@ def tables(dumps):
         names = re.findall(r"'([\w:]+)'", heading)
         if ours(names[-1]):
             space, probe = names[-1].split('::', 1)
-            found[(space, f'table of {probe.removesuffix("Probe")}' + (f' for {names[0]}' if len(names) > 1 else ''))] = lines
+            base = f' for {names[0]}' if len(names) > 1 else ''
+            found[(space, f'table of {probe.removesuffix("Probe")}{base}')] = lines
     return found
 
 
@@ -246,8 +248,8 @@ def layout_difference(pinned, here):
         where = member_path(here, index)
         if at == was_at and now_text.split()[-1] == was_text.split()[-1]:
             tokens = [set(re.split(r'[<>,* ]+', text)) - {''} for text in (now_text, was_text)]
-            return (f'at {where} ({at.strip()}): the type gains {" ".join(sorted(tokens[0] - tokens[1])) or "-"}'
-                    f' and loses {" ".join(sorted(tokens[1] - tokens[0])) or "-"}')
+            gains, loses = (' '.join(sorted(one - other)) or '-' for one, other in (tokens, tokens[::-1]))
+            return f'at {where} ({at.strip()}): the type gains {gains} and loses {loses}'
         return f'at {where}: {brief(now_text)} at {at.strip()} (pinned: {brief(was_text)} at {was_at.strip()})'
     return f'{len(here)} lines of layout (pinned: {len(pinned)})'
 
@@ -255,7 +257,7 @@ def layout_difference(pinned, here):
 def differences(pinned, here):
     """[(set, text)] of what differs from the pinned release."""
     if isinstance(here, str):
-        return [(space, f'does not compile: {here}') for space in SETS]
+        return [('refusal', f'does not compile: {here}')]
     found = []
     for key in sorted(set(pinned) | set(here)):
         space, what = key
@@ -286,7 +288,8 @@ def verdict(release, pin, oldest, found):
     refusal = [text for space, text in found if space == 'refusal']
     if refusal:
         return f'{release}: refused, and differs from {pin} in what the refusal uses: {said}', True
-    return f'{release}: refused (older than {oldest}); differs from {pin}: {said}; what the refusal uses is the same', False
+    return (f'{release}: refused (older than {oldest}); differs from {pin}: {said}; what the refusal uses is the same',
+            False)
 
 
 def read_lines(stream):

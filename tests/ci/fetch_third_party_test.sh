@@ -3,9 +3,10 @@
 # pinned at (a tag, or a commit that is no branch's tip, the clone's pin bumped to it by one line), named as on
 # GitHub: it must lay out exactly the folder of copies that scripts/server-build.sh takes (the one
 # scripts/third-party-folder.sh finds for stage 50-server), with the release headers of every release tag that
-# scripts/check-releases.sh takes, and a copy it cannot fetch must fail it without leaving a half folder. Then a contributor's clone, with no ../shared beside it: the copies stage 50-server builds
-# from are fetched into its build tree and it says so; a second run takes them as they are; with no local copy and
-# no way to fetch them, the stage fails at once, naming both ways, and leaves no half copy. Git may use no protocol
+# scripts/check-releases.sh takes, and a copy it cannot fetch must fail it without leaving a half folder. Then a
+# contributor's clone, with no ../shared beside it: the copies stage 50-server builds from are fetched into its
+# build tree and it says so; a second run takes them as they are; with no local copy and no way to fetch them, the
+# stage fails at once, naming both ways, and leaves no half copy. Git may use no protocol
 # but file://, so nothing is downloaded and GitHub is as out of reach as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -40,7 +41,7 @@ folder_pairs=$(paste -d ' ' <(awk '{ print $2 }' <<<"${clone_list}") <(awk '{ pr
 # Each folder under $1 must hold exactly the files of the local copy it stands for, and each release's headers
 # those of the local copy of them, the same releases listed with their commits.
 same_as_copies() {
-    local fetched_folder copy_folder release
+    local fetched_folder copy_folder release listed
     while read -r fetched_folder copy_folder; do
         diff -r "$1/${fetched_folder}" "${third_party}/${copy_folder}" >/dev/null ||
             fail "${fetched_folder} as fetched into $1 differs from ${third_party}/${copy_folder}"
@@ -49,8 +50,9 @@ same_as_copies() {
         diff -r "$1/endstone-releases/${release}" "${third_party}/endstone-releases/${release}" >/dev/null ||
             fail "the headers of ${release} as fetched into $1 differ from ${third_party}/endstone-releases/${release}"
     done
-    [ "$(awk '/^[0-9]/ { print $1 }' "$1/endstone-releases/releases.txt")" = "$(printf '%s\n' "${releases[@]}")" ] ||
-        fail "$1/endstone-releases/releases.txt lists $(awk '/^[0-9]/ { printf "%s ", $1 }' "$1/endstone-releases/releases.txt")"
+    listed=$(awk '/^[0-9]/ { print $1 }' "$1/endstone-releases/releases.txt")
+    [ "${listed}" = "$(printf '%s\n' "${releases[@]}")" ] ||
+        fail "$1/endstone-releases/releases.txt lists ${listed//$'\n'/ }"
 }
 mapfile -t releases < <(cd "${third_party}/endstone-releases" && printf '%s\n' [0-9]*.[0-9]*.[0-9]* | sort -V)
 

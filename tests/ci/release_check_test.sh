@@ -18,7 +18,7 @@ fail() {
     exit 1
 }
 
-third_party=$(bash scripts/third-party-folder.sh 2>/dev/null)
+third_party=$(bash scripts/third-party-folder.sh)
 read -r _ pin oldest <<<"$(cmake -P scripts/release-check/print_api_lines.cmake | grep '^0\.10 ')"
 pinned="${third_party}/endstone-${pin}/include/endstone"
 
@@ -36,7 +36,7 @@ check() {
     [ "${abi}" = itanium ] || arguments=(--abi "${abi}")
     bash scripts/check-releases.sh "${arguments[@]}" "${folder}" >"${work}/said" 2>"${work}/errors" || status=$?
     [ "${status}" -eq "${expected}" ] ||
-        fail "${abi} check of $(ls "${folder}" | tr '\n' ' ')ended with ${status}, not ${expected}: $(cat "${work}/said" "${work}/errors")"
+        fail "${abi} check of ${folder} ended with ${status}, not ${expected}: $(cat "${work}/said" "${work}/errors")"
 }
 # The line of RELEASE must start with START and hold every further text given.
 expect_line() {
@@ -50,7 +50,8 @@ expect_line() {
 }
 
 middle='s/^\(    virtual void sendForm(FormVariant form) = 0;\)/    virtual void planted() = 0;\n\1/'
-sender='s/^\(    virtual void sendMessage(const Message &message) const = 0;\)/    virtual void planted() const = 0;\n\1/'
+sender='s/^\(    virtual void sendMessage(const Message &message) const = 0;\)/'
+sender+='    virtual void planted() const = 0;\n\1/'
 last='    virtual void sendPacket(int packet_id, std::string_view payload) const = 0;'
 runs="${work}/runs-on"
 plant "${runs}" 0.10.100 player.h "${middle}"

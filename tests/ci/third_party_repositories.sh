@@ -3,9 +3,9 @@
 # GitHub (DESTINATION/owner/name.git), so that TAVRIN_THIRD_PARTY_BASE_URL=file://DESTINATION stands in for
 # GitHub: each copy one commit holding exactly its files, tagged as upstream tags it, and in the framework's
 # repository each release of COPIES/endstone-releases too, a commit of its include/ (the pinned releases' own
-# commits standing for theirs). As GitHub, they serve fetches without the files' contents. A copy pinned by commit cannot
-# have upstream's commit here, so the clone CLONE is pinned at the local commit standing in for it, by its one line,
-# and keeps its dev host surfaces under that commit's name too.
+# commits standing for theirs). As GitHub does, they serve fetches without the files' contents. A copy pinned by
+# commit cannot have upstream's commit here, so the clone CLONE is pinned at the local commit standing in for it, by
+# its one line, and keeps its dev host surfaces under that commit's name too.
 set -euo pipefail
 usage="usage: tests/ci/third_party_repositories.sh COPIES DESTINATION CLONE"
 copies=$(realpath "${1:?${usage}}")
