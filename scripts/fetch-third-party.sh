@@ -44,7 +44,7 @@ while read -r _ folder repository ref; do
 done <<<"${copies_list}"
 
 # Every release tag of the lines with a pinned release, include/ only: the tags are fetched without the files'
-# contents, so that checking out include/ fetches only the headers.
+# contents, then the headers' contents of every tag in one fetch, as git fetches what a partial clone lacks.
 releases="${destination}/endstone-releases"
 if [ -e "${releases}" ]; then
     echo "fetch-third-party: ${releases} is there already; left as it is"
@@ -62,12 +62,16 @@ cannot() {
 tags=$(git ls-remote --tags --refs "${url}" | awk '{ sub("refs/tags/", "", $2); print $2 }' |
     grep -E "^v($(sed 's/\./\\./' <<<"${lines}" | paste -sd '|'))\.[0-9]+$" | sort -V) || cannot
 repository="${partial}/.git-releases"
-# Each checkout fetches the headers it lacks; a packing in the background would outlive the repository.
+# No packing in the background, which could outlive the repository.
 git init --quiet --bare "${repository}" && git --git-dir="${repository}" config gc.auto 0 &&
     git --git-dir="${repository}" remote add origin "${url}" || cannot
 # shellcheck disable=SC2046
 git --git-dir="${repository}" fetch --quiet --depth 1 --filter=blob:none origin \
     $(sed 's|.*|refs/tags/&:refs/tags/&|' <<<"${tags}") || cannot
+for tag in ${tags}; do
+    git --git-dir="${repository}" ls-tree -r --object-only "${tag}" -- include || cannot
+done | sort -u | git --git-dir="${repository}" -c fetch.negotiationAlgorithm=noop fetch --quiet origin --no-tags \
+    --no-write-fetch-head --recurse-submodules=no --filter=blob:none --stdin || cannot
 echo "# release commit (the framework's tag vRELEASE)" >"${partial}/releases.txt"
 for tag in ${tags}; do
     mkdir -p "${partial}/${tag#v}"
