@@ -198,7 +198,7 @@ def tables(dumps):
         if ours(names[-1]):
             space, probe = names[-1].split('::', 1)
             base = f' for {names[0]}' if len(names) > 1 else ''
-            found[(space, f'table of {probe.removesuffix("Probe")}{base}')] = lines
+            found[(space, f'table of {probe.removesuffix("Probe")}{base}')] = lines[1:]
     return found
 
 
@@ -254,6 +254,16 @@ def layout_difference(pinned, here):
     return f'{len(here)} lines of layout (pinned: {len(pinned)})'
 
 
+def table_difference(pinned, here):
+    """The first entry where two virtual tables differ."""
+    for was, now in zip(pinned, here):
+        if was != now:
+            return f'{now.strip()} (pinned: {was.strip()})'
+    if len(here) > len(pinned):
+        return f'{here[len(pinned)].strip()} added at the end'
+    return f'{pinned[len(here)].strip()} gone from the end'
+
+
 def differences(pinned, here):
     """[(set, text)] of what differs from the pinned release."""
     if isinstance(here, str):
@@ -269,9 +279,7 @@ def differences(pinned, here):
             if what.startswith('call '):
                 said = f'{", ".join(here[key]) or "no virtual call"} (pinned: {", ".join(pinned[key]) or "none"})'
             elif what.startswith('table of '):
-                slot = next((i for i, (a, b) in enumerate(zip(pinned[key], here[key])) if a != b), None)
-                said = (f'{len(here[key])} lines (pinned: {len(pinned[key])})' if slot is None
-                        else f'{here[key][slot].strip()} (pinned: {pinned[key][slot].strip()})')
+                said = table_difference(pinned[key], here[key])
             else:
                 said = layout_difference(pinned[key], here[key])
             found.append((space, f'{what.split(" ", 1)[1] if what.startswith("call ") else what}: {said}'))

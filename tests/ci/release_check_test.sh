@@ -2,12 +2,12 @@
 # scripts/check-releases.sh, for the Itanium ABI (Linux) and Microsoft's (Windows), against releases planted from
 # the pinned 0.10 one in a temporary folder: a virtual added in the middle of Player, one in CommandSender, a member
 # added to ModalForm and a control to its variant are each caught, naming what moved, and a virtual added after
-# every method the plugin calls passes; one added last that overloads an earlier one passes only on Linux. Before
-# the line's oldest release only what the refusal uses must match; a line with no pinned release is named, not
-# compared. Then the releases of every 0.10 and 0.11 tag (beside the third-party copies): 0.10.0 and 0.10.1 differ
-# but not in what the refusal uses, every other release is the same, and the oldest releases in
-# cmake/versions.cmake are those the check finds. Last, every virtual function the plugin's sources call is on the
-# check's list.
+# every method the plugin calls passes; one added last that overloads an earlier one passes only on Linux, and one
+# added last to Plugin, whose every slot the server calls, fails. Before the line's oldest release only what the
+# refusal uses must match; a line with no pinned release is named, not compared. Then the releases of every 0.10
+# and 0.11 tag (beside the third-party copies): 0.10.0 and 0.10.1 differ but not in what the refusal uses, every
+# other release is the same, and the oldest releases in cmake/versions.cmake are those the check finds. Last, every
+# virtual function the plugin's sources call is on the check's list.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
@@ -62,6 +62,8 @@ plant "${runs}" 0.10.103 form/modal_form.h \
 plant "${runs}" 0.10.104 player.h "s/^\(${last}\)/\1\n    virtual void planted() = 0;/"
 # Last in the class, but an overload: Microsoft's ABI puts it beside the others of its name.
 plant "${runs}" 0.10.105 player.h "s/^\(${last}\)/\1\n    virtual void sendForm(int planted) = 0;/"
+# Last in Plugin: the server calls every slot of the plugin's table, so even this one moves what it calls.
+plant "${runs}" 0.10.106 plugin/plugin.h 's/^\(    virtual void onDisable() {}\)/\1\n    virtual void planted() {}/'
 refused="${work}/refused"
 older=$(printf '0.10.%d' $(($(cut -d. -f3 <<<"${oldest}") - 1)))
 releases="${third_party}/endstone-releases"
@@ -83,6 +85,7 @@ for abi in itanium microsoft; do
     else
         expect_line 0.10.105 "differs from ${pin}" "Player::closeForm: slot $((form + 2)) (pinned: slot $((form + 1)))"
     fi
+    expect_line 0.10.106 "differs from ${pin}" "table of Plugin" "endstone::Plugin::planted() added at the end"
 
     # Before the oldest release the plugin refuses: only what the refusal uses must keep its place.
     rm -rf "${refused}"
