@@ -214,6 +214,13 @@ def facts(include, release, dependencies, abi):
     return every
 
 
+def member_name(text):
+    """The member a layout line is of, or the base class with ' (base)'."""
+    text = text.replace(' (empty)', '')
+    base = re.match(r'(?:class|struct) (\S+) \((?:primary |virtual )?base\)$', text)
+    return f'{base.group(1)} (base)' if base else text.split()[-1]
+
+
 def member_path(lines, index):
     """Where layout line `index` is: the record's member holding it, the framework's class around it, and the
     line's own member."""
@@ -223,11 +230,11 @@ def member_path(lines, index):
         if indent < depth:
             enclosing.insert(0, line.split('|', 1)[1].strip())
             depth = indent
-    top = next((text.split()[-1] for text in enclosing[1:2] if '(base)' not in text), '')
+    top = member_name(enclosing[1]) if len(enclosing) > 1 else ''
     framework = next((re.search(r'(endstone::\w+)', text).group(1) for text in reversed(enclosing[1:])
                       if re.match(r'(class|struct) endstone::\w+ ', text)), '')
-    own = lines[index].split('|', 1)[1].split()
-    return ' '.join(part for part in (top, f'({framework})' if framework else '', own[-1] if own else '') if part)
+    own = member_name(lines[index].split('|', 1)[1].strip())
+    return ' '.join(part for part in (top, f'({framework})' if framework else '', own) if part)
 
 
 def brief(text):

@@ -26,6 +26,11 @@
 #include <utility>
 #include <vector>
 
+// The form Player::sendForm takes, which the framework names in a protected alias.
+struct SendFormTakes : endstone::Player {
+    using Form = FormVariant;
+};
+
 namespace refusal {
 
 // The plugin's main class: the server calls every slot of its table, and reads the fields Plugin keeps.
@@ -96,11 +101,6 @@ static_assert(sizeof(Records) > 0);
 }  // namespace refusal
 
 namespace running {
-
-// The form Player::sendForm takes, which the framework names in a protected alias.
-struct SendFormTakes : endstone::Player {
-    using Form = FormVariant;
-};
 
 void Logger_info(const endstone::Logger &logger, std::string_view message)
 {
