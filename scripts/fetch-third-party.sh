@@ -3,7 +3,9 @@
 # FOLDER, laid out as scripts/server-build.sh takes it as its second argument: one folder per copy, named as
 # cmake/print_third_party.cmake prints, holding the tag's or commit's files without git's own. The repositories are
 # the public ones on GitHub, or those under TAVRIN_THIRD_PARTY_BASE_URL (for instance file:///srv/mirrors), named
-# alike.
+# alike. Beside them, endstone-releases/: include/ of every release tag of each API line with a pinned release, one
+# folder per release named by its version, and releases.txt naming each tag's commit, as scripts/check-releases.sh
+# takes them.
 set -euo pipefail
 destination=${1:?usage: scripts/fetch-third-party.sh FOLDER}
 base_url=${TAVRIN_THIRD_PARTY_BASE_URL:-https://github.com}
@@ -40,3 +42,42 @@ while read -r _ folder repository ref; do
     mv "${partial}" "${destination}/${folder}"
     echo "fetch-third-party: ${folder} from ${base_url}/${repository} at ${ref}"
 done <<<"${copies_list}"
+
+# Every release tag of the lines with a pinned release, include/ only: the tags are fetched without the files'
+# contents, then the headers' contents of every tag in one fetch, as git fetches what a partial clone lacks.
+releases="${destination}/endstone-releases"
+if [ -e "${releases}" ]; then
+    echo "fetch-third-party: ${releases} is there already; left as it is"
+    exit 0
+fi
+url="${base_url}/$(awk '$1 == "endstone" { print $3; exit }' <<<"${copies_list}").git"
+lines=$(cmake -P "$(dirname "$0")/release-check/print_api_lines.cmake" | awk '$2 != "-" { print $1 }')
+partial="${destination}/.endstone-releases.partial"
+rm -rf "${partial}"
+cannot() {
+    rm -rf "${partial}"
+    echo "fetch-third-party: cannot fetch the release tags of $(tr '\n' ' ' <<<"${lines}")from ${url}" >&2
+    exit 1
+}
+tags=$(git ls-remote --tags --refs "${url}" | awk '{ sub("refs/tags/", "", $2); print $2 }' |
+    grep -E "^v($(sed 's/\./\\./' <<<"${lines}" | paste -sd '|'))\.[0-9]+$" | sort -V) || cannot
+repository="${partial}/.git-releases"
+# No packing in the background, which could outlive the repository.
+git init --quiet --bare "${repository}" && git --git-dir="${repository}" config gc.auto 0 &&
+    git --git-dir="${repository}" remote add origin "${url}" || cannot
+# shellcheck disable=SC2046
+git --git-dir="${repository}" fetch --quiet --depth 1 --filter=blob:none origin \
+    $(sed 's|.*|refs/tags/&:refs/tags/&|' <<<"${tags}") || cannot
+for tag in ${tags}; do
+    git --git-dir="${repository}" ls-tree -r --object-only "${tag}" -- include || cannot
+done | sort -u | git --git-dir="${repository}" -c fetch.negotiationAlgorithm=noop fetch --quiet origin --no-tags \
+    --no-write-fetch-head --recurse-submodules=no --filter=blob:none --stdin || cannot
+echo "# release commit (the framework's tag vRELEASE)" >"${partial}/releases.txt"
+for tag in ${tags}; do
+    mkdir -p "${partial}/${tag#v}"
+    git --git-dir="${repository}" --work-tree="${partial}/${tag#v}" checkout --quiet "${tag}" -- include || cannot
+    echo "${tag#v} $(git --git-dir="${repository}" rev-parse "${tag}^{commit}")" >>"${partial}/releases.txt"
+done
+rm -rf "${repository}"
+mv "${partial}" "${releases}"
+echo "fetch-third-party: endstone-releases from ${url}: $(wc -w <<<"${tags}") release tags"

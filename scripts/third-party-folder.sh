@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Prints the folder of the third-party copies that server builds take (the folders cmake/print_third_party.cmake
-# names): TAVRIN_THIRD_PARTY when set, else ../shared/third_party beside the repository, else FOLDER (default
-# build/third-party), the first that holds every copy; when none does, scripts/fetch-third-party.sh fetches what
-# FOLDER lacks from TAVRIN_THIRD_PARTY_BASE_URL (default GitHub). Says on stderr where the copies came from; with
-# no local copy and a fetch that fails, fails naming both ways to them.
+# names), with the release headers scripts/check-releases.sh takes (endstone-releases/): TAVRIN_THIRD_PARTY when
+# set, else ../shared/third_party beside the repository, else FOLDER (default build/third-party), the first that
+# holds every copy; when none does, scripts/fetch-third-party.sh fetches what FOLDER lacks from
+# TAVRIN_THIRD_PARTY_BASE_URL (default GitHub). Says on stderr where the copies came from; with no local copy and a
+# fetch that fails, fails naming both ways to them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 fetched=${1:-build/third-party}
@@ -13,6 +14,7 @@ holds_every_copy() {
     for folder in ${folders}; do
         [ -f "$1/${folder}/CMakeLists.txt" ] || return 1
     done
+    [ -f "$1/endstone-releases/releases.txt" ]
 }
 
 local_copies=()

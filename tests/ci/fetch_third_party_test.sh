@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # scripts/fetch-third-party.sh against local git repositories made from the local copies, each at the ref it is
-# pinned at (a tag, or a commit that is no branch's tip, the clone's pin bumped to it by one line), named as on GitHub: it must lay out exactly the folder of copies that scripts/server-build.sh takes
-# (the one scripts/third-party-folder.sh finds for stage 50-server), and a copy it cannot fetch must fail it without
-# leaving a half folder. Then a contributor's clone, with no ../shared beside it: the copies stage 50-server builds
-# from are fetched into its build tree and it says so; a second run takes them as they are; with no local copy and
-# no way to fetch them, the stage fails at once, naming both ways, and leaves no half copy. Git may use no protocol
+# pinned at (a tag, or a commit that is no branch's tip, the clone's pin bumped to it by one line), named as on
+# GitHub: it must lay out exactly the folder of copies that scripts/server-build.sh takes (the one
+# scripts/third-party-folder.sh finds for stage 50-server), with the release headers of every release tag that
+# scripts/check-releases.sh takes, and a copy it cannot fetch must fail it without leaving a half folder. Then a
+# contributor's clone, with no ../shared beside it: the copies stage 50-server builds from are fetched into its
+# build tree and it says so; a second run takes them as they are; with no local copy and no way to fetch them, the
+# stage fails at once, naming both ways, and leaves no half copy. Git may use no protocol
 # but file://, so nothing is downloaded and GitHub is as out of reach as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -36,21 +38,42 @@ done
 # The clone's folders, in the order listed, each with the local copy it stands for.
 clone_list=$(cd "${clone}" && cmake -P cmake/print_third_party.cmake)
 folder_pairs=$(paste -d ' ' <(awk '{ print $2 }' <<<"${clone_list}") <(awk '{ print $2 }' <<<"${copies_list}"))
-# Each folder under $1 must hold exactly the files of the local copy it stands for.
+# Each folder under $1 must hold exactly the files of the local copy it stands for, and each release's headers
+# those of the local copy of them, the same releases listed with their commits.
 same_as_copies() {
-    local fetched_folder copy_folder
+    local fetched_folder copy_folder release listed
     while read -r fetched_folder copy_folder; do
         diff -r "$1/${fetched_folder}" "${third_party}/${copy_folder}" >/dev/null ||
             fail "${fetched_folder} as fetched into $1 differs from ${third_party}/${copy_folder}"
     done <<<"${folder_pairs}"
+    for release in "${releases[@]}"; do
+        diff -r "$1/endstone-releases/${release}" "${third_party}/endstone-releases/${release}" >/dev/null ||
+            fail "the headers of ${release} as fetched into $1 differ from ${third_party}/endstone-releases/${release}"
+    done
+    listed=$(awk '/^[0-9]/ { print $1 }' "$1/endstone-releases/releases.txt")
+    [ "${listed}" = "$(printf '%s\n' "${releases[@]}")" ] ||
+        fail "$1/endstone-releases/releases.txt lists ${listed//$'\n'/ }"
 }
+mapfile -t releases < <(cd "${third_party}/endstone-releases" && printf '%s\n' [0-9]*.[0-9]*.[0-9]* | sort -V)
 
 bash "${clone}/scripts/fetch-third-party.sh" "${work}/fetched" >/dev/null
-expected_folders=$(awk '{ print $2 }' <<<"${clone_list}" | sort)
+expected_folders=$( (awk '{ print $2 }' <<<"${clone_list}" && echo endstone-releases) | sort)
 [ "$(ls -A "${work}/fetched" | sort)" = "${expected_folders}" ] ||
     fail "fetched $(ls -A "${work}/fetched" | tr '\n' ' '), expected ${expected_folders//$'\n'/ }"
 same_as_copies "${work}/fetched"
-echo "fetch_third_party_test: fetched exactly ${expected_folders//$'\n'/ }"
+echo "fetch_third_party_test: fetched exactly ${expected_folders//$'\n'/ }, with the ${#releases[@]} releases' headers"
+
+# Release tags that cannot be listed, every copy there already: nothing of the release headers is left behind.
+cp -r "${work}/fetched" "${work}/without-releases"
+rm -rf "${work}/without-releases/endstone-releases"
+status=0
+said=$(TAVRIN_THIRD_PARTY_BASE_URL=file:///nowhere bash "${clone}/scripts/fetch-third-party.sh" \
+    "${work}/without-releases" 2>&1) || status=$?
+[ "${status}" -ne 0 ] && grep -qF "cannot fetch the release tags of 0.10 0.11 from file:///nowhere" <<<"${said}" ||
+    fail "the fetch with no release tags to list: status ${status}, said: ${said}"
+[ -z "$(find "${work}/without-releases" -maxdepth 1 -name '*endstone-releases*')" ] ||
+    fail "the failed fetch of the release headers left $(ls -A "${work}/without-releases" | tr '\n' ' ')"
+echo "fetch_third_party_test: release tags that cannot be fetched fail the fetch and leave no half copy"
 
 folder_in_clone() {
     (cd "${clone}" && env -u TAVRIN_THIRD_PARTY "$@" bash scripts/third-party-folder.sh 2>"${work}/said")
@@ -108,3 +131,4 @@ absent_commit=$(printf '%040d' 0)
 sed -i "s/${pinned_commit}/${absent_commit}/" "${clone}/cmake/versions.cmake"
 read -r _ absent_folder _ <<<"$(grep -F " ${absent_commit}" <(cd "${clone}" && cmake -P cmake/print_third_party.cmake))"
 expect_failed_fetch "${work}/without-commit" commit "${commit_repository}" "${absent_commit}" "${absent_folder}"
+

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes local git repositories from the folder of third-party copies COPIES, under DESTINATION and named as on
 # GitHub (DESTINATION/owner/name.git), so that TAVRIN_THIRD_PARTY_BASE_URL=file://DESTINATION stands in for
-# GitHub: each copy one commit holding exactly its files, tagged as upstream tags it. A copy pinned by commit cannot
-# have upstream's commit here, so the clone CLONE is pinned at the local commit standing in for it, by its one line,
-# and keeps its dev host surfaces under that commit's name too.
+# GitHub: each copy one commit holding exactly its files, tagged as upstream tags it, and in the framework's
+# repository each release of COPIES/endstone-releases too, a commit of its include/ (the pinned releases' own
+# commits standing for theirs). As GitHub does, they serve fetches without the files' contents. A copy pinned by
+# commit cannot have upstream's commit here, so the clone CLONE is pinned at the local commit standing in for it, by
+# its one line, and keeps its dev host surfaces under that commit's name too.
 set -euo pipefail
 usage="usage: tests/ci/third_party_repositories.sh COPIES DESTINATION CLONE"
 copies=$(realpath "${1:?${usage}}")
@@ -29,3 +31,16 @@ while read -r _ folder repository ref; do
         git_in "${repository_dir}" tag "${ref}"
     fi
 done < <(cd "${clone}" && cmake -P cmake/print_third_party.cmake)
+
+framework_dir="${destination}/$(cd "${clone}" && cmake -P cmake/print_third_party.cmake |
+    awk '$1 == "endstone" { print $3; exit }').git"
+for release_dir in "${copies}"/endstone-releases/*/; do
+    release=$(basename "${release_dir}")
+    git_in "${framework_dir}" rev-parse --quiet --verify "refs/tags/v${release}" >/dev/null && continue
+    git_in "${framework_dir}" --work-tree="${release_dir}" add --all .
+    git_in "${framework_dir}" commit --quiet --allow-empty -m "${release}"
+    git_in "${framework_dir}" tag "v${release}"
+done
+for repository_dir in "${destination}"/*/*.git; do
+    git_in "${repository_dir}" config uploadpack.allowFilter true
+done

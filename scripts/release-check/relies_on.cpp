@@ -1,0 +1,154 @@
+// What the plugin's file relies on in the framework's headers, the one list of it. scripts/check-releases.sh
+// compiles this file against each release and against the pinned release of its API line, and compares: every
+// call below (the virtual table slots it lands on, and the base class offsets it takes on the way), the virtual
+// tables of the classes whose objects the plugin makes and the server calls into (each a ClassProbe here, whose
+// table is compared whole), and the layout of every record the two hand each other (each record defined here,
+// compared whole). Each function is one call the plugin makes, written as its sources make it, and named
+// Class_method after the type it is made through.
+//
+// Namespace refusal: what the plugin uses on every release, those it refuses included: the server loads and
+// enables it, asks its description, and sends it /tavrin. Namespace running: the rest, used only where it runs.
+#include <endstone/command/command.h>
+#include <endstone/command/command_sender.h>
+#include <endstone/command/console_command_sender.h>
+#include <endstone/form/modal_form.h>
+#include <endstone/logger.h>
+#include <endstone/message.h>
+#include <endstone/permissions/permission.h>
+#include <endstone/player.h>
+#include <endstone/plugin/plugin.h>
+#include <endstone/plugin/plugin_description.h>
+#include <endstone/server.h>
+#include <endstone/util/uuid.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The form Player::sendForm takes, which the framework names in a protected alias.
+struct SendFormTakes : endstone::Player {
+    using Form = FormVariant;
+};
+
+namespace refusal {
+
+// The plugin's main class: the server calls every slot of its table, and reads the fields Plugin keeps.
+struct PluginProbe final : endstone::Plugin {
+    const endstone::PluginDescription &getDescription() const override;
+    bool onCommand(endstone::CommandSender &sender, const endstone::Command &command,
+                   const std::vector<std::string> &args) override;
+    void onLoad() override;
+    void onEnable() override;
+    void onDisable() override;
+};
+const endstone::PluginDescription &builtDescription();
+const endstone::PluginDescription &PluginProbe::getDescription() const
+{
+    return builtDescription();
+}
+bool PluginProbe::onCommand(endstone::CommandSender &, const endstone::Command &, const std::vector<std::string> &)
+{
+    return true;
+}
+void PluginProbe::onLoad() {}
+void PluginProbe::onEnable() {}
+void PluginProbe::onDisable() {}
+
+// The description's commands are made in the plugin's file, their table with them, and the server may call it.
+struct CommandProbe final : endstone::Command {
+    using Command::Command;
+};
+CommandProbe Command_make(std::string name)
+{
+    return CommandProbe(std::move(name));
+}
+
+endstone::Server &Plugin_getServer(const endstone::Plugin &plugin)
+{
+    return plugin.getServer();
+}
+endstone::Logger &Plugin_getLogger(const endstone::Plugin &plugin)
+{
+    return plugin.getLogger();
+}
+std::string Server_getVersion(const endstone::Server &server)
+{
+    return server.getVersion();
+}
+void Logger_error(const endstone::Logger &logger, std::string_view message)
+{
+    logger.error(message);
+}
+std::string Command_getName(const endstone::Command &command)
+{
+    return command.getName();
+}
+void CommandSender_sendErrorMessage(const endstone::CommandSender &sender, const endstone::Message &message)
+{
+    sender.sendErrorMessage(message);
+}
+
+// Handed between the server and the plugin, by value or by reference.
+struct Records {
+    endstone::PluginDescription description;
+    endstone::Command command;
+    endstone::Permission permission;
+    endstone::Message message;
+};
+static_assert(sizeof(Records) > 0);
+
+}  // namespace refusal
+
+namespace running {
+
+void Logger_info(const endstone::Logger &logger, std::string_view message)
+{
+    logger.info(message);
+}
+endstone::Player *CommandSender_asPlayer(const endstone::CommandSender &sender)
+{
+    return sender.asPlayer();
+}
+void Player_sendMessage(const endstone::Player &player, const endstone::Message &message)
+{
+    player.sendMessage(message);
+}
+void Player_sendForm(endstone::Player &player, endstone::ModalForm form)
+{
+    player.sendForm(std::move(form));
+}
+void Player_closeForm(endstone::Player &player)
+{
+    player.closeForm();
+}
+bool Player_hasPermission(const endstone::Player &player, std::string name)
+{
+    return player.hasPermission(std::move(name));
+}
+endstone::UUID Player_getUniqueId(const endstone::Player &player)
+{
+    return player.getUniqueId();
+}
+std::string Server_getMinecraftVersion(const endstone::Server &server)
+{
+    return server.getMinecraftVersion();
+}
+bool Server_dispatchCommand(const endstone::Server &server, std::string line)
+{
+    return server.dispatchCommand(server.getCommandSender(), std::move(line));
+}
+endstone::Player *Server_getPlayer(const endstone::Server &server, endstone::UUID id)
+{
+    return server.getPlayer(id);
+}
+
+// Handed between the server and the plugin, by value or by reference: the form sent whole, so every control.
+struct Records {
+    SendFormTakes::Form form;
+    endstone::ModalForm::Control control;
+    endstone::UUID id;
+};
+static_assert(sizeof(Records) > 0);
+
+}  // namespace running
