@@ -8,9 +8,8 @@
 # goes to the job summary. With 0.11.7 in place of 0.11.8 it passes, its file and dev host built on it (the dev
 # host's surfaces written again for the added method) playing every dev host script, and the table goes to
 # stdout. A release the check fails is never built; with a check that misses 0.11.8's change, 0.11.8's dev host
-# playing the file built on the pin fails it. Until the tree has scripts/check-releases.sh,
-# tests/ci/check_releases_stand_in.sh stands in for it. Git may use no protocol but file://, so GitHub is as out
-# of reach as with no network.
+# playing the file built on the pin fails it. Git may use no protocol but file://, so GitHub is as out of reach
+# as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 third_party=$(realpath "$(bash scripts/third-party-folder.sh)")
@@ -25,8 +24,6 @@ fail() {
 clone="${work}/contributor/clone"
 bash tests/ci/work_tree_repository.sh "${clone}"
 bash tests/ci/third_party_repositories.sh "${third_party}" "${work}/repositories" "${clone}"
-[ -f "${clone}/scripts/check-releases.sh" ] ||
-    cp tests/ci/check_releases_stand_in.sh "${clone}/scripts/check-releases.sh"
 # The sysroot this tree's server builds use, made once, as stage 50 makes it.
 bash scripts/debian11-sysroot.sh >/dev/null
 mkdir -p "${clone}/build"
