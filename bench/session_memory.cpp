@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "loader/dev_host.h"
+#include "loader/server_with_plugin.h"
 #include "realistic_answers.h"
 
 namespace devhost {
@@ -82,7 +82,7 @@ std::size_t logBytes(const BoundedRecord<std::string> &lines)
 }
 
 // Heap held by what the dev host keeps of the session: every dispatched command, every message and log line.
-std::size_t recordBytes(DevHost &host, const HostPlayer &player)
+std::size_t recordBytes(ServerWithPlugin &host, const HostPlayer &player)
 {
     auto &server = host.server();
     std::size_t bytes = bufferBytes(server.dispatched());
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
     Snapshot end{};
     std::size_t commands = 0;
     {
-        DevHost host(TAVRIN_PLUGIN_PATH);
+        ServerWithPlugin host(TAVRIN_PLUGIN_PATH);
         auto &player = host.server().join("Steve", true);
         // The operator's command succeeds; the figures are of what follows it.
         static_cast<void>(host.server().dispatchCommand(player, "tavrin"));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/form_answer.h"
-#include "loader/dev_host.h"
+#include "loader/server_with_plugin.h"
 #include "server/host_event.h"
 #include "server/host_player.h"
 #include "session/event_listeners.h"
@@ -100,13 +100,13 @@ public:
     [[nodiscard]] static std::size_t buttonIndex(const std::string &digits);
     /// The player closes the open form without answering.
     void close(const std::string &name);
-    /// The framework's reload (DevHost::reload): a plugin leaves no form open unless it forgets to close it.
+    /// The framework's reload (ServerWithPlugin::reload): a plugin leaves no form open unless it forgets to close it.
     /// When the file cannot be loaded again, that is an event, with the reason, and an ActionError (LoadFailed) is
     /// thrown, saying that no plugin is loaded now.
     void reload();
     /// The server stops while its front ends still listen: the plugin is disabled and unloaded, and they hear of it.
     void shutDown();
-    /// The forms the plugin left open when it was disabled, reported and destroyed (DevHost::formsLeftOpen).
+    /// The forms the plugin left open when it was disabled, reported and destroyed (ServerWithPlugin::formsLeftOpen).
     [[nodiscard]] const BoundedRecord<std::string> &formsLeftOpen() const;
 
     /// What the last answer sent changed, if one has been sent.
@@ -132,7 +132,7 @@ private:
     std::map<std::string, PreparedAnswer> answers_;
     std::optional<AnswerEffect> lastAnswer_;
     /// Last, so that the events of unloading the plugin still find the members above.
-    DevHost host_;
+    ServerWithPlugin host_;
 };
 
 }  // namespace devhost

@@ -17,13 +17,13 @@ PLANTED = [
      'web/web_state.h includes a header of console/, which web/ must not use'),
     ('server/host_server.h', '#include <session/host_session.h>\n',
      'server/host_server.h includes a header of session/, which server/ must not use'),
-    ('loader/dev_host.cpp', '  #  include "client/form_answer.h"\n',
-     'loader/dev_host.cpp includes a header of client/, which loader/ must not use'),
+    ('loader/server_with_plugin.cpp', '  #  include "client/form_answer.h"\n',
+     'loader/server_with_plugin.cpp includes a header of client/, which loader/ must not use'),
     ('web/CMakeLists.txt', 'target_link_libraries(devhost_web PRIVATE\n    devhost_console)\n',
      'web/CMakeLists.txt links devhost_console, which web/ must not use'),
     ('client/CMakeLists.txt', 'target_link_libraries(devhost_client PUBLIC devhost_loader)\n',
      'client/CMakeLists.txt links devhost_loader, which client/ must not use'),
-    ('web/web_state.cpp', '#include "loader/dev_host.h"\n',
+    ('web/web_state.cpp', '#include "loader/server_with_plugin.h"\n',
      'web/web_state.cpp includes a header of loader/, which web/ does not link'),
     ('loader/plugin_manager.h', '#include <nlohmann/json.hpp>\n',
      'loader/plugin_manager.h includes <nlohmann/...>, which loader/ does not link'),
@@ -66,7 +66,7 @@ class PartIncludes(unittest.TestCase):
                           'target_link_libraries(devhost_console PRIVATE devhost_client devhost_server)\n',
                           encoding='utf-8')
         header = self.tree / 'session' / 'host_session.h'
-        header.write_text(header.read_text(encoding='utf-8') + '#include <loader/dev_host.h>\n', encoding='utf-8')
+        header.write_text(header.read_text(encoding='utf-8') + '#include <loader/server_with_plugin.h>\n', encoding='utf-8')
         result = check(self.tree)
         self.assertEqual(result.returncode, 0, result.stderr)
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "loader/dev_host.h"
+#include "loader/server_with_plugin.h"
 #include "mapped_copies.h"
 
 namespace devhost {
@@ -32,11 +32,11 @@ std::string report(const std::string &player, int id, const std::string &title)
 class FormsLeftOpen : public testing::Test {
 protected:
     std::vector<HostEvent> errors;
-    DevHost host{FIXTURE_DIR "/" + kLibrary, [this](const HostEvent &event) {
-                     if (event.error) {
-                         errors.push_back(event);
-                     }
-                 }};
+    ServerWithPlugin host{FIXTURE_DIR "/" + kLibrary, [this](const HostEvent &event) {
+                              if (event.error) {
+                                  errors.push_back(event);
+                              }
+                          }};
     HostPlayer &steve = host.server().join("Steve", true);
 
     [[nodiscard]] std::vector<std::string> reports() const

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "loader/dev_host.h"
+#include "loader/server_with_plugin.h"
 #include "server/host_logger.h"
 #include "session/action_error.h"
 #include "session/host_session.h"
@@ -25,7 +25,7 @@ struct FormsSession {
         return dynamic_cast<const HostLogger &>(host.server().getLogger()).lines();
     }
 
-    DevHost host;
+    ServerWithPlugin host;
     HostPlayer &alex;
 };
 
@@ -100,7 +100,7 @@ TEST(HostFidelity, ACallbackThatThrowsIsLoggedAndTheSessionGoesOn)
 // The framework's plugin manager names a plugin's logger by its prefix, or by its name in camel case without one.
 TEST(HostFidelity, APluginWithoutAPrefixLogsUnderItsNameInCamelCase)
 {
-    DevHost host(FIXTURE_DIR "/fixture_no_prefix.so");
+    ServerWithPlugin host(FIXTURE_DIR "/fixture_no_prefix.so");
     EXPECT_EQ(host.plugin().getDescription().getPrefix(), "");
     EXPECT_EQ(host.plugin().getLogger().getName(), "NoPrefix2x");
     EXPECT_THAT(host.pluginLog().lines(), ::testing::ElementsAre("[NoPrefix2x] enabled"));

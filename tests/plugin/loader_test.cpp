@@ -18,13 +18,13 @@
 
 #include "control_summary.h"
 #include "loader/description_text.h"
-#include "loader/dev_host.h"
 #include "loader/elf_file.h"
 #include "loader/library_runtime.h"
 #include "loader/load_error.h"
 #include "loader/loaded_plugin.h"
 #include "loader/pe_file.h"
 #include "loader/plugin_manager.h"
+#include "loader/server_with_plugin.h"
 #include "loader/string_table.h"
 #include "server/host_server.h"
 
@@ -164,7 +164,7 @@ TEST(Loader, TakesALibraryWhoseSectionHeadersTheSystemsLoaderNeverReadsAreDamage
     const PatchedLibrary withoutSections(fixture, none);
     for (const auto *library : {&damaged, &cutAfterTheSegments, &withoutSections}) {
         EXPECT_EQ(loadError(library->path()), "loaded");
-        DevHost host(library->path());
+        ServerWithPlugin host(library->path());
         EXPECT_THAT(host.pluginLog().lines(), ::testing::ElementsAre("[NoPrefix2x] enabled"));
     }
     // Cut inside its segments, it is what the loader would fault on.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "loader/dev_host.h"
+#include "loader/server_with_plugin.h"
 
 namespace devhost {
 
@@ -15,7 +15,7 @@ class PluginSession {
 public:
     PluginSession();
 
-    DevHost host;
+    ServerWithPlugin host;
     HostPlayer &steve;
 
     /// Steve runs "/tavrin" and the form he received.

@@ -70,7 +70,7 @@ struct OwnPluginFile {
     std::filesystem::path path;
 };
 
-std::vector<std::string> formsLeftOpen(const DevHost &host)
+std::vector<std::string> formsLeftOpen(const ServerWithPlugin &host)
 {
     return {host.formsLeftOpen().begin(), host.formsLeftOpen().end()};
 }
@@ -154,7 +154,7 @@ TEST(Reload, TheLogPrefixFollowsThePluginLoaded)
 {
     const OwnPluginFile library("endstone_swapped.so");
     {
-        DevHost host(library.path.string());
+        ServerWithPlugin host(library.path.string());
         EXPECT_EQ(host.pluginLog().getName(), "Tavrin");
         std::filesystem::copy_file(FIXTURE_DIR "/fixture_forms.so", library.path,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -194,7 +194,7 @@ TEST(Reload, AFileThatCannotBeLoadedAgainIsAnEventThatSaysWhyAndThatNoPluginIsLo
 TEST(Reload, OfAFileCutShortSinceFailsAndTheServerGoesOnWithoutThePlugin)
 {
     const OwnPluginFile library("endstone_cut.so");
-    DevHost host(library.path.string());
+    ServerWithPlugin host(library.path.string());
     for (const std::uintmax_t length : {0, 1000, 4096, 100000}) {
         std::filesystem::resize_file(library.path, length);
         try {

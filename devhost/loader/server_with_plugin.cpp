@@ -1,4 +1,4 @@
-#include "loader/dev_host.h"
+#include "loader/server_with_plugin.h"
 
 #include <exception>
 #include <stdexcept>
@@ -8,7 +8,8 @@
 
 namespace devhost {
 
-DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameRelease release, FrameworkVersion framework)
+ServerWithPlugin::ServerWithPlugin(const std::string &libraryPath, EventSink sink, GameRelease release,
+                                   FrameworkVersion framework)
     : server_(std::move(sink), release, std::move(framework)), libraryPath_(libraryPath),
       loaded_(std::in_place, libraryPath),
       pluginLog_(endstone::core::EndstonePluginManager::loggerName(loaded_->plugin().getDescription()),
@@ -20,22 +21,22 @@ DevHost::DevHost(const std::string &libraryPath, EventSink sink, GameRelease rel
     start();
 }
 
-DevHost::~DevHost()
+ServerWithPlugin::~ServerWithPlugin()
 {
     shutDown();
 }
 
-HostServer &DevHost::server()
+HostServer &ServerWithPlugin::server()
 {
     return server_;
 }
 
-const HostServer &DevHost::server() const
+const HostServer &ServerWithPlugin::server() const
 {
     return server_;
 }
 
-endstone::Plugin &DevHost::plugin() const
+endstone::Plugin &ServerWithPlugin::plugin() const
 {
     if (!loaded_) {
         throw std::logic_error("no plugin is loaded");
@@ -43,24 +44,24 @@ endstone::Plugin &DevHost::plugin() const
     return loaded_->plugin();
 }
 
-const HostLogger &DevHost::pluginLog() const
+const HostLogger &ServerWithPlugin::pluginLog() const
 {
     return pluginLog_;
 }
 
-bool DevHost::runAsConsole(const std::string &line)
+bool ServerWithPlugin::runAsConsole(const std::string &line)
 {
     return server_.dispatchCommand(server_.getCommandSender(), line);
 }
 
-void DevHost::reload()
+void ServerWithPlugin::reload()
 {
     shutDown();
     loaded_.emplace(libraryPath_);
     start();
 }
 
-void DevHost::start()
+void ServerWithPlugin::start()
 {
     auto &plugin = loaded_->plugin();
     pluginLog_.rename(endstone::core::EndstonePluginManager::loggerName(plugin.getDescription()));
@@ -70,7 +71,7 @@ void DevHost::start()
     callHook("onEnable", [](endstone::Plugin &loaded) { endstone::core::EndstonePluginManager::enable(loaded); });
 }
 
-void DevHost::shutDown()
+void ServerWithPlugin::shutDown()
 {
     if (!loaded_) {
         return;
@@ -81,12 +82,12 @@ void DevHost::shutDown()
     loaded_.reset();
 }
 
-const BoundedRecord<std::string> &DevHost::formsLeftOpen() const
+const BoundedRecord<std::string> &ServerWithPlugin::formsLeftOpen() const
 {
     return formsLeftOpen_;
 }
 
-void DevHost::destroyFormsLeftOpen()
+void ServerWithPlugin::destroyFormsLeftOpen()
 {
     const auto plugin = loaded_->plugin().getName();
     for (auto *player : server_.players()) {
@@ -102,7 +103,7 @@ void DevHost::destroyFormsLeftOpen()
     }
 }
 
-void DevHost::callHook(const char *hook, void (*call)(endstone::Plugin &))
+void ServerWithPlugin::callHook(const char *hook, void (*call)(endstone::Plugin &))
 {
     try {
         call(loaded_->plugin());

@@ -14,16 +14,17 @@ namespace devhost {
 /// The simulated server with one plugin library loaded the way the framework loads it: the library opened, the
 /// plugin made through its entry and checked, its commands and rights registered, then onLoad and onEnable.
 /// Exceptions from the plugin's hooks are caught and logged.
-class DevHost {
+class ServerWithPlugin {
 public:
     /// The server runs the game release given, on the framework release given. Throws LoadError when the library
     /// cannot be loaded or the plugin would be refused.
-    explicit DevHost(const std::string &libraryPath, EventSink sink = {}, GameRelease release = pinnedGameRelease(),
-                     FrameworkVersion framework = FrameworkVersion::pinned());
+    explicit ServerWithPlugin(const std::string &libraryPath, EventSink sink = {},
+                              GameRelease release = pinnedGameRelease(),
+                              FrameworkVersion framework = FrameworkVersion::pinned());
     /// Disables and destroys the plugin and closes its library, in the framework's order (shutDown).
-    ~DevHost();
-    DevHost(const DevHost &) = delete;
-    DevHost &operator=(const DevHost &) = delete;
+    ~ServerWithPlugin();
+    ServerWithPlugin(const ServerWithPlugin &) = delete;
+    ServerWithPlugin &operator=(const ServerWithPlugin &) = delete;
 
     [[nodiscard]] HostServer &server();
     [[nodiscard]] const HostServer &server() const;
