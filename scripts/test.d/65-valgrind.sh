@@ -11,17 +11,17 @@ memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --show-
     --errors-for-leak-kinds=definite,indirect --track-origins=yes --quiet)
 
 "${memcheck[@]}" "${build}/tests/hostile/form_round_trip" "${plugin}" fuzz/corpus fuzz/regressions
-shopt -s nullglob
 transcript="$(mktemp)"
 trap 'rm -f "${transcript}"' EXIT
-for script in tests/hostile/*.devhost examples/*.devhost tests/e2e/*.devhost; do
-    echo "memcheck: devhost --script ${script}"
-    if ! "${memcheck[@]}" "${build}/devhost/devhost" "${plugin}" --script "${script}" --color=never \
-        >"${transcript}" 2>&1; then
+played=$(cmake -P cmake/print_devhost_scripts.cmake)
+while read -ra arguments; do
+    echo "memcheck: devhost ${arguments[*]}"
+    if ! "${memcheck[@]}" "${build}/devhost/devhost" "${plugin}" "${arguments[@]}" --color=never \
+        >"${transcript}" 2>&1 </dev/null; then
         cat "${transcript}"
         exit 1
     fi
-done
+done <<<"${played}"
 echo "memcheck: a plugin that leaves its forms open, reloaded and stopped"
 status=0
 printf '/ask\nreload\n/ask\n' | "${memcheck[@]}" "${build}/devhost/devhost" \

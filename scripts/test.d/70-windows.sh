@@ -56,13 +56,15 @@ run_linux() {
 # Every dev host script, each run on both: its expectations must hold under wine, and what the dev host
 # shows must be the same, line for line, as on Linux.
 [ -f examples/worked_example.devhost ] || fail "examples/worked_example.devhost is missing"
-shopt -s nullglob
-for script in examples/*.devhost tests/*/*.devhost; do
-    linux_output=$(run_linux --script "${script}") || fail "${script} fails on Linux"
-    windows_output=$(run_windows --script "${script}") || fail "${script} fails under wine"
+played=$(cmake -P cmake/print_devhost_scripts.cmake)
+while read -ra arguments; do
+    script=${arguments[-1]}
+    linux_output=$(run_linux "${arguments[@]}" </dev/null) || fail "${script} fails on Linux"
+    windows_output=$(run_windows "${arguments[@]}" </dev/null) || fail "${script} fails under wine"
     diff <(echo "${linux_output}") <(echo "${windows_output}") || fail "${script}: the Windows run differs from Linux"
     echo "70-windows: ${script} passed under wine"
-done
+done <<<"${played}"
+echo "70-windows: all $(wc -l <<<"${played}") dev host scripts passed under wine"
 
 # The Windows loader refuses what is no plugin library, with the system's reason and the dev host's status 2.
 expect_refusal() {
