@@ -2,6 +2,7 @@
 # Debian 11's C library in build/sysroot-debian11, which scripts/debian11-sysroot.sh makes when it is not there
 # yet. What links against it needs no glibc newer than 2.31, the oldest the framework's releases support.
 # Programs (the dev host) carry their C++ run-time and run on the sysroot's own dynamic loader and C library.
+include("${CMAKE_CURRENT_LIST_DIR}/server_api.cmake")
 get_filename_component(TAVRIN_SYSROOT "${CMAKE_CURRENT_LIST_DIR}/../build/sysroot-debian11" ABSOLUTE)
 if(NOT EXISTS "${TAVRIN_SYSROOT}/.complete")
     execute_process(COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../scripts/debian11-sysroot.sh" "${TAVRIN_SYSROOT}"

@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# Checks what a Windows server preset (server-0.10-windows or server-0.11-windows) built, as stage 50-server
+# Checks what the Windows server build of framework API API built in build/server-API-windows, as stage 50-server
 # does on Linux: the sum, the one export, imports of the MSVC run-time DLLs a server uses and of no debug
 # run-time, the debug symbols beside it, and every dev host script played by the dev host built with the same
 # compiler on the same SDK. Runs in Git Bash on Windows, with dumpbin from a Visual Studio developer environment.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=${1:?usage: scripts/check-windows-server-build.sh server-0.10-windows|server-0.11-windows}
-api=${preset#server-}
-api=${api%-windows}
-build="build/${preset}"
+api=${1:?usage: scripts/check-windows-server-build.sh API}
+build="build/server-${api}-windows"
 dist="${build}/endstone-api-${api}"
 dll="${dist}/endstone_tavrin.dll"
 

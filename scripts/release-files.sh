@@ -8,8 +8,7 @@ set -euo pipefail
 artifacts=${1:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
 version=${2:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
 dist=${3:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
-apis=$(cmake -P "$(dirname "$0")/../cmake/print_third_party.cmake" |
-    awk '$1 == "endstone" && $4 ~ /^v/ { sub(/^endstone-/, "", $2); split($2, part, "."); print part[1] "." part[2] }')
+apis=$(cmake -DRELEASED=ON -P "$(dirname "$0")/../cmake/print_apis.cmake")
 
 mkdir -p "${dist}"
 place() {

@@ -48,9 +48,9 @@ bash tests/ci/changelog_section_test.sh
 bash tests/ci/release_files_test.sh
 bash tests/ci/test_stages_test.sh
 bash tests/ci/framework_releases_test.sh
-# CMake 4 refuses nlohmann json 3.11.3's cmake_minimum_required(VERSION 3.1...3.14), which the Windows builds take.
+# The Windows jobs take CMake 3, the major version the Linux job and every test here run.
 grep -qE '^ +cmakeVersion: "~3\.[0-9]+\.[0-9]+"$' .github/workflows/ci.yml || {
-    echo "15-workflows: .github/workflows/ci.yml does not keep the Windows job's CMake below 4" >&2
+    echo "15-workflows: .github/workflows/ci.yml does not keep the Windows jobs on CMake 3" >&2
     exit 1
 }
 bash tests/ci/publish_release_test.sh

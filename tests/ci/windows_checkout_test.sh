@@ -41,7 +41,7 @@ case "$2" in
 esac
 EOF_DUMPBIN
 chmod +x "${work}/bin/dumpbin"
-said=$(PATH="${work}/bin:${PATH}" bash "${checkout}/scripts/check-windows-server-build.sh" server-0.11-windows 2>&1) ||
+said=$(PATH="${work}/bin:${PATH}" bash "${checkout}/scripts/check-windows-server-build.sh" 0.11 2>&1) ||
     fail "scripts/check-windows-server-build.sh fails on the checkout: ${said}"
-grep -qF "every dev host script passes" <<<"${said}" || fail "the dev host scripts were not played: ${said}"
+grep -qE "all [0-9]+ dev host scripts pass" <<<"${said}" || fail "the dev host scripts were not played: ${said}"
 echo "windows_checkout_test: GNU bash runs the Windows job's check from the checkout, every dev host script passing"
