@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Lays out a release's files in DIST from the artifacts CI uploaded (downloaded into ARTIFACTS, one folder per
 # artifact): for each framework API version cmake/versions.cmake pins at a release tag, the Linux library, the
-# Windows DLL and its debug symbols, each named for the server it is for and the release VERSION, and one SHA256SUMS
-# over them all. An API pinned at a commit, which the framework has not released, is built and checked but never
+# Windows DLL and its debug symbols, each named for the server it is for and the release VERSION; the project's
+# LICENSE and the THIRD-PARTY-NOTICES of the code they carry; and one SHA256SUMS over them all. An API pinned at a
+# commit, which the framework has not released, is built and checked but never
 # published. Fails, naming it, when any of them is missing.
 set -euo pipefail
 artifacts=${1:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
 version=${2:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
 dist=${3:?usage: scripts/release-files.sh ARTIFACTS VERSION DIST}
-apis=$(cmake -DRELEASED=ON -P "$(dirname "$0")/../cmake/print_apis.cmake")
+root="$(dirname "$0")/.."
+apis=$(cmake -DRELEASED=ON -P "${root}/cmake/print_apis.cmake")
 
 mkdir -p "${dist}"
 place() {
@@ -24,5 +26,7 @@ for api in ${apis}; do
     place "${artifacts}/server-${api}-windows/endstone_tavrin.dll" "${name}-windows-x86_64.dll"
     place "${artifacts}/server-${api}-windows/endstone_tavrin.pdb" "${name}-windows-x86_64.pdb"
 done
-(cd "${dist}" && sha256sum endstone_tavrin-* >SHA256SUMS)
+place "${root}/LICENSE" LICENSE
+place "${root}/THIRD-PARTY-NOTICES" THIRD-PARTY-NOTICES
+(cd "${dist}" && sha256sum endstone_tavrin-* LICENSE THIRD-PARTY-NOTICES >SHA256SUMS)
 cat "${dist}/SHA256SUMS"

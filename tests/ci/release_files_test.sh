@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/release-files.sh, which names a release's files: from artifacts laid out as CI uploads them, one file of
-# each kind per released API version under its server's name, and a SHA256SUMS that checks them all; the next
-# API's library, which CI builds and keeps too, is not among them; a missing one fails, naming it.
+# each kind per released API version under its server's name, the licence and the third-party notices, and a
+# SHA256SUMS that checks them all; the library of an API the framework has not released, which CI builds and keeps
+# too, is not among them; a missing one fails, naming it. The notices name every project a server build fetches.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
@@ -12,31 +13,44 @@ fail() {
     exit 1
 }
 
-for api in 0.10 0.11; do
-    mkdir -p "${work}/artifacts/linux-libraries/server-${api}/endstone-api-${api}" "${work}/artifacts/server-${api}-windows"
-    echo "linux ${api}" >"${work}/artifacts/linux-libraries/server-${api}/endstone-api-${api}/endstone_tavrin.so"
+mapfile -t all_apis < <(cmake -P cmake/print_apis.cmake)
+mapfile -t released < <(cmake -DRELEASED=ON -P cmake/print_apis.cmake)
+[ ${#released[@]} -gt 0 ] || fail "cmake/versions.cmake pins no API at a release"
+expected=(LICENSE SHA256SUMS THIRD-PARTY-NOTICES)
+for api in "${all_apis[@]}"; do
+    linux="${work}/artifacts/linux-libraries/server-${api}/endstone-api-${api}"
+    mkdir -p "${linux}"
+    echo "linux ${api}" >"${linux}/endstone_tavrin.so"
+done
+for api in "${released[@]}"; do
+    mkdir -p "${work}/artifacts/server-${api}-windows"
     echo "dll ${api}" >"${work}/artifacts/server-${api}-windows/endstone_tavrin.dll"
     echo "pdb ${api}" >"${work}/artifacts/server-${api}-windows/endstone_tavrin.pdb"
+    for file in linux-x86_64.so windows-x86_64.dll windows-x86_64.pdb; do
+        expected+=("endstone_tavrin-1.2.3-api${api}-${file}")
+    done
 done
-mkdir -p "${work}/artifacts/linux-libraries/server-0.12/endstone-api-0.12"
-echo "linux 0.12" >"${work}/artifacts/linux-libraries/server-0.12/endstone-api-0.12/endstone_tavrin.so"
 bash scripts/release-files.sh "${work}/artifacts" 1.2.3 "${work}/dist" >/dev/null || fail "the complete artifacts were refused"
-expected="SHA256SUMS
-endstone_tavrin-1.2.3-api0.10-linux-x86_64.so
-endstone_tavrin-1.2.3-api0.10-windows-x86_64.dll
-endstone_tavrin-1.2.3-api0.10-windows-x86_64.pdb
-endstone_tavrin-1.2.3-api0.11-linux-x86_64.so
-endstone_tavrin-1.2.3-api0.11-windows-x86_64.dll
-endstone_tavrin-1.2.3-api0.11-windows-x86_64.pdb"
-[ "$(ls "${work}/dist")" = "${expected}" ] || fail "the release's files are: $(ls "${work}/dist" | tr '\n' ' ')"
-[ "$(cat "${work}/dist/endstone_tavrin-1.2.3-api0.11-windows-x86_64.dll")" = "dll 0.11" ] ||
-    fail "the 0.11 DLL is not the 0.11 artifact's"
+[ "$(LC_ALL=C ls "${work}/dist")" = "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" ] ||
+    fail "the release's files are: $(ls "${work}/dist" | tr '\n' ' ')"
+last=${released[-1]}
+[ "$(cat "${work}/dist/endstone_tavrin-1.2.3-api${last}-windows-x86_64.dll")" = "dll ${last}" ] ||
+    fail "the ${last} DLL is not the ${last} artifact's"
+cmp -s LICENSE "${work}/dist/LICENSE" && cmp -s THIRD-PARTY-NOTICES "${work}/dist/THIRD-PARTY-NOTICES" ||
+    fail "the release's LICENSE or THIRD-PARTY-NOTICES is not the project's"
 (cd "${work}/dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check the files"
-[ "$(wc -l <"${work}/dist/SHA256SUMS")" -eq 6 ] || fail "SHA256SUMS does not list exactly the six files"
+[ "$(wc -l <"${work}/dist/SHA256SUMS")" -eq $((${#expected[@]} - 1)) ] ||
+    fail "SHA256SUMS does not list exactly the other files"
 
-rm "${work}/artifacts/server-0.10-windows/endstone_tavrin.pdb"
+# A project fetched into a server build and missing from the notices would ship without its licence.
+while read -r name _ repository _; do
+    grep -qF "https://github.com/${repository}" THIRD-PARTY-NOTICES ||
+        fail "THIRD-PARTY-NOTICES does not name ${name} (${repository}), which a server build fetches"
+done < <(cmake -P cmake/print_third_party.cmake)
+
+rm "${work}/artifacts/server-${released[0]}-windows/endstone_tavrin.pdb"
 said=$(bash scripts/release-files.sh "${work}/artifacts" 1.2.3 "${work}/dist2" 2>&1) &&
     fail "a missing artifact was not refused"
-grep -qF "no ${work}/artifacts/server-0.10-windows/endstone_tavrin.pdb among the artifacts" <<<"${said}" ||
+grep -qF "no ${work}/artifacts/server-${released[0]}-windows/endstone_tavrin.pdb among the artifacts" <<<"${said}" ||
     fail "a missing artifact was refused without naming it: ${said}"
 echo "release_files_test: passed"
