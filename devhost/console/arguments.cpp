@@ -17,7 +17,7 @@ bool isBlank(char c)
 
 }  // namespace
 
-Arguments::Arguments(std::string text) : rest_(trimmed(text)) {}
+Arguments::Arguments(const std::string &text) : rest_(trimmed(text)) {}
 
 std::string Arguments::word(std::string_view what)
 {

@@ -10,7 +10,7 @@ namespace devhost {
 /// (grammar()); what is missing, malformed or left over is a ConsoleError that names it.
 class Arguments {
 public:
-    explicit Arguments(std::string text);
+    explicit Arguments(const std::string &text);
 
     /// The next word: up to the next blank, or a "quoted" text.
     std::string word(std::string_view what);

@@ -30,7 +30,7 @@ struct ConsoleSession::Command {
 namespace {
 
 /// The text, when it is decimal digits: a number's, as the word given says.
-const std::string &digits(const char *word, const char *whose, const std::string &text)
+std::string digits(const char *word, const char *whose, const std::string &text)
 {
     if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         throw ConsoleError(std::string(word) + " must be " + whose + " number, not '" + text + "'");

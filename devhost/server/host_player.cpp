@@ -148,6 +148,7 @@ std::size_t HostPlayer::heldForms() const
 std::vector<HostPlayer::HeldForm> HostPlayer::listHeldForms() const
 {
     std::vector<HeldForm> held;
+    held.reserve(forms_.size());
     for (const auto &[id, form] : forms_) {
         held.push_back({id, messageText(std::visit([](const auto &shown) { return shown.getTitle(); }, form))});
     }

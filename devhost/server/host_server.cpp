@@ -228,6 +228,7 @@ std::shared_ptr<HostPlayer> HostServer::lookUp(const std::string &name) const
 std::vector<HostPlayer *> HostServer::everyone() const
 {
     std::vector<HostPlayer *> all;
+    all.reserve(players_.size());
     for (const auto &[name, player] : players_) {
         all.push_back(player.get());
     }

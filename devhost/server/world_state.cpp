@@ -124,7 +124,7 @@ std::optional<int> parseDifficulty(std::string_view text)
     }
     const auto number = parseInteger(text);
     if (number && *number >= 0 && *number < static_cast<int>(difficultyNames.size())) {
-        return *number;
+        return number;
     }
     return std::nullopt;
 }

@@ -326,7 +326,7 @@ void HttpPage::serve(const RoutedRequest &routed, Reply reply)
             wait(*poll, std::move(reply));
         }
         else {
-            lookUp(*poll, [reply = std::move(reply)](nlohmann::json state) { reply(jsonAnswer(200, state)); });
+            lookUp(*poll, [reply = std::move(reply)](const nlohmann::json &state) { reply(jsonAnswer(200, state)); });
         }
         return;
     }
@@ -352,7 +352,7 @@ void HttpPage::wait(StatePoll poll, Reply reply)
     waiting->timer.async_wait([this, waiting](boost::beast::error_code) {
         waiting_.remove(waiting);
         lookUp(waiting->poll,
-               [reply = std::move(waiting->reply)](nlohmann::json state) { reply(jsonAnswer(200, state)); });
+               [reply = std::move(waiting->reply)](const nlohmann::json &state) { reply(jsonAnswer(200, state)); });
     });
 }
 

@@ -96,7 +96,7 @@ nlohmann::json logJson(const BoundedRecord<ToldEvent> &events, std::optional<std
 
 nlohmann::json ruleValueJson(const WorldState::RuleValue &value)
 {
-    return std::visit([](auto held) { return nlohmann::json(held); }, value);
+    return std::visit([](const auto &held) { return nlohmann::json(held); }, value);
 }
 
 nlohmann::json worldJson(const HostServer &server, const std::optional<AnswerEffect> &last)
