@@ -26,7 +26,7 @@ UpdateSocket::UpdateSocket(boost::beast::tcp_stream stream, PageService &page)
 {
 }
 
-void UpdateSocket::start(PageService::Request request)
+void UpdateSocket::start(const PageService::Request &request)
 {
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = std::chrono::seconds(5);

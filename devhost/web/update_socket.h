@@ -22,7 +22,7 @@ public:
     UpdateSocket(boost::beast::tcp_stream stream, PageService &page);
 
     /// Answers the handshake.
-    void start(PageService::Request request);
+    void start(const PageService::Request &request);
     /// Sends the newest update if the page has heard of a newer version than the one last sent.
     void versionMoved();
 

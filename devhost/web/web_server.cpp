@@ -386,7 +386,7 @@ void HttpPage::follow(boost::beast::tcp_stream stream, Request request)
     following_.remove_if([](const auto &page) { return page.expired(); });
     auto page = std::make_shared<UpdateSocket>(std::move(stream), static_cast<PageService &>(*this));
     following_.push_back(page);
-    page->start(std::move(request));
+    page->start(request);
 }
 
 bool HttpPage::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)

@@ -75,7 +75,7 @@ protected:
         PageService::Request request;
         beast::http::read(served, buffer, request);
         socket_ = std::make_shared<UpdateSocket>(beast::tcp_stream(std::move(served)), page_);
-        socket_->start(std::move(request));
+        socket_->start(request);
         networkThread_ = std::thread([this] { network_.run(); });
         handshake.join();
     }
