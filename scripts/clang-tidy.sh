@@ -19,7 +19,9 @@ mapfile -t sources < <(git ls-files -- 'src/*.cpp' 'devhost/*.cpp' | sed "s|^|${
     echo "clang-tidy: ${database} compiles none of our sources" >&2
     exit 1
 }
-printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy-19 -p "${build}" --quiet || {
+# Each run counts the warnings it left unshown, in the headers of others; only the findings are news.
+printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -n 1 clang-tidy-19 -p "${build}" --quiet \
+    2> >(grep -v '^[0-9]* warnings\? generated\.$' >&2) || {
     echo "clang-tidy: the findings above, in ${#sources[@]} sources; .clang-tidy says which checks run" >&2
     exit 1
 }
