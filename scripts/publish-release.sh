@@ -57,7 +57,8 @@ draft_files() {
 settle_and_publish() {
     local name
     while read -r name _; do
-        [ -z "${name}" ] || [ -f "${folder}/${name}" ] || gh release delete-asset "${tag}" "${name}" --repo "${repository}" --yes
+        [ -z "${name}" ] || [ -f "${folder}/${name}" ] ||
+            gh release delete-asset "${tag}" "${name}" --repo "${repository}" --yes
     done <<<"$(draft_files)"
     [ "$(draft_files)" = "${expected}" ] ||
         fail "the draft of ${tag} holds $(draft_files | tr '\n' ' ')but ${folder} has ${expected//$'\n'/ }"

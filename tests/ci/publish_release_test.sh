@@ -146,7 +146,8 @@ published_with_this_run() {
     diff -r "${dist}" "${release}/files" >/dev/null || fail "${case}: the release holds other files than this run's:
 $(diff -r "${dist}" "${release}/files")"
     [ "$(cat "${release}/notes")" = "the text" ] || fail "${case}: the release's text is not the notes"
-    [ "$(cat "${release}/title")" = "endstone_tavrin 1.2.3" ] || fail "${case}: the release's title is $(cat "${release}/title")"
+    [ "$(cat "${release}/title")" = "endstone_tavrin 1.2.3" ] ||
+        fail "${case}: the release's title is $(cat "${release}/title")"
 }
 
 # case | the release before | the first run's fault: a file whose upload fails, or at whose upload the run is killed
@@ -191,6 +192,7 @@ echo "a file SHA256SUMS misses" >"${dist}/stray.txt"
 release="${work}/stray"
 mkdir -p "${release}"
 said=$(publish "${release}") && fail "a file outside SHA256SUMS was published: ${said}"
-grep -qF "SHA256SUMS does not list exactly the other files" <<<"${said}" || fail "a stray file was refused thus: ${said}"
+grep -qF "SHA256SUMS does not list exactly the other files" <<<"${said}" ||
+    fail "a stray file was refused thus: ${said}"
 [ ! -f "${release}/calls" ] || fail "with a stray file, the run asked for: $(cat "${release}/calls")"
-echo "publish_release_test: six runs end published with exactly their files; two published releases are left as they are"
+echo "publish_release_test: six runs end published with exactly their files; two published releases are left alone"

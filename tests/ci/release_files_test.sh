@@ -30,7 +30,8 @@ for api in "${released[@]}"; do
         expected+=("endstone_tavrin-1.2.3-api${api}-${file}")
     done
 done
-bash scripts/release-files.sh "${work}/artifacts" 1.2.3 "${work}/dist" >/dev/null || fail "the complete artifacts were refused"
+bash scripts/release-files.sh "${work}/artifacts" 1.2.3 "${work}/dist" >/dev/null ||
+    fail "the complete artifacts were refused"
 [ "$(LC_ALL=C ls "${work}/dist")" = "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort)" ] ||
     fail "the release's files are: $(ls "${work}/dist" | tr '\n' ' ')"
 last=${released[-1]}
