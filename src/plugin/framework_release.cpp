@@ -53,6 +53,15 @@ public:
         rest_.remove_prefix(digits);
         return value;
     }
+    /// The number after WORD into FOUND, when WORD comes next; false when WORD comes without a number.
+    bool numberAfter(std::string_view word, std::optional<long> &found)
+    {
+        if (!take(word)) {
+            return true;
+        }
+        found = number();
+        return found.has_value();
+    }
     [[nodiscard]] bool atEnd() const
     {
         return rest_.empty();
@@ -104,13 +113,7 @@ std::optional<FrameworkRelease> FrameworkRelease::parse(std::string_view text)
     }
     std::optional<long> post;
     std::optional<long> development;
-    if (reader.take(".post") && !(post = reader.number())) {
-        return std::nullopt;
-    }
-    if (reader.take(".dev") && !(development = reader.number())) {
-        return std::nullopt;
-    }
-    if (!reader.atEnd()) {
+    if (!reader.numberAfter(".post", post) || !reader.numberAfter(".dev", development) || !reader.atEnd()) {
         return std::nullopt;
     }
     while (release.numbers_.size() > 1 && release.numbers_.back() == 0) {
