@@ -46,7 +46,22 @@ bool endOfConnection(boost::beast::error_code error)
            error == boost::asio::error::connection_reset || error == http::error::partial_message;
 }
 
-HttpAnswer refusalFor(boost::beast::error_code error)
+/// Beast refuses a second Transfer-Encoding after chunked, and either length after the other, in two words.
+HttpAnswer refusalOfLength(boost::beast::error_code error, HeadLines::Length first)
+{
+    const bool contentLengthFirst = first == HeadLines::Length::ContentLength;
+    if (error == http::error::bad_transfer_encoding ? contentLengthFirst
+                                                    : first == HeadLines::Length::TransferEncoding) {
+        return refusal(400, "the request gives its body's length both by Content-Length and by Transfer-Encoding");
+    }
+    if (error == http::error::bad_transfer_encoding) {
+        return refusal(400, "the request repeats Transfer-Encoding after chunked, which HTTP/1.1 (RFC 9112) applies "
+                            "once, as the last coding");
+    }
+    return refusal(400, "the request's Content-Length is not one number");
+}
+
+HttpAnswer refusalFor(boost::beast::error_code error, HeadLines::Length firstLength)
 {
     if (error == http::error::header_limit || error == http::error::buffer_overflow) {
         return refusal(431, "the request's head is larger than " + std::to_string(kMaxHead) + " bytes");
@@ -54,11 +69,8 @@ HttpAnswer refusalFor(boost::beast::error_code error)
     if (error == http::error::body_limit) {
         return refusal(413, "the body is larger than " + std::to_string(kMaxBody) + " bytes");
     }
-    if (error == http::error::bad_content_length) {
-        return refusal(400, "the request's Content-Length is not one number");
-    }
-    if (error == http::error::bad_transfer_encoding) {
-        return refusal(400, "the request gives its body's length both as Content-Length and as chunks");
+    if (error == http::error::bad_content_length || error == http::error::bad_transfer_encoding) {
+        return refusalOfLength(error, firstLength);
     }
     return refusal(400, "this server cannot read the request");
 }
@@ -66,6 +78,11 @@ HttpAnswer refusalFor(boost::beast::error_code error)
 HttpAnswer busy()
 {
     return refusal(503, "the dev host holds as many connections as its file descriptors allow; try again shortly");
+}
+
+HttpAnswer sendingTooMuch()
+{
+    return refusal(503, "the dev host holds as much as it may for its clients to take; try again shortly");
 }
 
 std::optional<std::string> header(const PageService::Request &request, http::field field)
@@ -113,9 +130,9 @@ bool OpenConnections::dropOldestIdle()
 }
 
 HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open,
-                               bool refused)
-    : stream_(std::move(socket)), buffer_(2 * kMaxHead), page_(page), open_(open), entry_(open.add(this)),
-      refused_(refused)
+                               SendBudget &budget, bool refused)
+    : stream_(std::move(socket)), buffer_(2 * kMaxHead), page_(page), open_(open), budget_(budget),
+      entry_(open.add(this)), refused_(refused)
 {
 }
 
@@ -198,7 +215,9 @@ void HttpConnection::onRead(boost::beast::error_code error)
     }
     // Beast takes the head a line or a few at a time: the request line first, then each field whole.
     const auto used = parser_->put(buffer_.data(), error);
-    lookForFolds(std::string_view(static_cast<const char *>(buffer_.data().data()), used));
+    // What the parser refused is left in the buffer, and its lines tell why.
+    const std::string_view seen(static_cast<const char *>(buffer_.data().data()), error ? buffer_.size() : used);
+    headLines_.see(seen);
     buffer_.consume(used);
     if (error == http::error::need_more) {
         readHead();
@@ -208,20 +227,11 @@ void HttpConnection::onRead(boost::beast::error_code error)
         refuseUnread(error);
         return;
     }
-    if (folded_) {
+    if (headLines_.folded()) {
         answer(refusal(400, "the request's head folds a field over two lines, which HTTP/1.1 no longer allows"));
         return;
     }
     onHead();
-}
-
-/// A line of the head that begins with a blank continues the field before it.
-void HttpConnection::lookForFolds(std::string_view head)
-{
-    for (const char character : head) {
-        folded_ = folded_ || (lineBegins_ && (character == ' ' || character == '\t'));
-        lineBegins_ = character == '\n';
-    }
 }
 
 void HttpConnection::onHead()
@@ -285,7 +295,7 @@ void HttpConnection::onBody(boost::beast::error_code error)
 void HttpConnection::refuseUnread(boost::beast::error_code error)
 {
     if (!endOfConnection(error)) {
-        answer(refusalFor(error));
+        answer(refusalFor(error, headLines_.firstLength()));
     }
 }
 
@@ -316,21 +326,62 @@ void HttpConnection::serve()
         }
     }
     else {
-        page_.serve(routed, [self = shared_from_this()](HttpAnswer answered) { self->answer(std::move(answered)); });
+        watchForLeaving();
+        page_.serve(routed, gone_,
+                    [self = shared_from_this()](HttpAnswer answered) { self->answer(std::move(answered)); });
     }
+}
+
+void HttpConnection::watchForLeaving()
+{
+    // On the socket itself, under no deadline of the stream's: the page's answer may take its time.
+    watching_ = true;
+    stream_.socket().async_read_some(boost::asio::buffer(discarded_),
+                                     [self = shared_from_this()](boost::beast::error_code error, std::size_t read) {
+                                         self->discardedBytes_ += read;
+                                         if (!self->watching_) {
+                                             return;
+                                         }
+                                         if (!error && self->discardedBytes_ < kLingerBytes) {
+                                             self->watchForLeaving();
+                                             return;
+                                         }
+                                         self->watching_ = false;
+                                         if (error && error != boost::asio::error::operation_aborted) {
+                                             self->gone_->store(true);
+                                             self->idle_ = false;
+                                             self->dropped_ = true;
+                                             self->stream_.socket().close(error);
+                                         }
+                                     });
 }
 
 void HttpConnection::answer(HttpAnswer answer)
 {
+    if (dropped_) {
+        return;
+    }
+    if (watching_) {
+        watching_ = false;
+        boost::beast::error_code ignored;
+        stream_.socket().cancel(ignored);
+    }
     prepare(std::move(answer));
     stream_.expires_after(kAnswerDeadline);
-    http::async_write(stream_, response_,
-                      [self = shared_from_this()](boost::beast::error_code, std::size_t) { self->linger(); });
+    http::async_write(stream_, response_, [self = shared_from_this()](boost::beast::error_code, std::size_t) {
+        self->answerText_.reset();
+        self->linger();
+    });
 }
 
 void HttpConnection::prepare(HttpAnswer answer)
 {
     answered_ = true;
+    answerText_ = budget_.take(answer.body);
+    if (!answerText_) {
+        answer = sendingTooMuch();
+        answerText_ = budget_.take(answer.body);
+    }
     const bool head = parser_->is_header_done() && parser_->get().method() == http::verb::head;
     response_ = {};
     response_.result(static_cast<unsigned>(answer.status));
@@ -341,10 +392,11 @@ void HttpConnection::prepare(HttpAnswer answer)
         response_.set(name, value);
     }
     response_.keep_alive(false);
-    response_.body() = std::move(answer.body);
+    const auto &text = answerText_->text();
+    response_.body() = {text.data(), text.size()};
     response_.prepare_payload();
     if (head) {
-        response_.body().clear();
+        response_.body() = {};
     }
 }
 

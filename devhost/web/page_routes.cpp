@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -106,7 +107,10 @@ RoutedRequest followUpdates(const PageRequest &request)
 HttpAnswer jsonAnswer(int status, const nlohmann::json &body)
 {
     // Names in a request's path can hold any bytes; they must not keep the answer from being written.
-    return {status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json", {}};
+    return {status,
+            std::make_shared<const std::string>(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)),
+            "application/json",
+            {}};
 }
 
 HttpAnswer refusal(int status, const std::string &message)
@@ -120,12 +124,13 @@ PageRoutes::PageRoutes(std::set<std::string> hosts, std::string url) : hosts_(st
         origins_.insert("http://" + host);
     }
     for (const auto &file : pageFiles()) {
-        routes_.push_back({"GET", PathPattern(file.path), Route::Serves::File, &file});
+        routes_.push_back({"GET", PathPattern(file.path), Route::Serves::File, &file,
+                           std::make_shared<const std::string>(file.content)});
     }
-    routes_.push_back({"GET", PathPattern(kStatePath), Route::Serves::State});
-    routes_.push_back({"GET", PathPattern(kUpdatesPath), Route::Serves::Updates});
+    routes_.push_back({"GET", PathPattern(kStatePath), Route::Serves::State, nullptr, nullptr, nullptr});
+    routes_.push_back({"GET", PathPattern(kUpdatesPath), Route::Serves::Updates, nullptr, nullptr, nullptr});
     for (const auto &action : webActions()) {
-        routes_.push_back({"POST", PathPattern(action.path), Route::Serves::Action, nullptr, &action});
+        routes_.push_back({"POST", PathPattern(action.path), Route::Serves::Action, nullptr, nullptr, &action});
     }
 }
 
@@ -172,7 +177,7 @@ RoutedRequest PageRoutes::routeOwn(const PageRequest &request) const
     case Route::Serves::File:
         break;
     }
-    return HttpAnswer{200, std::string(route->file->content), std::string(route->file->contentType), {}};
+    return HttpAnswer{200, route->fileText, std::string(route->file->contentType), {}};
 }
 
 HttpAnswer PageRoutes::refuseMethodOrPath(const std::string &method, const RequestTarget &target) const

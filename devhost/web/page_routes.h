@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,7 +40,8 @@ struct PageRequest {
 /// What the server sends back: JSON, unless it is one of the page's files.
 struct HttpAnswer {
     int status = 200;
-    std::string body;
+    /// Shared by every answer that sends the same text (the state at a version, a file of the page), not copied.
+    std::shared_ptr<const std::string> body;
     std::string contentType = "application/json";
     /// Headers of this answer alone (name, value): the method a path takes for a 405, the WebSocket version this
     /// server speaks for a 426.
@@ -93,6 +95,7 @@ private:
         PathPattern path;
         Serves serves = Serves::File;
         const PageFile *file = nullptr;
+        std::shared_ptr<const std::string> fileText;
         const WebAction *action = nullptr;
     };
 

@@ -27,7 +27,9 @@
 #include "web/http_connection.h"
 #include "web/page_routes.h"
 #include "web/page_service.h"
+#include "web/send_budget.h"
 #include "web/state_feed.h"
+#include "web/state_texts.h"
 #include "web/update_socket.h"
 #include "web/web_address.h"
 #include "web/web_page.h"
@@ -55,6 +57,8 @@ constexpr std::size_t kMostConnections = 4096;
 constexpr std::chrono::milliseconds kAcceptPause{100};
 /// Ports the system is asked for when the one it chose is taken on another of the name's addresses.
 constexpr int kChosenPortTries = 16;
+/// Bytes of answers the page holds for clients that have not taken them: some tens of the largest states.
+constexpr std::size_t kSendBudget = 256 * 1024 * 1024;
 
 /// How many descriptors the page may hold for its connections and pages, and how many of those pages may hold.
 struct ConnectionLimits {
@@ -90,6 +94,7 @@ ConnectionLimits connectionLimits()
 struct WaitingPoll {
     asio::steady_timer timer;
     StatePoll poll;
+    PageService::ClientGone gone;
     PageService::Reply reply;
 };
 
@@ -108,7 +113,7 @@ public:
 
 private:
     [[nodiscard]] const PageRoutes &routes() const override;
-    void serve(const RoutedRequest &routed, Reply reply) override;
+    void serve(const RoutedRequest &routed, ClientGone gone, Reply reply) override;
     [[nodiscard]] bool mayFollow() const override;
     void follow(boost::beast::tcp_stream stream, Request request) override;
     bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
@@ -123,19 +128,22 @@ private:
     void accept();
     void pauseAccepting();
     void onAccepted(boost::beast::error_code error, tcp::socket socket);
-    void wait(StatePoll poll, Reply reply);
-    /// The state a poll asks for, or the error that kept it from being made; in the host's turn.
-    nlohmann::json lookedAt(const StatePoll &poll);
-    void lookUp(StatePoll poll, std::function<void(nlohmann::json)> done);
+    /// Whether a poll may wait for a newer version: fewer wait than may, once those whose clients have gone leave.
+    bool mayWait();
+    void wait(StatePoll poll, ClientGone gone, Reply reply);
+    void lookUp(StatePoll poll, ClientGone gone, Reply reply);
     void makeUpdate(StatePoll poll, std::function<void(StateFeed::Made)> done);
     void versionMoved(std::uint64_t version);
-    /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread.
-    template <class Work, class Deliver> void inTurn(Work work, Deliver deliver);
+    /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread; neither when
+    /// the client it is for has gone by then.
+    template <class Work, class Deliver> void inTurn(Work work, Deliver deliver, ClientGone gone = nullptr);
 
     HostSession &session_;
     VersionedMutex &hostMutex_;
     WebAddress address_;
-    // The lists outlive the network's context, whose end destroys the connections and sockets left in it.
+    // The lists and the budget outlive the network's context, whose end destroys the connections and sockets left
+    // in it.
+    SendBudget budget_{kSendBudget};
     OpenConnections connections_;
     std::list<std::weak_ptr<UpdateSocket>> following_;
     asio::io_context network_;
@@ -146,6 +154,7 @@ private:
     asio::steady_timer acceptPause_{network_};
     std::list<std::shared_ptr<WaitingPoll>> waiting_;
     std::optional<PageRoutes> routes_;
+    StateTexts stateTexts_;
     asio::thread_pool turnThread_{1};
     ConnectionLimits limits_{};
     int port_ = -1;
@@ -302,34 +311,41 @@ void HttpPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
     }
     else {
         const bool full = connections_.served() + following() >= limits_.served && !connections_.dropOldestIdle();
-        std::make_shared<HttpConnection>(std::move(socket), static_cast<PageService &>(*this), connections_, full)
+        std::make_shared<HttpConnection>(std::move(socket), static_cast<PageService &>(*this), connections_, budget_,
+                                         full)
             ->start();
     }
     accept();
 }
 
-template <class Work, class Deliver> void HttpPage::inTurn(Work work, Deliver deliver)
+template <class Work, class Deliver> void HttpPage::inTurn(Work work, Deliver deliver, ClientGone gone)
 {
-    asio::post(turnThread_, [this, work = std::move(work), deliver = std::move(deliver)]() mutable {
-        auto result = work();
+    asio::post(turnThread_, [this, work = std::move(work), deliver = std::move(deliver), gone]() mutable {
         // The network thread alone lets go of what the delivery holds.
+        if (gone && *gone) {
+            asio::post(network_, [deliver = std::move(deliver)] {});
+            return;
+        }
+        auto result = work();
         asio::post(network_, [deliver = std::move(deliver), result = std::move(result)]() mutable {
             deliver(std::move(result));
         });
     });
 }
 
-void HttpPage::serve(const RoutedRequest &routed, Reply reply)
+void HttpPage::serve(const RoutedRequest &routed, ClientGone gone, Reply reply)
 {
     if (const auto *poll = std::get_if<StatePoll>(&routed)) {
-        if (version_ != 0 && poll->seen == version_ && std::ssize(waiting_) < kWaitingPolls) {
-            wait(*poll, std::move(reply));
+        if (version_ != 0 && poll->seen == version_ && mayWait()) {
+            wait(*poll, std::move(gone), std::move(reply));
         }
         else {
-            lookUp(*poll, [reply = std::move(reply)](nlohmann::json state) { reply(jsonAnswer(200, state)); });
+            lookUp(*poll, std::move(gone), std::move(reply));
         }
         return;
     }
+    // An action read whole is carried out, whether its client waits for the answer or not, as a server that has
+    // begun it would: what it does must not depend on when the client closes.
     const auto call = std::get<ActionCall>(routed);
     inTurn(
         [this, call] {
@@ -343,32 +359,38 @@ void HttpPage::serve(const RoutedRequest &routed, Reply reply)
         std::move(reply));
 }
 
-void HttpPage::wait(StatePoll poll, Reply reply)
+bool HttpPage::mayWait()
 {
-    auto waiting = std::make_shared<WaitingPoll>(WaitingPoll{asio::steady_timer(network_), poll, std::move(reply)});
+    for (auto poll = waiting_.begin(); poll != waiting_.end() && std::ssize(waiting_) >= kWaitingPolls;) {
+        const bool gone = (*poll)->gone->load();
+        if (gone) {
+            (*poll)->timer.cancel();
+        }
+        poll = gone ? waiting_.erase(poll) : std::next(poll);
+    }
+    return std::ssize(waiting_) < kWaitingPolls;
+}
+
+void HttpPage::wait(StatePoll poll, ClientGone gone, Reply reply)
+{
+    auto waiting = std::make_shared<WaitingPoll>(
+        WaitingPoll{asio::steady_timer(network_), poll, std::move(gone), std::move(reply)});
     waiting_.push_back(waiting);
     waiting->timer.expires_after(kWatchLimit);
     // Cancelled when a newer version comes, or run out: either way the poll is answered.
     waiting->timer.async_wait([this, waiting](boost::beast::error_code) {
         waiting_.remove(waiting);
-        lookUp(waiting->poll,
-               [reply = std::move(waiting->reply)](nlohmann::json state) { reply(jsonAnswer(200, state)); });
+        lookUp(waiting->poll, waiting->gone, std::move(waiting->reply));
     });
 }
 
-nlohmann::json HttpPage::lookedAt(const StatePoll &poll)
+void HttpPage::lookUp(StatePoll poll, ClientGone gone, Reply reply)
 {
-    try {
-        return PageRoutes::state(session_, hostMutex_, poll);
-    }
-    catch (const std::exception &error) {
-        return nlohmann::json{{"error", "the dev host could not look at its state: " + visibleText(error.what())}};
-    }
-}
-
-void HttpPage::lookUp(StatePoll poll, std::function<void(nlohmann::json)> done)
-{
-    inTurn([this, poll] { return lookedAt(poll); }, std::move(done));
+    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll); },
+           [reply = std::move(reply)](StateFeed::Made state) {
+               reply(HttpAnswer{200, std::move(state.text), "application/json", {}});
+           },
+           std::move(gone));
 }
 
 std::size_t HttpPage::following() const
@@ -396,15 +418,7 @@ bool HttpPage::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)
 
 void HttpPage::makeUpdate(StatePoll poll, std::function<void(StateFeed::Made)> done)
 {
-    inTurn(
-        [this, poll] {
-            const auto state = lookedAt(poll);
-            return StateFeed::Made{state.value("version", std::uint64_t{0}), state.value("events", std::size_t{0}),
-                                   state.value("append", false), state.contains("error"),
-                                   std::make_shared<const std::string>(
-                                       state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))};
-        },
-        std::move(done));
+    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll); }, std::move(done));
 }
 
 void HttpPage::versionMoved(std::uint64_t version)

@@ -37,7 +37,7 @@ public:
     {
         return routes_;
     }
-    void serve(const RoutedRequest &, Reply) override {}
+    void serve(const RoutedRequest &, ClientGone, Reply) override {}
     [[nodiscard]] bool mayFollow() const override
     {
         return true;

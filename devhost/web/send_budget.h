@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace devhost {
+
+/// The bytes of the answers waiting to be sent to the page's clients, bounded across all of them: a text that
+/// several answers send (the state at a version) counts once. A client that does not read holds its answer's text
+/// until its deadline; beyond the budget a new text is not taken, so such clients cannot make the dev host hold
+/// more. All on the page's network thread.
+class SendBudget {
+public:
+    /// A text taken for an answer, counted until it is let go of.
+    class Held {
+    public:
+        Held(SendBudget &budget, std::shared_ptr<const std::string> text);
+        ~Held();
+        Held(const Held &) = delete;
+        Held &operator=(const Held &) = delete;
+
+        [[nodiscard]] const std::string &text() const;
+
+    private:
+        SendBudget &budget_;
+        std::shared_ptr<const std::string> text_;
+    };
+
+    explicit SendBudget(std::size_t limit);
+
+    /// The text taken for one more answer, or nothing when it would take the budget past its limit. A text already
+    /// held, a small one (an error, an action's answer) and any text while nothing else is held are always taken.
+    std::unique_ptr<Held> take(std::shared_ptr<const std::string> text);
+    /// The bytes of the texts held now.
+    [[nodiscard]] std::size_t held() const;
+
+private:
+    void release(const std::string *text);
+
+    std::size_t limit_;
+    std::size_t held_ = 0;
+    /// How many answers hold each text.
+    std::map<const std::string *, std::size_t> holders_;
+};
+
+}  // namespace devhost
