@@ -1,5 +1,7 @@
 #include "web/http_connection.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/write.hpp>
@@ -325,6 +327,9 @@ void HttpConnection::serve()
             answer(refusal(503, "as many pages as this server lets follow it already do; close one"));
         }
     }
+    else if (clientHasGone()) {
+        leave();
+    }
     else {
         watchForLeaving();
         page_.serve(routed, gone_,
@@ -338,22 +343,39 @@ void HttpConnection::watchForLeaving()
     watching_ = true;
     stream_.socket().async_read_some(boost::asio::buffer(discarded_),
                                      [self = shared_from_this()](boost::beast::error_code error, std::size_t read) {
-                                         self->discardedBytes_ += read;
-                                         if (!self->watching_) {
-                                             return;
-                                         }
-                                         if (!error && self->discardedBytes_ < kLingerBytes) {
-                                             self->watchForLeaving();
-                                             return;
-                                         }
-                                         self->watching_ = false;
-                                         if (error && error != boost::asio::error::operation_aborted) {
-                                             self->gone_->store(true);
-                                             self->idle_ = false;
-                                             self->dropped_ = true;
-                                             self->stream_.socket().close(error);
-                                         }
+                                         self->onWatched(error, read);
                                      });
+}
+
+void HttpConnection::onWatched(boost::beast::error_code error, std::size_t read)
+{
+    discardedBytes_ += read;
+    if (!watching_) {
+        return;
+    }
+    if (!error && discardedBytes_ < kLingerBytes) {
+        watchForLeaving();
+        return;
+    }
+    watching_ = false;
+    if (error && error != boost::asio::error::operation_aborted) {
+        leave();
+    }
+}
+
+bool HttpConnection::clientHasGone()
+{
+    char next = 0;
+    return ::recv(stream_.socket().native_handle(), &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+void HttpConnection::leave()
+{
+    gone_->store(true);
+    idle_ = false;
+    dropped_ = true;
+    boost::beast::error_code ignored;
+    stream_.socket().close(ignored);
 }
 
 void HttpConnection::answer(HttpAnswer answer)

@@ -70,8 +70,13 @@ private:
     void readBody();
     void onBody(boost::beast::error_code error);
     void serve();
+    /// The client has closed its end: it sends nothing more, and a server cannot tell it from one that has gone.
+    [[nodiscard]] bool clientHasGone();
     /// Reads on while the page makes the answer, to hear the client leave.
     void watchForLeaving();
+    void onWatched(boost::beast::error_code error, std::size_t read);
+    /// Gives the descriptor back, and tells the page that no one waits for the answer.
+    void leave();
     void refuseUnread(boost::beast::error_code error);
     void answer(HttpAnswer answer);
     void prepare(HttpAnswer answer);
