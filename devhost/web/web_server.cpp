@@ -90,6 +90,29 @@ ConnectionLimits connectionLimits()
     return {served, std::min(kFollowingPages, served / 2)};
 }
 
+/// What the address's host stands for, in the order the system resolves it: for localhost, both loopback
+/// addresses too, as a browser may take either.
+std::vector<tcp::endpoint> namedAddresses(const WebAddress &address)
+{
+    asio::io_context resolving;
+    tcp::resolver resolver(resolving);
+    boost::beast::error_code error;
+    const auto port = static_cast<std::uint16_t>(address.port);
+    std::vector<tcp::endpoint> named;
+    for (const auto &entry : resolver.resolve(address.host, std::to_string(port), tcp::resolver::passive, error)) {
+        named.push_back(entry.endpoint());
+    }
+    if (address.namesLoopback()) {
+        for (const auto &loopback : {asio::ip::address(asio::ip::address_v4::loopback()),
+                                     asio::ip::address(asio::ip::address_v6::loopback())}) {
+            if (std::find(named.begin(), named.end(), tcp::endpoint(loopback, port)) == named.end()) {
+                named.emplace_back(loopback, port);
+            }
+        }
+    }
+    return named;
+}
+
 /// A poll waiting for a version newer than the one it has seen, until kWatchLimit.
 struct WaitingPoll {
     asio::steady_timer timer;
@@ -122,9 +145,9 @@ private:
     [[nodiscard]] std::size_t following() const;
     void listen();
     /// Listens on the first of the name's addresses that can be had.
-    void bindFirst(const tcp::resolver::results_type &found);
+    void bindFirst(const std::vector<tcp::endpoint> &named);
     /// Another program's listener on one of the name's other addresses at the bound port, if there is one.
-    [[nodiscard]] std::optional<WebAddress> heldElsewhere(const tcp::resolver::results_type &found);
+    [[nodiscard]] std::optional<WebAddress> heldElsewhere(const std::vector<tcp::endpoint> &named);
     void accept();
     void pauseAccepting();
     void onAccepted(boost::beast::error_code error, tcp::socket socket);
@@ -194,15 +217,13 @@ HttpPage::~HttpPage()
 
 void HttpPage::listen()
 {
-    boost::beast::error_code error;
-    tcp::resolver resolver(network_);
-    const auto found = resolver.resolve(address_.host, std::to_string(address_.port), tcp::resolver::passive, error);
+    const auto named = namedAddresses(address_);
     // A port the system chose may be taken on another address, and any other port does as well. The ports passed
     // over stay bound until one is found, so that the system cannot choose them again.
     std::vector<tcp::acceptor> passedOver;
     for (int tries = 1;; ++tries) {
-        bindFirst(found);
-        const auto held = heldElsewhere(found);
+        bindFirst(named);
+        const auto held = heldElsewhere(named);
         if (!held) {
             break;
         }
@@ -217,16 +238,16 @@ void HttpPage::listen()
     routes_.emplace(pageHosts(address_, bound_, port_), url());
 }
 
-void HttpPage::bindFirst(const tcp::resolver::results_type &found)
+void HttpPage::bindFirst(const std::vector<tcp::endpoint> &named)
 {
     boost::beast::error_code error;
     bool inUse = false;
-    for (const auto &entry : found) {
+    for (const auto &endpoint : named) {
         acceptor_.close(error);
-        acceptor_.open(entry.endpoint().protocol(), error);
+        acceptor_.open(endpoint.protocol(), error);
         // Without SO_REUSEPORT, which would let a second dev host share the port.
         acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
-        acceptor_.bind(entry.endpoint(), error);
+        acceptor_.bind(endpoint, error);
         inUse = inUse || error == asio::error::address_in_use;
         if (!error) {
             acceptor_.listen(tcp::socket::max_listen_connections, error);
@@ -235,7 +256,7 @@ void HttpPage::bindFirst(const tcp::resolver::results_type &found)
             break;
         }
     }
-    if (error || found.empty()) {
+    if (error || named.empty()) {
         const auto why = inUse ? ": the port is in use, perhaps by another dev host" : "";
         throw WebError("cannot listen on " + address_.url(address_.port) + why);
     }
@@ -244,13 +265,13 @@ void HttpPage::bindFirst(const tcp::resolver::results_type &found)
     bound_ = BoundAddress::of(*local.data());
 }
 
-std::optional<WebAddress> HttpPage::heldElsewhere(const tcp::resolver::results_type &found)
+std::optional<WebAddress> HttpPage::heldElsewhere(const std::vector<tcp::endpoint> &named)
 {
     // A name for several addresses: a browser picks one, so another program on any of them could get the page's
     // requests.
     const auto local = acceptor_.local_endpoint();
-    for (const auto &entry : found) {
-        const tcp::endpoint other(entry.endpoint().address(), local.port());
+    for (const auto &endpoint : named) {
+        const tcp::endpoint other(endpoint.address(), local.port());
         if (other == local) {
             continue;
         }
