@@ -319,12 +319,15 @@ void HttpConnection::serve()
     if (auto *answered = std::get_if<HttpAnswer>(&routed)) {
         answer(std::move(*answered));
     }
-    else if (std::holds_alternative<FollowUpdates>(routed)) {
-        if (page_.mayFollow()) {
-            page_.follow(std::move(stream_), parser_->release());
+    else if (auto *follow = std::get_if<FollowUpdates>(&routed)) {
+        if (!page_.mayFollow()) {
+            answer(refusal(503, "as many pages as this server lets follow it already do, each in view; close one"));
+        }
+        else if (follow->refused) {
+            answer(std::move(*follow->refused));
         }
         else {
-            answer(refusal(503, "as many pages as this server lets follow it already do; close one"));
+            page_.follow(std::move(stream_), parser_->release());
         }
     }
     else if (clientHasGone()) {

@@ -84,7 +84,7 @@ bool webSocketKey(std::string_view key)
 }
 
 /// A WebSocket handshake that Beast would take, checked here so that each refusal is the server's own.
-RoutedRequest followUpdates(const PageRequest &request)
+std::optional<HttpAnswer> handshakeRefusal(const PageRequest &request)
 {
     if (!request.upgrade) {
         return refusal(426, std::string(kUpdatesPath) + " is a WebSocket (Upgrade: websocket)");
@@ -99,7 +99,7 @@ RoutedRequest followUpdates(const PageRequest &request)
         answer.headers.emplace_back("Sec-WebSocket-Version", "13");
         return answer;
     }
-    return FollowUpdates{};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ RoutedRequest PageRoutes::routeOwn(const PageRequest &request) const
         return StatePoll{numberParam(target, "since", "a version number").value_or(0),
                          numberParam(target, "events", "a number of events")};
     case Route::Serves::Updates:
-        return followUpdates(request);
+        return FollowUpdates{handshakeRefusal(request)};
     case Route::Serves::File:
         break;
     }

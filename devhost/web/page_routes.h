@@ -65,8 +65,12 @@ struct ActionCall {
     std::string body;
 };
 
-/// The page asks to be sent each new version of the state over a WebSocket.
-struct FollowUpdates {};
+/// The page asks to be sent each new version of the state over a WebSocket. `refused` is the answer to a request
+/// that is no handshake this server takes, given once it is known that a page could follow: so a plain GET, which
+/// a page's script can read, tells a page that finds no room why.
+struct FollowUpdates {
+    std::optional<HttpAnswer> refused;
+};
 
 using RoutedRequest = std::variant<HttpAnswer, StatePoll, ActionCall, FollowUpdates>;
 

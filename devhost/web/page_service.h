@@ -30,9 +30,11 @@ public:
     /// Answers a look at the state or an action; `reply` is called at most once, on the network thread: a look whose
     /// client has gone is not made.
     virtual void serve(const RoutedRequest &routed, ClientGone gone, Reply reply) = 0;
-    /// Whether one more page may follow the state over a WebSocket.
+    /// Whether one more page may follow the state over a WebSocket: there is room, or a page out of view would make
+    /// way for it.
     [[nodiscard]] virtual bool mayFollow() const = 0;
-    /// Takes a connection over to send it each new version of the state, from its handshake request on.
+    /// Takes a connection over to send it each new version of the state, from its handshake request on; the page
+    /// out of view longest makes way for it when there is no room.
     virtual void follow(boost::beast::tcp_stream stream, Request request) = 0;
     /// The newest update for a page that follows the state and was last sent version `seen` (StateFeed::next).
     virtual bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) = 0;

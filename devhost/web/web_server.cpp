@@ -141,8 +141,10 @@ private:
     void follow(boost::beast::tcp_stream stream, Request request) override;
     bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
 
-    /// Pages following the state now.
+    /// Pages following the state now, each in its place.
     [[nodiscard]] std::size_t following() const;
+    /// The page that has been out of view longest, of those that have been long enough to make way for another.
+    [[nodiscard]] std::shared_ptr<UpdateSocket> outOfViewLongest() const;
     void listen();
     /// Listens on the first of the name's addresses that can be had.
     void bindFirst(const std::vector<tcp::endpoint> &named);
@@ -416,17 +418,39 @@ void HttpPage::lookUp(StatePoll poll, ClientGone gone, Reply reply)
 
 std::size_t HttpPage::following() const
 {
-    return std::count_if(following_.begin(), following_.end(), [](const auto &page) { return !page.expired(); });
+    return std::count_if(following_.begin(), following_.end(), [](const auto &page) {
+        const auto live = page.lock();
+        return live && live->holdsPlace();
+    });
+}
+
+std::shared_ptr<UpdateSocket> HttpPage::outOfViewLongest() const
+{
+    const auto now = UpdateSocket::Clock::now();
+    std::shared_ptr<UpdateSocket> longest;
+    std::optional<UpdateSocket::Clock::time_point> since;
+    for (const auto &page : following_) {
+        const auto live = page.lock();
+        const auto out = live ? live->outOfView(now) : std::nullopt;
+        if (out && (!since || *out < *since)) {
+            longest = live;
+            since = out;
+        }
+    }
+    return longest;
 }
 
 bool HttpPage::mayFollow() const
 {
-    return following() < limits_.following;
+    return following() < limits_.following || outOfViewLongest() != nullptr;
 }
 
 void HttpPage::follow(boost::beast::tcp_stream stream, Request request)
 {
     following_.remove_if([](const auto &page) { return page.expired(); });
+    if (following() >= limits_.following) {
+        outOfViewLongest()->makeWay();
+    }
     auto page = std::make_shared<UpdateSocket>(std::move(stream), static_cast<PageService &>(*this));
     following_.push_back(page);
     page->start(std::move(request));

@@ -36,6 +36,29 @@ def wait_for(holds):
     return True
 
 
+def masked_text(payload):
+    """A client's WebSocket text frame (masked, with a key of zeros, which leaves the bytes as they are)."""
+    return bytes([0x81, 0x80 | len(payload)]) + b"\0\0\0\0" + payload
+
+
+def close_frame(connection):
+    """(code, reason) of the close frame the server sends on a WebSocket, past the rest of its handshake and the
+    messages before it."""
+    stream = connection.makefile("rb")
+    while stream.readline() not in (b"\r\n", b""):
+        pass
+    while True:
+        head = stream.read(2)
+        if len(head) < 2:
+            raise AssertionError("the connection closed without a close frame")
+        length = head[1] & 0x7F
+        if length >= 126:
+            length = int.from_bytes(stream.read(2 if length == 126 else 8), "big")
+        payload = stream.read(length)
+        if head[0] & 0x0F == 0x8:
+            return int.from_bytes(payload[:2], "big"), payload[2:].decode()
+
+
 class SlowClientsTest(unittest.TestCase):
     def setUp(self):
         soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
@@ -115,21 +138,35 @@ class SlowClientsTest(unittest.TestCase):
         self.assertLess(self.host.resident_kib() - before, 64 * 1024)
         self.assert_answered(self.host, 1)
 
-    def test_pages_that_follow_the_state_are_bounded_and_make_way_when_closed(self):
-        def follow():
-            connection = self.host.connect()
-            connection.sendall((f"GET /api/updates HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
-                                "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode())
-            self.addCleanup(connection.close)
-            return connection, connection.recv(12)
+    def follow(self):
+        connection, status = self.host.follow()
+        self.addCleanup(connection.close)
+        return connection, status
 
-        following = [follow() for _ in range(FOLLOWING_PAGES)]
+    def test_pages_that_follow_the_state_are_bounded_and_make_way_when_closed(self):
+        following = [self.follow() for _ in range(FOLLOWING_PAGES)]
         self.assertEqual({status for _, status in following}, {b"HTTP/1.1 101"})
-        self.assertEqual(follow()[1], b"HTTP/1.1 503")
+        self.assertEqual(self.follow()[1], b"HTTP/1.1 503")
+        # A page's script cannot read a refused handshake; a plain request tells it why.
+        status, answer, _ = self.host.request("GET", "/api/updates")
+        self.assertEqual(status, 503)
+        self.assertIn("as many pages as this server lets follow it already do", answer["error"])
         following[0][0].close()
-        self.assertEqual(wait_for(lambda: follow()[1] == b"HTTP/1.1 101"), True)
+        # With room again, it is no WebSocket handshake that the plain request is refused for.
+        self.assertEqual(wait_for(lambda: self.host.request("GET", "/api/updates")[0] == 426), True)
+        self.assertEqual(self.follow()[1], b"HTTP/1.1 101")
         self.assert_answered(self.host, 1)
+
+    def test_a_page_out_of_view_makes_way_for_a_new_one(self):
+        following = [self.follow() for _ in range(FOLLOWING_PAGES)]
+        for connection, _ in following:
+            connection.sendall(masked_text(b"hidden"))
+        self.assertEqual(wait_for(lambda: self.follow()[1] == b"HTTP/1.1 101"), True,
+                         "no page hidden made way for a new one")
+        # The first page opened has been out of view longest.
+        code, reason = close_frame(following[0][0])
+        self.assertEqual(code, 4000)
+        self.assertIn("another page took this one's place", reason)
 
     def test_a_page_that_sends_but_never_takes_its_update_is_closed(self):
         # The first update stays on its way.
@@ -137,9 +174,7 @@ class SlowClientsTest(unittest.TestCase):
         connection = self.host.connect()
         self.addCleanup(connection.close)
         connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-        connection.sendall((f"GET /api/updates HTTP/1.1\r\nHost: {self.host.host_header}\r\n"
-                            "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-                            "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n").encode())
+        connection.sendall(self.host.follow_request())
         # A masked, empty pong a second, which keeps the pings' timeout from closing the socket.
         started = time.monotonic()
         closed = False
