@@ -82,11 +82,6 @@ HttpAnswer busy()
     return refusal(503, "the dev host holds as many connections as its file descriptors allow; try again shortly");
 }
 
-HttpAnswer sendingTooMuch()
-{
-    return refusal(503, "the dev host holds as much as it may for its clients to take; try again shortly");
-}
-
 std::optional<std::string> header(const PageService::Request &request, http::field field)
 {
     const auto found = request.find(field);
@@ -404,7 +399,7 @@ void HttpConnection::prepare(HttpAnswer answer)
     answered_ = true;
     answerText_ = budget_.take(answer.body);
     if (!answerText_) {
-        answer = sendingTooMuch();
+        answer = SendBudget::refusal();
         answerText_ = budget_.take(answer.body);
     }
     const bool head = parser_->is_header_done() && parser_->get().method() == http::verb::head;

@@ -40,20 +40,28 @@ std::unique_ptr<SendBudget::Held> SendBudget::take(std::shared_ptr<const std::st
         held_ += text->size();
     }
     else {
+        refusing_ = true;
         return nullptr;
     }
     return std::make_unique<Held>(*this, std::move(text));
 }
 
-std::size_t SendBudget::held() const
+bool SendBudget::full() const
 {
-    return held_;
+    return refusing_;
+}
+
+HttpAnswer SendBudget::refusal()
+{
+    return devhost::refusal(503, "the dev host holds as much as it may for its clients to take; try again shortly");
 }
 
 void SendBudget::release(const std::string *text)
 {
     const auto found = holders_.find(text);
     if (--found->second == 0) {
+        // Room for a text that was not taken, unless it is only a small one that was let go of.
+        refusing_ = refusing_ && text->size() <= kAlwaysSent;
         held_ -= text->size();
         holders_.erase(found);
     }

@@ -409,11 +409,15 @@ void HttpPage::wait(StatePoll poll, ClientGone gone, Reply reply)
 
 void HttpPage::lookUp(StatePoll poll, ClientGone gone, Reply reply)
 {
-    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll); },
-           [reply = std::move(reply)](StateFeed::Made state) {
-               reply(HttpAnswer{200, std::move(state.text), "application/json", {}});
-           },
-           std::move(gone));
+    // A text the budget would not take is not made.
+    inTurn(
+        [this, poll] {
+            return budget_.full() ? std::nullopt : std::optional(stateTexts_.text(session_, hostMutex_, poll));
+        },
+        [reply = std::move(reply)](std::optional<StateFeed::Made> state) {
+            reply(state ? HttpAnswer{200, std::move(state->text), "application/json", {}} : SendBudget::refusal());
+        },
+        std::move(gone));
 }
 
 std::size_t HttpPage::following() const
