@@ -359,7 +359,8 @@ template <class Work, class Deliver> void HttpPage::inTurn(Work work, Deliver de
 void HttpPage::serve(const RoutedRequest &routed, ClientGone gone, Reply reply)
 {
     if (const auto *poll = std::get_if<StatePoll>(&routed)) {
-        if (version_ != 0 && poll->seen == version_ && mayWait()) {
+        // A poll that has seen a version this thread has not yet heard of has seen the newest too.
+        if (poll->seen != 0 && poll->seen >= version_ && mayWait()) {
             wait(*poll, std::move(gone), std::move(reply));
         }
         else {
@@ -478,7 +479,9 @@ void HttpPage::versionMoved(std::uint64_t version)
     version_ = version;
     feed_.versionMoved(version);
     for (const auto &poll : waiting_) {
-        poll->timer.cancel();
+        if (poll->poll.seen < version) {
+            poll->timer.cancel();
+        }
     }
     following_.remove_if([](const auto &page) { return page.expired(); });
     for (const auto &page : following_) {
