@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Peak memory of a dev host with a large session and many WebSockets on its page that never read.
+"""Peak memory of a dev host with a large session and many clients on its page that never read, or that leave at
+once; and how long a normal request of the state waits beside them.
 
 Usage: bench/web_socket_memory.py DEVHOST LIBRARY [SOCKETS [SESSION,...]]
 
@@ -7,7 +8,13 @@ For each session (one player's chat of 1,000 lines of 60,000 characters; the sam
 console lines of 60 KB), a fresh dev host is driven through its console, then SOCKETS WebSockets (64 by
 default) follow its page without reading a byte; SESSION names some of them ("one player", "two players",
 "console"). Printed per session: the resident set before the sockets, and
-the peak (VmHWM) once it has stopped growing for 5 s, and the resident set then. The figures, not a verdict: nothing is asserted.
+the peak (VmHWM) once it has stopped growing for 5 s, and the resident set then.
+
+Then, in a session of 63 players who each ran five command lines of 60,000 characters (a state of 15 MB), 100 and
+then 200 connections ask for /api/state and never read, on a receive buffer of 4096 bytes ("state never read"), or
+300 close right after asking ("state left"). Printed: how long a normal request of the state then waited, the peak
+resident set and the resident set once the answers' deadline has passed, against the target of under 1 GiB and
+3 s. The figures and the target: nothing is asserted.
 """
 
 import re
@@ -16,9 +23,13 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.request
 
 LINE = 60000
 SETTLE_SECONDS = 5
+# Beyond the deadline of an answer its client does not take (kAnswerDeadline in devhost/web/http_connection.cpp).
+ANSWERS_DEADLINE_SECONDS = 12
+TARGET_KIB, TARGET_SECONDS = 1024 * 1024, 3
 
 
 def status(pid, field):
@@ -111,13 +122,65 @@ def measure(devhost, library, session, sockets):
           f"peak {peak / 1024:8.1f} MiB, resident {after / 1024:8.1f} MiB")
 
 
+def ask_for_state(port, count, leave):
+    """`count` connections that ask for the state, each closed at once when `leave`, else kept and never read."""
+    asking = []
+    for _ in range(count):
+        connection = socket.socket()
+        connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        connection.connect(("127.0.0.1", port))
+        connection.sendall(f"GET /api/state HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n\r\n".encode())
+        if leave:
+            connection.close()
+        else:
+            asking.append(connection)
+    return asking
+
+
+def measure_state_answers(devhost, library, count, leave):
+    host = Host(devhost, library)
+    long = "x" * LINE
+    players = ["Steve"] + [f"P{index}" for index in range(62)]
+    host.type([f"join {name}" for name in players[1:]])
+    for name in players:
+        host.type([f"as {name} /{index}{long}" for index in range(5)])
+    host.settle("Mark1")
+    url = f"http://127.0.0.1:{host.port}/api/state"
+    size = len(urllib.request.urlopen(url, timeout=600).read())
+    pid = host.process.pid
+    before = status(pid, "VmRSS")
+    asking = ask_for_state(host.port, count, leave)
+    started = time.monotonic()
+    urllib.request.urlopen(url, timeout=600).read()
+    waited = time.monotonic() - started
+    time.sleep(ANSWERS_DEADLINE_SECONDS)
+    peak, after = status(pid, "VmHWM"), status(pid, "VmRSS")
+    for connection in asking:
+        connection.close()
+    host.end()
+    met = "yes" if peak < TARGET_KIB and waited < TARGET_SECONDS else "NO"
+    what = "closed at once" if leave else "never read"
+    print(f"  {count:3} asking, {what:14} state {size / 1e6:5.1f} MB, resident before {before / 1024:6.1f} MiB: "
+          f"a normal request waited {waited:5.2f} s; peak {peak / 1024:7.1f} MiB, then {after / 1024:7.1f} MiB; "
+          f"< 1 GiB and < 3 s: {met}")
+
+
 def main():
     devhost, library = sys.argv[1], sys.argv[2]
     sockets = int(sys.argv[3]) if len(sys.argv) > 3 else 64
-    sessions = sys.argv[4].split(",") if len(sys.argv) > 4 else ["one player", "two players", "console"]
-    print(f"Dev host memory with {sockets} WebSockets that never read ({devhost}):")
-    for session in sessions:
+    sessions = sys.argv[4].split(",") if len(sys.argv) > 4 else ["one player", "two players", "console",
+                                                                  "state never read", "state left"]
+    followed = [session for session in sessions if not session.startswith("state")]
+    if followed:
+        print(f"Dev host memory with {sockets} WebSockets that never read ({devhost}):")
+    for session in followed:
         measure(devhost, library, session, sockets)
+    if "state never read" in sessions or "state left" in sessions:
+        print(f"Dev host memory and a normal request's wait beside clients that ask for the state ({devhost}):")
+    for count in [100, 200] if "state never read" in sessions else []:
+        measure_state_answers(devhost, library, count, leave=False)
+    if "state left" in sessions:
+        measure_state_answers(devhost, library, 300, leave=True)
 
 
 if __name__ == "__main__":

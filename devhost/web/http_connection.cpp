@@ -1,5 +1,7 @@
 #include "web/http_connection.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/write.hpp>
@@ -46,7 +48,22 @@ bool endOfConnection(boost::beast::error_code error)
            error == boost::asio::error::connection_reset || error == http::error::partial_message;
 }
 
-HttpAnswer refusalFor(boost::beast::error_code error)
+/// Beast refuses a second Transfer-Encoding after chunked, and either length after the other, in two words.
+HttpAnswer refusalOfLength(boost::beast::error_code error, HeadLines::Length first)
+{
+    const bool contentLengthFirst = first == HeadLines::Length::ContentLength;
+    if (error == http::error::bad_transfer_encoding ? contentLengthFirst
+                                                    : first == HeadLines::Length::TransferEncoding) {
+        return refusal(400, "the request gives its body's length both by Content-Length and by Transfer-Encoding");
+    }
+    if (error == http::error::bad_transfer_encoding) {
+        return refusal(400, "the request repeats Transfer-Encoding after chunked, which HTTP/1.1 (RFC 9112) applies "
+                            "once, as the last coding");
+    }
+    return refusal(400, "the request's Content-Length is not one number");
+}
+
+HttpAnswer refusalFor(boost::beast::error_code error, HeadLines::Length firstLength)
 {
     if (error == http::error::header_limit || error == http::error::buffer_overflow) {
         return refusal(431, "the request's head is larger than " + std::to_string(kMaxHead) + " bytes");
@@ -54,11 +71,8 @@ HttpAnswer refusalFor(boost::beast::error_code error)
     if (error == http::error::body_limit) {
         return refusal(413, "the body is larger than " + std::to_string(kMaxBody) + " bytes");
     }
-    if (error == http::error::bad_content_length) {
-        return refusal(400, "the request's Content-Length is not one number");
-    }
-    if (error == http::error::bad_transfer_encoding) {
-        return refusal(400, "the request gives its body's length both as Content-Length and as chunks");
+    if (error == http::error::bad_content_length || error == http::error::bad_transfer_encoding) {
+        return refusalOfLength(error, firstLength);
     }
     return refusal(400, "this server cannot read the request");
 }
@@ -113,9 +127,9 @@ bool OpenConnections::dropOldestIdle()
 }
 
 HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open,
-                               bool refused)
-    : stream_(std::move(socket)), buffer_(2 * kMaxHead), page_(page), open_(open), entry_(open.add(this)),
-      refused_(refused)
+                               SendBudget &budget, bool refused)
+    : stream_(std::move(socket)), buffer_(2 * kMaxHead), page_(page), open_(open), budget_(budget),
+      entry_(open.add(this)), refused_(refused)
 {
 }
 
@@ -198,7 +212,9 @@ void HttpConnection::onRead(boost::beast::error_code error)
     }
     // Beast takes the head a line or a few at a time: the request line first, then each field whole.
     const auto used = parser_->put(buffer_.data(), error);
-    lookForFolds(std::string_view(static_cast<const char *>(buffer_.data().data()), used));
+    // What the parser refused is left in the buffer, and its lines tell why.
+    const std::string_view seen(static_cast<const char *>(buffer_.data().data()), error ? buffer_.size() : used);
+    headLines_.see(seen);
     buffer_.consume(used);
     if (error == http::error::need_more) {
         readHead();
@@ -208,20 +224,11 @@ void HttpConnection::onRead(boost::beast::error_code error)
         refuseUnread(error);
         return;
     }
-    if (folded_) {
+    if (headLines_.folded()) {
         answer(refusal(400, "the request's head folds a field over two lines, which HTTP/1.1 no longer allows"));
         return;
     }
     onHead();
-}
-
-/// A line of the head that begins with a blank continues the field before it.
-void HttpConnection::lookForFolds(std::string_view head)
-{
-    for (const char character : head) {
-        folded_ = folded_ || (lineBegins_ && (character == ' ' || character == '\t'));
-        lineBegins_ = character == '\n';
-    }
 }
 
 void HttpConnection::onHead()
@@ -285,7 +292,7 @@ void HttpConnection::onBody(boost::beast::error_code error)
 void HttpConnection::refuseUnread(boost::beast::error_code error)
 {
     if (!endOfConnection(error)) {
-        answer(refusalFor(error));
+        answer(refusalFor(error, headLines_.firstLength()));
     }
 }
 
@@ -307,30 +314,94 @@ void HttpConnection::serve()
     if (auto *answered = std::get_if<HttpAnswer>(&routed)) {
         answer(std::move(*answered));
     }
-    else if (std::holds_alternative<FollowUpdates>(routed)) {
-        if (page_.mayFollow()) {
-            page_.follow(std::move(stream_), parser_->release());
+    else if (auto *follow = std::get_if<FollowUpdates>(&routed)) {
+        if (!page_.mayFollow()) {
+            answer(refusal(503, "as many pages as this server lets follow it already do, each in view; close one"));
+        }
+        else if (follow->refused) {
+            answer(std::move(*follow->refused));
         }
         else {
-            answer(refusal(503, "as many pages as this server lets follow it already do; close one"));
+            page_.follow(std::move(stream_), parser_->release());
         }
     }
-    else {
-        page_.serve(routed, [self = shared_from_this()](HttpAnswer answered) { self->answer(std::move(answered)); });
+    else if (clientHasGone()) {
+        leave();
     }
+    else {
+        watchForLeaving();
+        page_.serve(routed, gone_,
+                    [self = shared_from_this()](HttpAnswer answered) { self->answer(std::move(answered)); });
+    }
+}
+
+void HttpConnection::watchForLeaving()
+{
+    // On the socket itself, under no deadline of the stream's: the page's answer may take its time.
+    watching_ = true;
+    stream_.socket().async_read_some(boost::asio::buffer(discarded_),
+                                     [self = shared_from_this()](boost::beast::error_code error, std::size_t read) {
+                                         self->onWatched(error, read);
+                                     });
+}
+
+void HttpConnection::onWatched(boost::beast::error_code error, std::size_t read)
+{
+    discardedBytes_ += read;
+    if (!watching_) {
+        return;
+    }
+    if (!error && discardedBytes_ < kLingerBytes) {
+        watchForLeaving();
+        return;
+    }
+    watching_ = false;
+    if (error && error != boost::asio::error::operation_aborted) {
+        leave();
+    }
+}
+
+bool HttpConnection::clientHasGone()
+{
+    char next = 0;
+    return ::recv(stream_.socket().native_handle(), &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+void HttpConnection::leave()
+{
+    gone_->store(true);
+    idle_ = false;
+    dropped_ = true;
+    boost::beast::error_code ignored;
+    stream_.socket().close(ignored);
 }
 
 void HttpConnection::answer(HttpAnswer answer)
 {
+    if (dropped_) {
+        return;
+    }
+    if (watching_) {
+        watching_ = false;
+        boost::beast::error_code ignored;
+        stream_.socket().cancel(ignored);
+    }
     prepare(std::move(answer));
     stream_.expires_after(kAnswerDeadline);
-    http::async_write(stream_, response_,
-                      [self = shared_from_this()](boost::beast::error_code, std::size_t) { self->linger(); });
+    http::async_write(stream_, response_, [self = shared_from_this()](boost::beast::error_code, std::size_t) {
+        self->answerText_.reset();
+        self->linger();
+    });
 }
 
 void HttpConnection::prepare(HttpAnswer answer)
 {
     answered_ = true;
+    answerText_ = budget_.take(answer.body);
+    if (!answerText_) {
+        answer = SendBudget::refusal();
+        answerText_ = budget_.take(answer.body);
+    }
     const bool head = parser_->is_header_done() && parser_->get().method() == http::verb::head;
     response_ = {};
     response_.result(static_cast<unsigned>(answer.status));
@@ -341,10 +412,11 @@ void HttpConnection::prepare(HttpAnswer answer)
         response_.set(name, value);
     }
     response_.keep_alive(false);
-    response_.body() = std::move(answer.body);
+    const auto &text = answerText_->text();
+    response_.body() = {text.data(), text.size()};
     response_.prepare_payload();
     if (head) {
-        response_.body().clear();
+        response_.body() = {};
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/span_body.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <cstddef>
 #include <list>
@@ -12,7 +15,9 @@
 #include <optional>
 #include <string_view>
 
+#include "web/head_lines.h"
 #include "web/page_service.h"
+#include "web/send_budget.h"
 
 namespace devhost {
 
@@ -37,11 +42,13 @@ private:
 };
 
 /// One connection: its one request read within a deadline and within bounds, answered, and closed. Nothing a
-/// client does holds more than this connection.
+/// client does holds more than this connection and its answer, whose text counts against the page's budget; a
+/// client that leaves before its answer gives its descriptor back at once.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
     /// A connection `refused` reads its request only to answer it 503: the page holds as many as it may.
-    HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open, bool refused = false);
+    HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open, SendBudget &budget,
+                   bool refused = false);
     ~HttpConnection();
     HttpConnection(const HttpConnection &) = delete;
     HttpConnection &operator=(const HttpConnection &) = delete;
@@ -59,11 +66,17 @@ public:
 private:
     void readHead();
     void onRead(boost::beast::error_code error);
-    void lookForFolds(std::string_view head);
     void onHead();
     void readBody();
     void onBody(boost::beast::error_code error);
     void serve();
+    /// The client has closed its end: it sends nothing more, and a server cannot tell it from one that has gone.
+    [[nodiscard]] bool clientHasGone();
+    /// Reads on while the page makes the answer, to hear the client leave.
+    void watchForLeaving();
+    void onWatched(boost::beast::error_code error, std::size_t read);
+    /// Gives the descriptor back, and tells the page that no one waits for the answer.
+    void leave();
     void refuseUnread(boost::beast::error_code error);
     void answer(HttpAnswer answer);
     void prepare(HttpAnswer answer);
@@ -73,15 +86,18 @@ private:
     boost::beast::tcp_stream stream_;
     boost::beast::flat_buffer buffer_;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
-    boost::beast::http::response<boost::beast::http::string_body> response_;
+    HeadLines headLines_;
+    boost::beast::http::response<boost::beast::http::span_body<const char>> response_;
+    std::unique_ptr<SendBudget::Held> answerText_;
     std::array<char, 4096> discarded_{};
     std::size_t discardedBytes_ = 0;
     PageService &page_;
     OpenConnections &open_;
+    SendBudget &budget_;
     OpenConnections::Entry entry_;
+    std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
     bool idle_ = true;
-    bool lineBegins_ = false;
-    bool folded_ = false;
+    bool watching_ = false;
     bool answered_ = false;
     bool refused_;
     bool dropped_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -83,7 +84,7 @@ bool webSocketKey(std::string_view key)
 }
 
 /// A WebSocket handshake that Beast would take, checked here so that each refusal is the server's own.
-RoutedRequest followUpdates(const PageRequest &request)
+std::optional<HttpAnswer> handshakeRefusal(const PageRequest &request)
 {
     if (!request.upgrade) {
         return refusal(426, std::string(kUpdatesPath) + " is a WebSocket (Upgrade: websocket)");
@@ -98,7 +99,7 @@ RoutedRequest followUpdates(const PageRequest &request)
         answer.headers.emplace_back("Sec-WebSocket-Version", "13");
         return answer;
     }
-    return FollowUpdates{};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -106,7 +107,10 @@ RoutedRequest followUpdates(const PageRequest &request)
 HttpAnswer jsonAnswer(int status, const nlohmann::json &body)
 {
     // Names in a request's path can hold any bytes; they must not keep the answer from being written.
-    return {status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json", {}};
+    return {status,
+            std::make_shared<const std::string>(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)),
+            "application/json",
+            {}};
 }
 
 HttpAnswer refusal(int status, const std::string &message)
@@ -120,12 +124,13 @@ PageRoutes::PageRoutes(std::set<std::string> hosts, std::string url) : hosts_(st
         origins_.insert("http://" + host);
     }
     for (const auto &file : pageFiles()) {
-        routes_.push_back({"GET", PathPattern(file.path), Route::Serves::File, &file});
+        routes_.push_back({"GET", PathPattern(file.path), Route::Serves::File, &file,
+                           std::make_shared<const std::string>(file.content)});
     }
-    routes_.push_back({"GET", PathPattern(kStatePath), Route::Serves::State});
-    routes_.push_back({"GET", PathPattern(kUpdatesPath), Route::Serves::Updates});
+    routes_.push_back({"GET", PathPattern(kStatePath), Route::Serves::State, nullptr, nullptr, nullptr});
+    routes_.push_back({"GET", PathPattern(kUpdatesPath), Route::Serves::Updates, nullptr, nullptr, nullptr});
     for (const auto &action : webActions()) {
-        routes_.push_back({"POST", PathPattern(action.path), Route::Serves::Action, nullptr, &action});
+        routes_.push_back({"POST", PathPattern(action.path), Route::Serves::Action, nullptr, nullptr, &action});
     }
 }
 
@@ -168,11 +173,11 @@ RoutedRequest PageRoutes::routeOwn(const PageRequest &request) const
         return StatePoll{numberParam(target, "since", "a version number").value_or(0),
                          numberParam(target, "events", "a number of events")};
     case Route::Serves::Updates:
-        return followUpdates(request);
+        return FollowUpdates{handshakeRefusal(request)};
     case Route::Serves::File:
         break;
     }
-    return HttpAnswer{200, std::string(route->file->content), std::string(route->file->contentType), {}};
+    return HttpAnswer{200, route->fileText, std::string(route->file->contentType), {}};
 }
 
 HttpAnswer PageRoutes::refuseMethodOrPath(const std::string &method, const RequestTarget &target) const

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -39,7 +40,8 @@ struct PageRequest {
 /// What the server sends back: JSON, unless it is one of the page's files.
 struct HttpAnswer {
     int status = 200;
-    std::string body;
+    /// Shared by every answer that sends the same text (the state at a version, a file of the page), not copied.
+    std::shared_ptr<const std::string> body;
     std::string contentType = "application/json";
     /// Headers of this answer alone (name, value): the method a path takes for a 405, the WebSocket version this
     /// server speaks for a 426.
@@ -63,8 +65,12 @@ struct ActionCall {
     std::string body;
 };
 
-/// The page asks to be sent each new version of the state over a WebSocket.
-struct FollowUpdates {};
+/// The page asks to be sent each new version of the state over a WebSocket. `refused` is the answer to a request
+/// that is no handshake this server takes, given once it is known that a page could follow: so a plain GET, which
+/// a page's script can read, tells a page that finds no room why.
+struct FollowUpdates {
+    std::optional<HttpAnswer> refused;
+};
 
 using RoutedRequest = std::variant<HttpAnswer, StatePoll, ActionCall, FollowUpdates>;
 
@@ -93,6 +99,7 @@ private:
         PathPattern path;
         Serves serves = Serves::File;
         const PageFile *file = nullptr;
+        std::shared_ptr<const std::string> fileText;
         const WebAction *action = nullptr;
     };
 

@@ -1,6 +1,7 @@
 #include "web/update_socket.h"
 
 #include <boost/asio/buffer.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/role.hpp>
 #include <chrono>
 #include <utility>
@@ -18,6 +19,10 @@ constexpr std::size_t kLargestMessage = 1024;
 /// A browser takes even the largest state (some MiB) within a second on this machine; a page that leaves one
 /// untaken this long is not reading, though it may still send, which keeps the pings' timeout from closing it.
 constexpr std::chrono::seconds kTakeLimit{30};
+/// A page in view says so every half minute; one that has not for this long is out of view, or no page at all.
+constexpr std::chrono::minutes kUnseenLimit{1};
+/// The close code that tells the page another took its place (4000 to 4999 are the application's own).
+constexpr std::uint16_t kMadeWay = 4000;
 
 }  // namespace
 
@@ -59,14 +64,47 @@ void UpdateSocket::readAndDrop()
             self->open_ = false;
             return;
         }
+        self->heard(boost::beast::buffers_to_string(self->received_.data()));
         self->received_.clear();
         self->readAndDrop();
     });
 }
 
+void UpdateSocket::heard(std::string_view said)
+{
+    if (said == "shown") {
+        hidden_ = false;
+        lastShown_ = Clock::now();
+    }
+    else if (said == "hidden") {
+        hidden_ = true;
+    }
+}
+
+bool UpdateSocket::holdsPlace() const
+{
+    return !madeWay_;
+}
+
+std::optional<UpdateSocket::Clock::time_point> UpdateSocket::outOfView(Clock::time_point now) const
+{
+    if (madeWay_ || !open_ || (!hidden_ && now - lastShown_ < kUnseenLimit)) {
+        return std::nullopt;
+    }
+    return lastShown_;
+}
+
+void UpdateSocket::makeWay()
+{
+    madeWay_ = true;
+    websocket::close_reason reason(kMadeWay);
+    reason.reason = "another page took this one's place while it was out of view";
+    socket_.async_close(reason, [self = shared_from_this()](boost::beast::error_code) {});
+}
+
 void UpdateSocket::versionMoved()
 {
-    if (!open_ || busy_) {
+    if (!open_ || busy_ || madeWay_) {
         return;
     }
     busy_ = true;

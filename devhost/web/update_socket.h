@@ -4,9 +4,12 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "web/page_service.h"
 #include "web/state_feed.h"
@@ -17,18 +20,29 @@ namespace devhost {
 /// the lines added since the last it was sent, as the page's StateFeed makes them for every page at once. One
 /// message is on its way at a time and held by the feed, not copied: a page that does not take its messages gets
 /// the newest update once it does, and is closed when it answers no ping or leaves a message untaken too long.
+/// The page says "shown" when it comes into view and every half minute while it is, and "hidden" when it leaves
+/// it; one hidden, or not shown for a minute (a client that says nothing), may be asked to make way for a new one.
 class UpdateSocket : public std::enable_shared_from_this<UpdateSocket> {
 public:
+    using Clock = std::chrono::steady_clock;
+
     UpdateSocket(boost::beast::tcp_stream stream, PageService &page);
 
     /// Answers the handshake.
     void start(const PageService::Request &request);
     /// Sends the newest update if the page has heard of a newer version than the one last sent.
     void versionMoved();
+    /// It holds one of the places of the pages that follow: it has not been asked to make way.
+    [[nodiscard]] bool holdsPlace() const;
+    /// When the page was last in view, or nothing when it is not out of view long enough to make way.
+    [[nodiscard]] std::optional<Clock::time_point> outOfView(Clock::time_point now) const;
+    /// Closes the socket, telling the page that a new one took its place; it no longer holds one.
+    void makeWay();
 
 private:
     void onAccepted(boost::beast::error_code error);
     void readAndDrop();
+    void heard(std::string_view said);
     void send(StateUpdate update);
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> socket_;
@@ -37,8 +51,11 @@ private:
     std::shared_ptr<const std::string> message_;
     boost::asio::steady_timer untaken_;
     std::uint64_t sentVersion_ = 0;
+    Clock::time_point lastShown_ = Clock::now();
+    bool hidden_ = false;
     bool open_ = false;
     bool busy_ = false;
+    bool madeWay_ = false;
 };
 
 }  // namespace devhost

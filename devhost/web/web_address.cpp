@@ -98,6 +98,16 @@ std::string WebAddress::url(int boundPort) const
     return "http://" + bracketed(host) + ":" + std::to_string(boundPort) + "/";
 }
 
+bool WebAddress::namesLoopback() const
+{
+    constexpr std::string_view kName = "localhost";
+    auto name = asciiLowercase(host);
+    if (name.ends_with('.')) {
+        name.pop_back();
+    }
+    return name == kName || name.ends_with("." + std::string(kName));
+}
+
 BoundAddress BoundAddress::of(const sockaddr &address)
 {
     BoundAddress bound{numericAddress(address)};

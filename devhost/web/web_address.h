@@ -18,6 +18,9 @@ struct WebAddress {
     static WebAddress parse(std::string_view text);
     /// The page's address on the given port.
     [[nodiscard]] std::string url(int boundPort) const;
+    /// The host is localhost or a name under it, which a browser takes for both loopback addresses (127.0.0.1 and
+    /// ::1) whatever the system resolves it to.
+    [[nodiscard]] bool namesLoopback() const;
 };
 
 /// The address a listening socket is bound to, as the system resolved the one it was given: what a name means

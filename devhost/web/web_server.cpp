@@ -27,7 +27,9 @@
 #include "web/http_connection.h"
 #include "web/page_routes.h"
 #include "web/page_service.h"
+#include "web/send_budget.h"
 #include "web/state_feed.h"
+#include "web/state_texts.h"
 #include "web/update_socket.h"
 #include "web/web_address.h"
 #include "web/web_page.h"
@@ -55,6 +57,8 @@ constexpr std::size_t kMostConnections = 4096;
 constexpr std::chrono::milliseconds kAcceptPause{100};
 /// Ports the system is asked for when the one it chose is taken on another of the name's addresses.
 constexpr int kChosenPortTries = 16;
+/// Bytes of answers the page holds for clients that have not taken them: some tens of the largest states.
+constexpr std::size_t kSendBudget = 256 * 1024 * 1024;
 
 /// How many descriptors the page may hold for its connections and pages, and how many of those pages may hold.
 struct ConnectionLimits {
@@ -86,10 +90,34 @@ ConnectionLimits connectionLimits()
     return {served, std::min(kFollowingPages, served / 2)};
 }
 
+/// What the address's host stands for, in the order the system resolves it: for localhost, both loopback
+/// addresses too, as a browser may take either.
+std::vector<tcp::endpoint> namedAddresses(const WebAddress &address)
+{
+    asio::io_context resolving;
+    tcp::resolver resolver(resolving);
+    boost::beast::error_code error;
+    const auto port = static_cast<std::uint16_t>(address.port);
+    std::vector<tcp::endpoint> named;
+    for (const auto &entry : resolver.resolve(address.host, std::to_string(port), tcp::resolver::passive, error)) {
+        named.push_back(entry.endpoint());
+    }
+    if (address.namesLoopback()) {
+        for (const auto &loopback : {asio::ip::address(asio::ip::address_v4::loopback()),
+                                     asio::ip::address(asio::ip::address_v6::loopback())}) {
+            if (std::find(named.begin(), named.end(), tcp::endpoint(loopback, port)) == named.end()) {
+                named.emplace_back(loopback, port);
+            }
+        }
+    }
+    return named;
+}
+
 /// A poll waiting for a version newer than the one it has seen, until kWatchLimit.
 struct WaitingPoll {
     asio::steady_timer timer;
     StatePoll poll;
+    PageService::ClientGone gone;
     PageService::Reply reply;
 };
 
@@ -108,34 +136,39 @@ public:
 
 private:
     [[nodiscard]] const PageRoutes &routes() const override;
-    void serve(const RoutedRequest &routed, Reply reply) override;
+    void serve(const RoutedRequest &routed, ClientGone gone, Reply reply) override;
     [[nodiscard]] bool mayFollow() const override;
     void follow(boost::beast::tcp_stream stream, Request request) override;
     bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
 
-    /// Pages following the state now.
+    /// Pages following the state now, each in its place.
     [[nodiscard]] std::size_t following() const;
+    /// The page that has been out of view longest, of those that have been long enough to make way for another.
+    [[nodiscard]] std::shared_ptr<UpdateSocket> outOfViewLongest() const;
     void listen();
     /// Listens on the first of the name's addresses that can be had.
-    void bindFirst(const tcp::resolver::results_type &found);
+    void bindFirst(const std::vector<tcp::endpoint> &named);
     /// Another program's listener on one of the name's other addresses at the bound port, if there is one.
-    [[nodiscard]] std::optional<WebAddress> heldElsewhere(const tcp::resolver::results_type &found);
+    [[nodiscard]] std::optional<WebAddress> heldElsewhere(const std::vector<tcp::endpoint> &named);
     void accept();
     void pauseAccepting();
     void onAccepted(boost::beast::error_code error, tcp::socket socket);
-    void wait(StatePoll poll, Reply reply);
-    /// The state a poll asks for, or the error that kept it from being made; in the host's turn.
-    nlohmann::json lookedAt(const StatePoll &poll);
-    void lookUp(StatePoll poll, std::function<void(nlohmann::json)> done);
+    /// Whether a poll may wait for a newer version: fewer wait than may, once those whose clients have gone leave.
+    bool mayWait();
+    void wait(StatePoll poll, ClientGone gone, Reply reply);
+    void lookUp(StatePoll poll, ClientGone gone, Reply reply);
     void makeUpdate(StatePoll poll, std::function<void(StateFeed::Made)> done);
     void versionMoved(std::uint64_t version);
-    /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread.
-    template <class Work, class Deliver> void inTurn(Work work, Deliver deliver);
+    /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread; neither when
+    /// the client it is for has gone by then.
+    template <class Work, class Deliver> void inTurn(Work work, Deliver deliver, ClientGone gone = nullptr);
 
     HostSession &session_;
     VersionedMutex &hostMutex_;
     WebAddress address_;
-    // The lists outlive the network's context, whose end destroys the connections and sockets left in it.
+    // The lists and the budget outlive the network's context, whose end destroys the connections and sockets left
+    // in it.
+    SendBudget budget_{kSendBudget};
     OpenConnections connections_;
     std::list<std::weak_ptr<UpdateSocket>> following_;
     asio::io_context network_;
@@ -146,6 +179,7 @@ private:
     asio::steady_timer acceptPause_{network_};
     std::list<std::shared_ptr<WaitingPoll>> waiting_;
     std::optional<PageRoutes> routes_;
+    StateTexts stateTexts_;
     asio::thread_pool turnThread_{1};
     ConnectionLimits limits_{};
     int port_ = -1;
@@ -185,15 +219,13 @@ HttpPage::~HttpPage()
 
 void HttpPage::listen()
 {
-    boost::beast::error_code error;
-    tcp::resolver resolver(network_);
-    const auto found = resolver.resolve(address_.host, std::to_string(address_.port), tcp::resolver::passive, error);
+    const auto named = namedAddresses(address_);
     // A port the system chose may be taken on another address, and any other port does as well. The ports passed
     // over stay bound until one is found, so that the system cannot choose them again.
     std::vector<tcp::acceptor> passedOver;
     for (int tries = 1;; ++tries) {
-        bindFirst(found);
-        const auto held = heldElsewhere(found);
+        bindFirst(named);
+        const auto held = heldElsewhere(named);
         if (!held) {
             break;
         }
@@ -208,16 +240,16 @@ void HttpPage::listen()
     routes_.emplace(pageHosts(address_, bound_, port_), url());
 }
 
-void HttpPage::bindFirst(const tcp::resolver::results_type &found)
+void HttpPage::bindFirst(const std::vector<tcp::endpoint> &named)
 {
     boost::beast::error_code error;
     bool inUse = false;
-    for (const auto &entry : found) {
+    for (const auto &endpoint : named) {
         acceptor_.close(error);
-        acceptor_.open(entry.endpoint().protocol(), error);
+        acceptor_.open(endpoint.protocol(), error);
         // Without SO_REUSEPORT, which would let a second dev host share the port.
         acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
-        acceptor_.bind(entry.endpoint(), error);
+        acceptor_.bind(endpoint, error);
         inUse = inUse || error == asio::error::address_in_use;
         if (!error) {
             acceptor_.listen(tcp::socket::max_listen_connections, error);
@@ -226,7 +258,7 @@ void HttpPage::bindFirst(const tcp::resolver::results_type &found)
             break;
         }
     }
-    if (error || found.empty()) {
+    if (error || named.empty()) {
         const auto why = inUse ? ": the port is in use, perhaps by another dev host" : "";
         throw WebError("cannot listen on " + address_.url(address_.port) + why);
     }
@@ -235,13 +267,13 @@ void HttpPage::bindFirst(const tcp::resolver::results_type &found)
     bound_ = BoundAddress::of(*local.data());
 }
 
-std::optional<WebAddress> HttpPage::heldElsewhere(const tcp::resolver::results_type &found)
+std::optional<WebAddress> HttpPage::heldElsewhere(const std::vector<tcp::endpoint> &named)
 {
     // A name for several addresses: a browser picks one, so another program on any of them could get the page's
     // requests.
     const auto local = acceptor_.local_endpoint();
-    for (const auto &entry : found) {
-        const tcp::endpoint other(entry.endpoint().address(), local.port());
+    for (const auto &endpoint : named) {
+        const tcp::endpoint other(endpoint.address(), local.port());
         if (other == local) {
             continue;
         }
@@ -302,34 +334,42 @@ void HttpPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
     }
     else {
         const bool full = connections_.served() + following() >= limits_.served && !connections_.dropOldestIdle();
-        std::make_shared<HttpConnection>(std::move(socket), static_cast<PageService &>(*this), connections_, full)
+        std::make_shared<HttpConnection>(std::move(socket), static_cast<PageService &>(*this), connections_, budget_,
+                                         full)
             ->start();
     }
     accept();
 }
 
-template <class Work, class Deliver> void HttpPage::inTurn(Work work, Deliver deliver)
+template <class Work, class Deliver> void HttpPage::inTurn(Work work, Deliver deliver, ClientGone gone)
 {
-    asio::post(turnThread_, [this, work = std::move(work), deliver = std::move(deliver)]() mutable {
-        auto result = work();
+    asio::post(turnThread_, [this, work = std::move(work), deliver = std::move(deliver), gone]() mutable {
         // The network thread alone lets go of what the delivery holds.
+        if (gone && *gone) {
+            asio::post(network_, [deliver = std::move(deliver)] {});
+            return;
+        }
+        auto result = work();
         asio::post(network_, [deliver = std::move(deliver), result = std::move(result)]() mutable {
             deliver(std::move(result));
         });
     });
 }
 
-void HttpPage::serve(const RoutedRequest &routed, Reply reply)
+void HttpPage::serve(const RoutedRequest &routed, ClientGone gone, Reply reply)
 {
     if (const auto *poll = std::get_if<StatePoll>(&routed)) {
-        if (version_ != 0 && poll->seen == version_ && std::ssize(waiting_) < kWaitingPolls) {
-            wait(*poll, std::move(reply));
+        // A poll that has seen a version this thread has not yet heard of has seen the newest too.
+        if (poll->seen != 0 && poll->seen >= version_ && mayWait()) {
+            wait(*poll, std::move(gone), std::move(reply));
         }
         else {
-            lookUp(*poll, [reply = std::move(reply)](const nlohmann::json &state) { reply(jsonAnswer(200, state)); });
+            lookUp(*poll, std::move(gone), std::move(reply));
         }
         return;
     }
+    // An action read whole is carried out, whether its client waits for the answer or not, as a server that has
+    // begun it would: what it does must not depend on when the client closes.
     const auto call = std::get<ActionCall>(routed);
     inTurn(
         [this, call] {
@@ -343,47 +383,79 @@ void HttpPage::serve(const RoutedRequest &routed, Reply reply)
         std::move(reply));
 }
 
-void HttpPage::wait(StatePoll poll, Reply reply)
+bool HttpPage::mayWait()
 {
-    auto waiting = std::make_shared<WaitingPoll>(WaitingPoll{asio::steady_timer(network_), poll, std::move(reply)});
+    for (auto poll = waiting_.begin(); poll != waiting_.end() && std::ssize(waiting_) >= kWaitingPolls;) {
+        const bool gone = (*poll)->gone->load();
+        if (gone) {
+            (*poll)->timer.cancel();
+        }
+        poll = gone ? waiting_.erase(poll) : std::next(poll);
+    }
+    return std::ssize(waiting_) < kWaitingPolls;
+}
+
+void HttpPage::wait(StatePoll poll, ClientGone gone, Reply reply)
+{
+    auto waiting = std::make_shared<WaitingPoll>(
+        WaitingPoll{asio::steady_timer(network_), poll, std::move(gone), std::move(reply)});
     waiting_.push_back(waiting);
     waiting->timer.expires_after(kWatchLimit);
     // Cancelled when a newer version comes, or run out: either way the poll is answered.
     waiting->timer.async_wait([this, waiting](boost::beast::error_code) {
         waiting_.remove(waiting);
-        lookUp(waiting->poll,
-               [reply = std::move(waiting->reply)](const nlohmann::json &state) { reply(jsonAnswer(200, state)); });
+        lookUp(waiting->poll, waiting->gone, std::move(waiting->reply));
     });
 }
 
-nlohmann::json HttpPage::lookedAt(const StatePoll &poll)
+void HttpPage::lookUp(StatePoll poll, ClientGone gone, Reply reply)
 {
-    try {
-        return PageRoutes::state(session_, hostMutex_, poll);
-    }
-    catch (const std::exception &error) {
-        return nlohmann::json{{"error", "the dev host could not look at its state: " + visibleText(error.what())}};
-    }
-}
-
-void HttpPage::lookUp(StatePoll poll, std::function<void(nlohmann::json)> done)
-{
-    inTurn([this, poll] { return lookedAt(poll); }, std::move(done));
+    // A text the budget would not take is not made.
+    inTurn(
+        [this, poll] {
+            return budget_.full() ? std::nullopt : std::optional(stateTexts_.text(session_, hostMutex_, poll));
+        },
+        [reply = std::move(reply)](std::optional<StateFeed::Made> state) {
+            reply(state ? HttpAnswer{200, std::move(state->text), "application/json", {}} : SendBudget::refusal());
+        },
+        std::move(gone));
 }
 
 std::size_t HttpPage::following() const
 {
-    return std::count_if(following_.begin(), following_.end(), [](const auto &page) { return !page.expired(); });
+    return std::count_if(following_.begin(), following_.end(), [](const auto &page) {
+        const auto live = page.lock();
+        return live && live->holdsPlace();
+    });
+}
+
+std::shared_ptr<UpdateSocket> HttpPage::outOfViewLongest() const
+{
+    const auto now = UpdateSocket::Clock::now();
+    std::shared_ptr<UpdateSocket> longest;
+    std::optional<UpdateSocket::Clock::time_point> since;
+    for (const auto &page : following_) {
+        const auto live = page.lock();
+        const auto out = live ? live->outOfView(now) : std::nullopt;
+        if (out && (!since || *out < *since)) {
+            longest = live;
+            since = out;
+        }
+    }
+    return longest;
 }
 
 bool HttpPage::mayFollow() const
 {
-    return following() < limits_.following;
+    return following() < limits_.following || outOfViewLongest() != nullptr;
 }
 
 void HttpPage::follow(boost::beast::tcp_stream stream, Request request)
 {
     following_.remove_if([](const auto &page) { return page.expired(); });
+    if (following() >= limits_.following) {
+        outOfViewLongest()->makeWay();
+    }
     auto page = std::make_shared<UpdateSocket>(std::move(stream), static_cast<PageService &>(*this));
     following_.push_back(page);
     page->start(request);
@@ -396,15 +468,7 @@ bool HttpPage::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)
 
 void HttpPage::makeUpdate(StatePoll poll, std::function<void(StateFeed::Made)> done)
 {
-    inTurn(
-        [this, poll] {
-            const auto state = lookedAt(poll);
-            return StateFeed::Made{state.value("version", std::uint64_t{0}), state.value("events", std::size_t{0}),
-                                   state.value("append", false), state.contains("error"),
-                                   std::make_shared<const std::string>(
-                                       state.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))};
-        },
-        std::move(done));
+    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll); }, std::move(done));
 }
 
 void HttpPage::versionMoved(std::uint64_t version)
@@ -415,7 +479,9 @@ void HttpPage::versionMoved(std::uint64_t version)
     version_ = version;
     feed_.versionMoved(version);
     for (const auto &poll : waiting_) {
-        poll->timer.cancel();
+        if (poll->poll.seen < version) {
+            poll->timer.cancel();
+        }
     }
     following_.remove_if([](const auto &page) { return page.expired(); });
     for (const auto &page : following_) {

@@ -53,14 +53,22 @@ new MutationObserver(() => {
 }).observe(document.getElementById("players"), {childList: true, subtree: true});
 """
 
+# Notes in the tab each text its connection's line shows.
+WATCH_CONNECTION = """
+window.connectionTexts = [];
+const line = document.getElementById("connection");
+new MutationObserver(() => window.connectionTexts.push(line.textContent)).observe(line, {childList: true});
+"""
+
 # Tabs of one browser on the page, half at each of two of its names: each name has as many as the browser opens
 # connections to it (six), and together more than the polls the dev host lets wait.
 TABS = 12
-# What a person waits for, at most, to see in every tab what one of them did.
-SEEN_SECONDS = 1.0
-# The dev host's CPU time while the tabs look on and nothing happens: near idle, generously.
+# How long the tabs look on while nothing happens: the page would poll within it, if it did.
 IDLE_SECONDS = 5
-IDLE_CPU_SECONDS = 0.5
+# Pages that may follow the state over a WebSocket at once (kFollowingPages in devhost/web/web_server.cpp).
+FOLLOWING_PAGES = 64
+# The requests a tab has made since it was opened, its WebSocket's aside.
+REQUESTS_MADE = "return performance.getEntriesByType('resource').length"
 
 REPORT = ("━━━ 本次变更内容 ━━━\n游戏难度: → 普通\n死亡不掉落: → 开启\n出生点范围: 5 → 10\n"
           "✓ 3 项设置已成功应用！")
@@ -97,6 +105,25 @@ def find_program(setting, name):
         raise SystemExit(f"browser test: {name} is not installed (install chromium and chromium-driver, "
                          f"or name it in {setting})")
     return program
+
+
+def keep_alive(test, connections):
+    """Sends an empty pong on each WebSocket every second until the test ends, which keeps the pings' timeout from
+    closing them however long the test takes."""
+    stop = threading.Event()
+
+    def pong():
+        while not stop.wait(1):
+            for connection in connections:
+                try:
+                    connection.sendall(b"\x8a\x80\x00\x00\x00\x00")
+                except OSError:
+                    pass  # closed by the test
+
+    thread = threading.Thread(target=pong, daemon=True)
+    thread.start()
+    test.addCleanup(thread.join)
+    test.addCleanup(stop.set)
 
 
 def start_browser():
@@ -276,23 +303,29 @@ class BrowserTest(PageTest):
         self.assertEqual(self.texts(".chat-line"), kept)
         self.assertEqual(self.host.quit(), 0)
 
-    def test_every_tab_of_a_browser_sees_an_action_at_once_and_leaves_the_dev_host_idle(self):
+    def test_every_tab_of_a_browser_sees_an_action_and_none_polls(self):
         tabs = [self.browser.current_window_handle]
         for tab in range(1, TABS):
             self.browser.switch_to.new_window("tab")
             self.browser.get(self.host.url if tab % 2 == 0 else self.host.url.replace("127.0.0.1", "localhost"))
             self.wait_for(lambda: self.find("#connection").text == "live", f"tab {tab + 1} following the dev host")
             tabs.append(self.browser.current_window_handle)
+        requests = {}
         for tab in tabs:
             self.browser.switch_to.window(tab)
             self.browser.execute_script(WATCH_FOR_BOB)
+            requests[tab] = self.browser.execute_script(REQUESTS_MADE)
 
+        # Counted, not timed: however loaded the machine, a tab that looks on asks nothing and changes nothing.
+        version = self.host.state()["version"]
         before = self.host.cpu_seconds()
         time.sleep(IDLE_SECONDS)
-        idle = self.host.cpu_seconds() - before
-        print(f"browser test: {TABS} tabs looking on: {idle:.2f} CPU-s of the dev host in {IDLE_SECONDS} s",
-              file=sys.stderr)
-        self.assertLess(idle, IDLE_CPU_SECONDS)
+        print(f"browser test: {TABS} tabs looking on: {self.host.cpu_seconds() - before:.2f} CPU-s of the dev host "
+              f"in {IDLE_SECONDS} s", file=sys.stderr)
+        self.assertEqual(self.host.state()["version"], version)
+        for tab in tabs:
+            self.browser.switch_to.window(tab)
+            self.assertEqual(self.browser.execute_script(REQUESTS_MADE), requests[tab], f"tab {tab} made requests")
 
         self.find("#join-name").send_keys("Bob")
         started = time.time()
@@ -303,8 +336,46 @@ class BrowserTest(PageTest):
             seen[number] = self.wait_for(lambda: self.browser.execute_script("return window.bobSeenAt"),
                                          f"Bob in tab {number}") / 1000 - started
         print(f"browser test: Bob seen in {TABS} tabs after {max(seen.values()):.3f} s at most", file=sys.stderr)
-        self.assertLess(max(seen.values()), SEEN_SECONDS, seen)
+        # Each saw Bob over its WebSocket: none but the tab that acted made a request.
+        for tab in tabs[:-1]:
+            self.browser.switch_to.window(tab)
+            self.assertEqual(self.browser.execute_script(REQUESTS_MADE), requests[tab], f"tab {tab} made requests")
         self.assertEqual(self.host.quit(), 0)
+
+    def test_a_tab_with_no_room_to_follow_says_why_and_follows_once_there_is(self):
+        self.browser.get("about:blank")
+        others = []
+        while len(others) < FOLLOWING_PAGES:
+            connection, status = self.host.follow()
+            self.addCleanup(connection.close)
+            if status == b"HTTP/1.1 101":
+                others.append(connection)
+        keep_alive(self, others)
+        self.browser.get(self.host.url)
+        self.wait_for(lambda: "as many pages as this server lets follow it already do" in self.find("#connection").text,
+                      "the page saying that it has no room to follow")
+        self.assertIn("click to try again", self.find("#connection").text)
+        others.pop().close()
+        self.find("#connection").click()
+        self.wait_for(lambda: self.find("#connection").text == "live", "the page following once there was room")
+
+    def test_a_tab_out_of_view_makes_way_for_a_new_one_and_follows_again_when_shown(self):
+        others = []
+        while len(others) < FOLLOWING_PAGES - 1:
+            connection, status = self.host.follow()
+            self.addCleanup(connection.close)
+            if status == b"HTTP/1.1 101":
+                others.append(connection)
+        keep_alive(self, others)
+        first = self.browser.current_window_handle
+        self.browser.execute_script(WATCH_CONNECTION)
+        self.browser.switch_to.new_window("tab")
+        self.browser.get(self.host.url)
+        self.wait_for(lambda: self.find("#connection").text == "live", "the new tab following in the hidden one's place")
+        self.browser.switch_to.window(first)
+        self.wait_for(lambda: self.find("#connection").text == "live", "the first tab following again when shown")
+        self.assertIn("paused: another tab took this one's place while it was out of view",
+                      "\n".join(self.browser.execute_script("return window.connectionTexts")))
 
     def test_drawn_texts_are_the_forms_texts_for_every_control(self):
         self.open_form()

@@ -124,6 +124,19 @@ class DevHost:
         address = urllib.parse.urlsplit(self.url)
         return socket.create_connection((address.hostname, address.port), timeout=DEADLINE_SECONDS)
 
+    def follow_request(self):
+        """A browser's handshake to follow the state over a WebSocket."""
+        return (f"GET /api/updates HTTP/1.1\r\nHost: {self.host_header}\r\nUpgrade: websocket\r\n"
+                "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                "\r\n").encode()
+
+    def follow(self):
+        """A connection that asks to follow the state over a WebSocket, and the first 12 bytes of its answer
+        ("HTTP/1.1 101" when it may)."""
+        connection = self.connect()
+        connection.sendall(self.follow_request())
+        return connection, connection.recv(12)
+
     def cpu_seconds(self):
         """User and system time the dev host has taken so far."""
         with open(f"/proc/{self.process.pid}/stat", encoding="ascii") as stat:

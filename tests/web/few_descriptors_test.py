@@ -48,10 +48,7 @@ class FewDescriptorsTest(unittest.TestCase):
         return statuses, connections
 
     def test_sixty_pages_following_leave_room_for_a_reload_and_the_console(self):
-        statuses, _ = self.concurrently(60, (
-            f"GET /api/updates HTTP/1.1\r\nHost: {self.host.host_header}\r\nUpgrade: websocket\r\n"
-            "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-            "\r\n").encode())
+        statuses, _ = self.concurrently(60, self.host.follow_request())
         self.assertEqual(set(statuses) - {b"101", b"503"}, set(), statuses)
         self.assertIn(b"101", statuses)
         self.host.console("reload")

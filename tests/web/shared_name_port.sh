@@ -2,7 +2,9 @@
 # --web NAME:PORT, the name meaning both ::1 and 127.0.0.1 (a hosts file of its own, in mount and network
 # namespaces of its own), while another program listens on one of them at that port: a browser given the name could
 # reach that program, so the dev host does not start and says why, status 2. With both free it serves the page.
-# With port 0, a port the system chose that another program holds on the other address is passed over.
+# With port 0, a port the system chose that another program holds on the other address is passed over. A browser
+# takes localhost for both loopback addresses whatever the hosts file says: with the file naming 127.0.0.1 alone,
+# another program on ::1 keeps `--web localhost:PORT` from starting too.
 devhost=$1
 library=$2
 if [ "${SHARED_NAME_HOSTS:-}" = "" ]; then
@@ -12,7 +14,7 @@ if [ "${SHARED_NAME_HOSTS:-}" = "" ]; then
     fi
     hosts=$(mktemp)
     trap 'rm -f "$hosts"' EXIT
-    printf '::1 twofold\n127.0.0.1 twofold\n' >"$hosts"
+    printf '::1 twofold\n127.0.0.1 twofold\n127.0.0.1 localhost\n' >"$hosts"
     SHARED_NAME_HOSTS=$hosts unshare --mount --net --propagation private \
         sh -c 'mount --bind "$SHARED_NAME_HOSTS" /etc/hosts && exec sh "$0" "$1" "$2"' "$0" "$devhost" "$library"
     exit $?
@@ -32,8 +34,12 @@ with socket.socket() as s:
 ' || fail "the loopback could not be brought up"
 [ "$(getent ahosts twofold | awk '$2 == "STREAM" { print $1 }' | sort | tr '\n' ' ')" = "127.0.0.1 ::1 " ] ||
     fail "the hosts file did not give twofold two addresses"
+[ "$(getent ahosts localhost | awk '$2 == "STREAM" { print $1 }' | sort | tr '\n' ' ')" = "127.0.0.1 " ] ||
+    fail "the hosts file did not give localhost 127.0.0.1 alone"
 
-for held in ::1 127.0.0.1; do
+for case in "twofold ::1" "twofold 127.0.0.1" "localhost ::1"; do
+    name=${case% *}
+    held=${case#* }
     port_file=$(mktemp)
     python3 - "$held" "$port_file" <<'PY' &
 import socket, sys, time
@@ -54,13 +60,13 @@ PY
     done
     port=$(cat "$port_file")
     rm -f "$port_file"
-    errors=$(echo quit | "$devhost" "$library" --web "twofold:$port" --script - 2>&1 >/dev/null)
+    errors=$(echo quit | "$devhost" "$library" --web "$name:$port" --script - 2>&1 >/dev/null)
     status=$?
     kill "$holder"
     wait "$holder" 2>/dev/null
     case $held in *:*) shown="[$held]:$port" ;; *) shown="$held:$port" ;; esac
     [ "$status" -eq 2 ] && printf '%s\n' "$errors" | grep -qF "another program listens at http://$shown/" ||
-        fail "with $held:$port held: status $status, said: $errors"
+        fail "--web $name:$port with $held:$port held: status $status, said: $errors"
 done
 
 said=$(echo quit | "$devhost" "$library" --web twofold:0 --script - 2>&1) || fail "with both free: status $?: $said"

@@ -2,7 +2,6 @@
 thread of its own until stopped: bounded in count and time, and on the loopback address only."""
 
 import threading
-import time
 
 
 class SlowClients:
@@ -41,9 +40,3 @@ class SlowClients:
         for connection in self._idle:
             connection.close()
 
-
-def timed(action):
-    """How long the action took, in seconds."""
-    start = time.monotonic()
-    action()
-    return time.monotonic() - start

@@ -9,7 +9,6 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/websocket/stream.hpp>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -37,7 +36,7 @@ public:
     {
         return routes_;
     }
-    void serve(const RoutedRequest &, Reply) override {}
+    void serve(const RoutedRequest &, ClientGone, Reply) override {}
     [[nodiscard]] bool mayFollow() const override
     {
         return true;
@@ -102,17 +101,15 @@ protected:
 
 TEST_F(FollowingClient, StateThatFailsIsLookedAtOncePerVersion)
 {
+    // Each look is counted before its message is sent, and a socket that looks again does so on the network
+    // thread while the next message is on its way: by the second message it would have.
     EXPECT_NE(receive().find("the state could not be made"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(page_.looks, 1) << "a socket whose state failed looked again with no newer version";
-
     asio::post(network_, [this] {
         page_.feed.versionMoved(4);
         socket_->versionMoved();
     });
     EXPECT_NE(receive().find("the state could not be made"), std::string::npos);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(page_.looks, 2);
+    EXPECT_EQ(page_.looks, 2) << "a socket whose state failed looked again with no newer version";
 }
 
 }  // namespace

@@ -89,6 +89,16 @@ INSTANTIATE_TEST_SUITE_P(Addresses, BoundAddresses,
                                          Bound{"192.168.1.20", false, false}, Bound{"128.0.0.1", false, false},
                                          Bound{"::ffff:192.168.1.20", false, false}));
 
+TEST(WebAddressNames, LoopbackForLocalhostAndTheNamesUnderIt)
+{
+    for (const auto *host : {"localhost", "LocalHost", "localhost.", "dev.localhost", "a.b.LOCALHOST"}) {
+        EXPECT_TRUE((WebAddress{host, 8080}.namesLoopback())) << host;
+    }
+    for (const auto *host : {"127.0.0.1", "::1", "mylocalhost", "localhost.example", "localhostx", "example"}) {
+        EXPECT_FALSE((WebAddress{host, 8080}.namesLoopback())) << host;
+    }
+}
+
 TEST(PageHosts, AreTheLoopbackNamesTheGivenAndTheBoundAddressWithThePort)
 {
     const std::set<std::string> expected{"localhost:8080", "127.0.0.1:8080", "[::1]:8080", "devbox.lan:8080",

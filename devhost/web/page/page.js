@@ -215,19 +215,66 @@ function showConnection(text, error) {
     byId("connection").classList.toggle("error", error);
 }
 
+const RETRY_FIRST_MS = 1000;
+const RETRY_MOST_MS = 30000;
+// The page says it is in view this often; one that has not for a minute may make way for a new one.
+const SHOWN_EVERY_MS = 30000;
+// The close code the dev host gives a page out of view whose place another one took.
+const MADE_WAY = 4000;
+// How the page follows the dev host: the socket while it is open, and the next try and its pause while it is not.
+const following = {socket: null, retry: null, retryAfter: RETRY_FIRST_MS};
+
+function sayInView() {
+    if (following.socket?.readyState === WebSocket.OPEN) {
+        following.socket.send(document.hidden ? "hidden" : "shown");
+    }
+}
+
+// A refused handshake tells a script nothing; a plain request to the same path says why, when the dev host
+// answers at all.
+async function whyRefused() {
+    try {
+        const answer = await fetch("/api/updates");
+        return answer.status === 503 ? (await answer.json()).error : null;
+    } catch {
+        return null;
+    }
+}
+
+// Waits longer at each try, up to half a minute; a click on the connection's line, or the page coming into view,
+// tries at once.
+async function notFollowing(event, opened) {
+    following.socket = null;
+    if (event.code === MADE_WAY) {
+        showConnection("paused: another tab took this one's place while it was out of view; it follows again when " +
+                       "shown, or click here", true);
+        return;
+    }
+    const why = opened ? null : await whyRefused();
+    showConnection(why === null ? "not connected: the dev host has stopped or cannot be reached; click to try again"
+                                : `not following: ${why}; click to try again`, true);
+    following.retry = setTimeout(follow, following.retryAfter);
+    following.retryAfter = Math.min(2 * following.retryAfter, RETRY_MOST_MS);
+}
+
 // Follows the state over one WebSocket, which the dev host sends each new version down: the whole state first,
 // then only what was added. A WebSocket does not count against the browser's few connections to a host, so
-// every tab follows and still acts at once. A socket that closes is opened again after a pause.
+// every tab follows and still acts at once.
 function follow() {
+    clearTimeout(following.retry);
     const socket = new WebSocket(`ws://${location.host}/api/updates`);
+    let opened = false;
+    following.socket = socket;
+    socket.addEventListener("open", () => {
+        opened = true;
+        following.retryAfter = RETRY_FIRST_MS;
+        sayInView();
+    });
     socket.addEventListener("message", (message) => {
         show(withHistory(page.state, JSON.parse(message.data)));
         showConnection("live", false);
     });
-    socket.addEventListener("close", () => {
-        showConnection("not connected: the dev host has stopped or cannot be reached", true);
-        setTimeout(follow, 1000);
-    });
+    socket.addEventListener("close", (event) => notFollowing(event, opened));
 }
 
 function onSubmit(formId, carryOut) {
@@ -254,5 +301,9 @@ window.addEventListener("DOMContentLoaded", () => {
     });
     byId("operator-toggle").addEventListener("click", () => act.setOperator(!selectedPlayer()?.operator));
     byId("reload").addEventListener("click", () => act.reload());
+    byId("connection").addEventListener("click", () => following.socket ?? follow());
+    document.addEventListener("visibilitychange", () =>
+        (following.socket === null && !document.hidden ? follow() : sayInView()));
+    setInterval(() => document.hidden || sayInView(), SHOWN_EVERY_MS);
     follow();
 });
