@@ -85,7 +85,7 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
 
 ConsoleSession::ConsoleSession(HostSession &session, std::ostream &out, TextStyle style)
     : out_(out), style_(style), currentPlayer_(HostSession::kFirstPlayer), session_(session),
-      listening_(session.listen([this](const ToldEvent &event) { onEvent(event); }))
+      listening_(session.listen([this](const HostOrSessionEvent &event) { onEvent(event); }))
 {
     show(session_.pluginDescription());
     for (const auto &event : session_.events()) {
@@ -188,7 +188,7 @@ void ConsoleSession::show(const ShownText &text)
     out_.write(style_.render(text) + "\n");
 }
 
-void ConsoleSession::onEvent(const ToldEvent &event)
+void ConsoleSession::onEvent(const HostOrSessionEvent &event)
 {
     // Names and answers as they were typed, "§" codes and all; everything else as the game shows it.
     const auto words = eventWords(event);

@@ -43,7 +43,7 @@ private:
     bool carryOut(const std::string &line);
 
     void show(const ShownText &text);
-    void onEvent(const ToldEvent &event);
+    void onEvent(const HostOrSessionEvent &event);
 
     void join(const std::string &arguments);
     void leave(const std::string &arguments);

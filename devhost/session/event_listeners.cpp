@@ -13,14 +13,14 @@ EventListeners::Subscription::~Subscription()
     listeners_.listeners_.erase(id_);
 }
 
-EventListeners::Subscription EventListeners::add(ToldEventSink listener)
+EventListeners::Subscription EventListeners::add(HostOrSessionEventSink listener)
 {
     const auto id = nextId_++;
     listeners_.emplace(id, std::move(listener));
     return {*this, id};
 }
 
-void EventListeners::tell(const ToldEvent &event) const
+void EventListeners::tell(const HostOrSessionEvent &event) const
 {
     for (const auto &[id, listener] : listeners_) {
         listener(event);

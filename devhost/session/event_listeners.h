@@ -24,12 +24,12 @@ public:
         std::size_t id_;
     };
 
-    [[nodiscard]] Subscription add(ToldEventSink listener);
+    [[nodiscard]] Subscription add(HostOrSessionEventSink listener);
     /// Tells every listener, in the order they were added.
-    void tell(const ToldEvent &event) const;
+    void tell(const HostOrSessionEvent &event) const;
 
 private:
-    std::map<std::size_t, ToldEventSink> listeners_;
+    std::map<std::size_t, HostOrSessionEventSink> listeners_;
     std::size_t nextId_ = 0;
 };
 

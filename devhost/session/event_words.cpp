@@ -55,7 +55,7 @@ std::string EventWords::joined() const
     return all;
 }
 
-EventWords eventWords(const ToldEvent &event)
+EventWords eventWords(const HostOrSessionEvent &event)
 {
     return std::visit(Overloaded{[](const HostEvent &happened) { return hostEventWords(happened); },
                                  [](const SessionEvent &done) { return sessionEventWords(done); }},

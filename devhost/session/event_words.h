@@ -24,6 +24,6 @@ struct EventWords {
     [[nodiscard]] std::string joined() const;
 };
 
-EventWords eventWords(const ToldEvent &event);
+EventWords eventWords(const HostOrSessionEvent &event);
 
 }  // namespace devhost

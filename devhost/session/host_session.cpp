@@ -97,7 +97,7 @@ catch (const LoadError &error) {
     throw ActionError(ActionError::Problem::LoadFailed, error.what());
 }
 
-EventListeners::Subscription HostSession::listen(ToldEventSink listener)
+EventListeners::Subscription HostSession::listen(HostOrSessionEventSink listener)
 {
     return listeners_.add(std::move(listener));
 }
@@ -121,7 +121,7 @@ std::vector<std::pair<std::string, std::string>> HostSession::pluginCommands() c
     return commands;
 }
 
-const BoundedRecord<ToldEvent> &HostSession::events() const
+const BoundedRecord<HostOrSessionEvent> &HostSession::events() const
 {
     return events_;
 }
@@ -359,7 +359,7 @@ const std::optional<AnswerEffect> &HostSession::lastAnswer() const
     return lastAnswer_;
 }
 
-void HostSession::onEvent(const ToldEvent &event)
+void HostSession::onEvent(const HostOrSessionEvent &event)
 {
     events_.push_back(event);
     listeners_.tell(event);

@@ -49,9 +49,9 @@ public:
     HostSession &operator=(const HostSession &) = delete;
 
     /// Tells the listener of every event from now on, as it happens, for as long as the subscription lives.
-    [[nodiscard]] EventListeners::Subscription listen(ToldEventSink listener);
+    [[nodiscard]] EventListeners::Subscription listen(HostOrSessionEventSink listener);
     /// The latest events, in order, and how many came before them.
-    [[nodiscard]] const BoundedRecord<ToldEvent> &events() const;
+    [[nodiscard]] const BoundedRecord<HostOrSessionEvent> &events() const;
     /// The server as it is now, to look at; actions go through the session.
     [[nodiscard]] const HostServer &server() const;
     /// The loaded plugin's description as the host reads it, one field a line (describe); throws std::logic_error
@@ -125,10 +125,10 @@ private:
     FormAnswer &prepared(const std::string &name);
     /// The answer prepared for the shown form, or nothing.
     [[nodiscard]] const FormAnswer *preparedFor(const HostPlayer &player) const;
-    void onEvent(const ToldEvent &event);
+    void onEvent(const HostOrSessionEvent &event);
 
     EventListeners listeners_;
-    BoundedRecord<ToldEvent> events_;
+    BoundedRecord<HostOrSessionEvent> events_;
     std::map<std::string, PreparedAnswer> answers_;
     std::optional<AnswerEffect> lastAnswer_;
     /// Last, so that the events of unloading the plugin still find the members above.

@@ -30,16 +30,16 @@ struct SessionEvent {
 };
 
 /// What the session tells its listeners: what happened on the server, or what a person did.
-using ToldEvent = std::variant<HostEvent, SessionEvent>;
-using ToldEventSink = std::function<void(const ToldEvent &)>;
+using HostOrSessionEvent = std::variant<HostEvent, SessionEvent>;
+using HostOrSessionEventSink = std::function<void(const HostOrSessionEvent &)>;
 
-inline std::size_t keptBytes(const ToldEvent &event)
+inline std::size_t keptBytes(const HostOrSessionEvent &event)
 {
     return std::visit([](const auto &told) { return told.subject.size() + told.text.size(); }, event);
 }
 
 /// Whether the event is an error: an error message, a warning or worse log line, a failed command or reload.
-inline bool isError(const ToldEvent &event)
+inline bool isError(const HostOrSessionEvent &event)
 {
     return std::visit([](const auto &told) { return told.error; }, event);
 }

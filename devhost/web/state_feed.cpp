@@ -9,7 +9,7 @@ StateFeed::StateFeed(Make make) : make_(std::move(make)) {}
 
 void StateFeed::versionMoved(std::uint64_t version)
 {
-    heard_ = std::max(heard_, version);
+    hostVersion_ = std::max(hostVersion_, version);
 }
 
 bool StateFeed::next(std::uint64_t seen, Ready ready)
@@ -18,7 +18,7 @@ bool StateFeed::next(std::uint64_t seen, Ready ready)
         ready(std::move(*update));
         return true;
     }
-    if (heard_ <= seen) {
+    if (hostVersion_ <= seen) {
         return false;
     }
     waiting_.push_back({seen, std::move(ready)});
@@ -52,12 +52,12 @@ void StateFeed::make()
     // What is added since the newest state made serves only the pages sent that one; any other needs it whole.
     const bool whole = version_ == 0 || std::any_of(waiting_.begin(), waiting_.end(),
                                                     [this](const Waiting &page) { return page.seen != version_; });
-    const auto asked = heard_;
+    const auto asked = hostVersion_;
     make_(whole ? StatePoll{} : StatePoll{version_, events_},
-          [this, asked](Made state) { made(std::move(state), asked); });
+          [this, asked](WrittenState state) { made(std::move(state), asked); });
 }
 
-void StateFeed::made(Made state, std::uint64_t asked)
+void StateFeed::made(WrittenState state, std::uint64_t asked)
 {
     making_ = false;
     if (state.failed) {

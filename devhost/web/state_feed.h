@@ -27,7 +27,7 @@ class StateFeed {
 public:
     /// A state written out in the host's turn: its version, the events told so far, and whether it holds only
     /// what was added since the version it was made from; or, failed, the error that kept it from being made.
-    struct Made {
+    struct WrittenState {
         std::uint64_t version = 0;
         std::size_t events = 0;
         bool append = false;
@@ -35,7 +35,7 @@ public:
         std::shared_ptr<const std::string> text;
     };
     /// Makes the state a poll asks for and calls back with it, on the network thread.
-    using Make = std::function<void(StatePoll, std::function<void(Made)>)>;
+    using Make = std::function<void(StatePoll, std::function<void(WrittenState)>)>;
     using Ready = std::function<void(StateUpdate)>;
 
     explicit StateFeed(Make make);
@@ -54,10 +54,11 @@ private:
 
     [[nodiscard]] std::optional<StateUpdate> madeFor(std::uint64_t seen) const;
     void make();
-    void made(Made state, std::uint64_t asked);
+    void made(WrittenState state, std::uint64_t asked);
 
     Make make_;
-    std::uint64_t heard_ = 0;
+    /// The newest version of the host this thread has heard of.
+    std::uint64_t hostVersion_ = 0;
     /// The newest state made: its version and events, whole or as what it added to `appendsTo_`.
     std::uint64_t version_ = 0;
     std::size_t events_ = 0;

@@ -19,7 +19,7 @@ namespace {
 /// The whole state and what was added since a version or two: as many kinds as the pages of one session ask for.
 constexpr std::size_t kKeptKinds = 4;
 
-StateFeed::Made written(const nlohmann::json &state)
+StateFeed::WrittenState written(const nlohmann::json &state)
 {
     return {state.value("version", std::uint64_t{0}), state.value("events", std::size_t{0}),
             state.value("append", false), state.contains("error"),
@@ -28,7 +28,7 @@ StateFeed::Made written(const nlohmann::json &state)
 
 }  // namespace
 
-StateFeed::Made StateTexts::text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll)
+StateFeed::WrittenState StateTexts::text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll)
 {
     try {
         std::optional<nlohmann::json> state;
@@ -52,7 +52,7 @@ StateFeed::Made StateTexts::text(const HostSession &session, VersionedMutex &hos
     }
 }
 
-const StateFeed::Made *StateTexts::kept(std::uint64_t version, std::optional<std::size_t> eventsSeen)
+const StateFeed::WrittenState *StateTexts::kept(std::uint64_t version, std::optional<std::size_t> eventsSeen)
 {
     if (version != version_) {
         version_ = version;
@@ -63,7 +63,7 @@ const StateFeed::Made *StateTexts::kept(std::uint64_t version, std::optional<std
     return found == kept_.end() ? nullptr : &found->made;
 }
 
-void StateTexts::keep(std::optional<std::size_t> eventsSeen, const StateFeed::Made &made)
+void StateTexts::keep(std::optional<std::size_t> eventsSeen, const StateFeed::WrittenState &made)
 {
     if (made.version != version_) {
         return;

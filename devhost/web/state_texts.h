@@ -19,16 +19,16 @@ class VersionedMutex;
 class StateTexts {
 public:
     /// The state `poll` asks for at the host's version now, or the error that kept it from being made.
-    StateFeed::Made text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll);
+    StateFeed::WrittenState text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll);
 
 private:
     struct Kept {
         std::optional<std::size_t> eventsSeen;
-        StateFeed::Made made;
+        StateFeed::WrittenState made;
     };
 
-    [[nodiscard]] const StateFeed::Made *kept(std::uint64_t version, std::optional<std::size_t> eventsSeen);
-    void keep(std::optional<std::size_t> eventsSeen, const StateFeed::Made &made);
+    [[nodiscard]] const StateFeed::WrittenState *kept(std::uint64_t version, std::optional<std::size_t> eventsSeen);
+    void keep(std::optional<std::size_t> eventsSeen, const StateFeed::WrittenState &made);
 
     std::uint64_t version_ = 0;
     std::vector<Kept> kept_;

@@ -123,12 +123,12 @@ struct WaitingPoll {
 
 /// The page's server: one network thread for every connection, whatever its clients do; one thread that carries
 /// out what takes the host's turn, one request at a time; one that waits for each new version of the host.
-class HttpPage : public WebPage, private PageService {
+class HttpServer : public WebPage, private PageService {
 public:
-    HttpPage(HostSession &session, VersionedMutex &hostMutex, WebAddress address);
-    ~HttpPage() override;
-    HttpPage(const HttpPage &) = delete;
-    HttpPage &operator=(const HttpPage &) = delete;
+    HttpServer(HostSession &session, VersionedMutex &hostMutex, WebAddress address);
+    ~HttpServer() override;
+    HttpServer(const HttpServer &) = delete;
+    HttpServer &operator=(const HttpServer &) = delete;
 
     [[nodiscard]] std::string url() const override;
     /// Whether only this machine can reach the page.
@@ -157,7 +157,7 @@ private:
     bool mayWait();
     void wait(StatePoll poll, ClientGone gone, Reply reply);
     void lookUp(StatePoll poll, ClientGone gone, Reply reply);
-    void makeUpdate(StatePoll poll, std::function<void(StateFeed::Made)> done);
+    void makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done);
     void versionMoved(std::uint64_t version);
     /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread; neither when
     /// the client it is for has gone by then.
@@ -173,8 +173,9 @@ private:
     std::list<std::weak_ptr<UpdateSocket>> following_;
     asio::io_context network_;
     // Ends before the network's context: the pages waiting in it for an update let go of their sockets first.
-    StateFeed feed_{
-        [this](StatePoll poll, std::function<void(StateFeed::Made)> done) { makeUpdate(poll, std::move(done)); }};
+    StateFeed feed_{[this](StatePoll poll, std::function<void(StateFeed::WrittenState)> done) {
+        makeUpdate(poll, std::move(done));
+    }};
     tcp::acceptor acceptor_{network_};
     asio::steady_timer acceptPause_{network_};
     std::list<std::shared_ptr<WaitingPoll>> waiting_;
@@ -190,7 +191,7 @@ private:
     std::thread versionThread_;
 };
 
-HttpPage::HttpPage(HostSession &session, VersionedMutex &hostMutex, WebAddress address)
+HttpServer::HttpServer(HostSession &session, VersionedMutex &hostMutex, WebAddress address)
     : session_(session), hostMutex_(hostMutex), address_(std::move(address))
 {
     listen();
@@ -206,7 +207,7 @@ HttpPage::HttpPage(HostSession &session, VersionedMutex &hostMutex, WebAddress a
     });
 }
 
-HttpPage::~HttpPage()
+HttpServer::~HttpServer()
 {
     stopping_ = true;
     hostMutex_.stopWatching();
@@ -217,7 +218,7 @@ HttpPage::~HttpPage()
     turnThread_.join();
 }
 
-void HttpPage::listen()
+void HttpServer::listen()
 {
     const auto named = namedAddresses(address_);
     // A port the system chose may be taken on another address, and any other port does as well. The ports passed
@@ -240,7 +241,7 @@ void HttpPage::listen()
     routes_.emplace(pageHosts(address_, bound_, port_), url());
 }
 
-void HttpPage::bindFirst(const std::vector<tcp::endpoint> &named)
+void HttpServer::bindFirst(const std::vector<tcp::endpoint> &named)
 {
     boost::beast::error_code error;
     bool inUse = false;
@@ -267,7 +268,7 @@ void HttpPage::bindFirst(const std::vector<tcp::endpoint> &named)
     bound_ = BoundAddress::of(*local.data());
 }
 
-std::optional<WebAddress> HttpPage::heldElsewhere(const std::vector<tcp::endpoint> &named)
+std::optional<WebAddress> HttpServer::heldElsewhere(const std::vector<tcp::endpoint> &named)
 {
     // A name for several addresses: a browser picks one, so another program on any of them could get the page's
     // requests.
@@ -289,22 +290,22 @@ std::optional<WebAddress> HttpPage::heldElsewhere(const std::vector<tcp::endpoin
     return std::nullopt;
 }
 
-std::string HttpPage::url() const
+std::string HttpServer::url() const
 {
     return address_.url(port_);
 }
 
-bool HttpPage::loopback() const
+bool HttpServer::loopback() const
 {
     return bound_.loopback;
 }
 
-const PageRoutes &HttpPage::routes() const
+const PageRoutes &HttpServer::routes() const
 {
     return *routes_;
 }
 
-void HttpPage::accept()
+void HttpServer::accept()
 {
     if (connections_.refused() >= kRefusedAtOnce) {
         pauseAccepting();
@@ -314,13 +315,13 @@ void HttpPage::accept()
         network_, [this](boost::beast::error_code error, tcp::socket socket) { onAccepted(error, std::move(socket)); });
 }
 
-void HttpPage::pauseAccepting()
+void HttpServer::pauseAccepting()
 {
     acceptPause_.expires_after(kAcceptPause);
     acceptPause_.async_wait([this](boost::beast::error_code) { accept(); });
 }
 
-void HttpPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
+void HttpServer::onAccepted(boost::beast::error_code error, tcp::socket socket)
 {
     if (error == asio::error::operation_aborted) {
         return;
@@ -341,7 +342,7 @@ void HttpPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
     accept();
 }
 
-template <class Work, class Deliver> void HttpPage::inTurn(Work work, Deliver deliver, ClientGone gone)
+template <class Work, class Deliver> void HttpServer::inTurn(Work work, Deliver deliver, ClientGone gone)
 {
     asio::post(turnThread_, [this, work = std::move(work), deliver = std::move(deliver), gone]() mutable {
         // The network thread alone lets go of what the delivery holds.
@@ -356,7 +357,7 @@ template <class Work, class Deliver> void HttpPage::inTurn(Work work, Deliver de
     });
 }
 
-void HttpPage::serve(const RoutedRequest &routed, ClientGone gone, Reply reply)
+void HttpServer::serve(const RoutedRequest &routed, ClientGone gone, Reply reply)
 {
     if (const auto *poll = std::get_if<StatePoll>(&routed)) {
         // A poll that has seen a version this thread has not yet heard of has seen the newest too.
@@ -383,7 +384,7 @@ void HttpPage::serve(const RoutedRequest &routed, ClientGone gone, Reply reply)
         std::move(reply));
 }
 
-bool HttpPage::mayWait()
+bool HttpServer::mayWait()
 {
     for (auto poll = waiting_.begin(); poll != waiting_.end() && std::ssize(waiting_) >= kWaitingPolls;) {
         const bool gone = (*poll)->gone->load();
@@ -395,7 +396,7 @@ bool HttpPage::mayWait()
     return std::ssize(waiting_) < kWaitingPolls;
 }
 
-void HttpPage::wait(StatePoll poll, ClientGone gone, Reply reply)
+void HttpServer::wait(StatePoll poll, ClientGone gone, Reply reply)
 {
     auto waiting = std::make_shared<WaitingPoll>(
         WaitingPoll{asio::steady_timer(network_), poll, std::move(gone), std::move(reply)});
@@ -408,20 +409,20 @@ void HttpPage::wait(StatePoll poll, ClientGone gone, Reply reply)
     });
 }
 
-void HttpPage::lookUp(StatePoll poll, ClientGone gone, Reply reply)
+void HttpServer::lookUp(StatePoll poll, ClientGone gone, Reply reply)
 {
     // A text the budget would not take is not made.
     inTurn(
         [this, poll] {
             return budget_.full() ? std::nullopt : std::optional(stateTexts_.text(session_, hostMutex_, poll));
         },
-        [reply = std::move(reply)](std::optional<StateFeed::Made> state) {
+        [reply = std::move(reply)](std::optional<StateFeed::WrittenState> state) {
             reply(state ? HttpAnswer{200, std::move(state->text), "application/json", {}} : SendBudget::refusal());
         },
         std::move(gone));
 }
 
-std::size_t HttpPage::following() const
+std::size_t HttpServer::following() const
 {
     return std::count_if(following_.begin(), following_.end(), [](const auto &page) {
         const auto live = page.lock();
@@ -429,7 +430,7 @@ std::size_t HttpPage::following() const
     });
 }
 
-std::shared_ptr<UpdateSocket> HttpPage::outOfViewLongest() const
+std::shared_ptr<UpdateSocket> HttpServer::outOfViewLongest() const
 {
     const auto now = UpdateSocket::Clock::now();
     std::shared_ptr<UpdateSocket> longest;
@@ -445,12 +446,12 @@ std::shared_ptr<UpdateSocket> HttpPage::outOfViewLongest() const
     return longest;
 }
 
-bool HttpPage::mayFollow() const
+bool HttpServer::mayFollow() const
 {
     return following() < limits_.following || outOfViewLongest() != nullptr;
 }
 
-void HttpPage::follow(boost::beast::tcp_stream stream, Request request)
+void HttpServer::follow(boost::beast::tcp_stream stream, Request request)
 {
     following_.remove_if([](const auto &page) { return page.expired(); });
     if (following() >= limits_.following) {
@@ -461,17 +462,17 @@ void HttpPage::follow(boost::beast::tcp_stream stream, Request request)
     page->start(request);
 }
 
-bool HttpPage::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)
+bool HttpServer::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)
 {
     return feed_.next(seen, std::move(ready));
 }
 
-void HttpPage::makeUpdate(StatePoll poll, std::function<void(StateFeed::Made)> done)
+void HttpServer::makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done)
 {
     inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll); }, std::move(done));
 }
 
-void HttpPage::versionMoved(std::uint64_t version)
+void HttpServer::versionMoved(std::uint64_t version)
 {
     if (version <= version_) {
         return;
@@ -503,7 +504,7 @@ std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &host
     catch (const std::invalid_argument &error) {
         throw WebError(std::string("--web ") + address + ": " + error.what());
     }
-    auto page = std::make_unique<HttpPage>(session, hostMutex, where);
+    auto page = std::make_unique<HttpServer>(session, hostMutex, where);
     out << "web page: " << page->url() << " (open it in a browser; it follows this session live)\n";
     if (!page->loopback()) {
         out << "warning: the web page listens on " << where.host

@@ -29,7 +29,7 @@ nlohmann::json lineJson(const std::string &text, bool error)
 
 /// The events after the first `seen` ever told, or nothing when those are not all kept (or the page counts
 /// another session's).
-std::optional<std::size_t> firstUnseen(const BoundedRecord<ToldEvent> &events, std::optional<std::size_t> seen)
+std::optional<std::size_t> firstUnseen(const BoundedRecord<HostOrSessionEvent> &events, std::optional<std::size_t> seen)
 {
     if (!seen || *seen < events.dropped() || *seen > events.total()) {
         return std::nullopt;
@@ -38,7 +38,7 @@ std::optional<std::size_t> firstUnseen(const BoundedRecord<ToldEvent> &events, s
 }
 
 /// The player's messages: all kept, or those among the events from `from` on.
-nlohmann::json chatJson(const HostPlayer &player, const BoundedRecord<ToldEvent> &events,
+nlohmann::json chatJson(const HostPlayer &player, const BoundedRecord<HostOrSessionEvent> &events,
                         std::optional<std::size_t> from)
 {
     auto chat = nlohmann::json::array();
@@ -83,7 +83,7 @@ nlohmann::json playersJson(const HostSession &session, std::optional<std::size_t
 }
 
 /// The console's latest lines, or its lines among the events from `from` on.
-nlohmann::json logJson(const BoundedRecord<ToldEvent> &events, std::optional<std::size_t> from)
+nlohmann::json logJson(const BoundedRecord<HostOrSessionEvent> &events, std::optional<std::size_t> from)
 {
     auto log = nlohmann::json::array();
     const auto first = std::max(from.value_or(0), events.size() - std::min(events.size(), kLogLines));

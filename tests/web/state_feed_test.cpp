@@ -22,7 +22,7 @@ protected:
     }
 
     /// Answers the make asked for last.
-    void make(StateFeed::Made state)
+    void make(StateFeed::WrittenState state)
     {
         ASSERT_FALSE(pending_.empty());
         auto done = std::move(pending_.back());
@@ -30,14 +30,14 @@ protected:
         done(std::move(state));
     }
 
-    static StateFeed::Made state(std::uint64_t version, bool append, const std::string &text)
+    static StateFeed::WrittenState state(std::uint64_t version, bool append, const std::string &text)
     {
         return {version, version * 10, append, false, std::make_shared<const std::string>(text)};
     }
 
     std::vector<StatePoll> polls_;
-    std::vector<std::function<void(StateFeed::Made)>> pending_;
-    StateFeed feed_{[this](StatePoll poll, std::function<void(StateFeed::Made)> done) {
+    std::vector<std::function<void(StateFeed::WrittenState)>> pending_;
+    StateFeed feed_{[this](StatePoll poll, std::function<void(StateFeed::WrittenState)> done) {
         polls_.push_back(poll);
         pending_.push_back(std::move(done));
     }};

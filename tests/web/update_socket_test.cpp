@@ -48,7 +48,7 @@ public:
     }
 
     std::atomic<int> looks{0};
-    StateFeed feed{[this](StatePoll, std::function<void(StateFeed::Made)> done) {
+    StateFeed feed{[this](StatePoll, std::function<void(StateFeed::WrittenState)> done) {
         ++looks;
         asio::post(network_, [done = std::move(done)] {
             done(
