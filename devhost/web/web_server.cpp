@@ -344,17 +344,18 @@ void HttpServer::onAccepted(boost::beast::error_code error, tcp::socket socket)
 
 template <class Work, class Deliver> void HttpServer::inTurn(Work work, Deliver deliver, ClientGone gone)
 {
-    asio::post(turnThread_, [this, work = std::move(work), deliver = std::move(deliver), gone]() mutable {
-        // The network thread alone lets go of what the delivery holds.
-        if (gone && *gone) {
-            asio::post(network_, [deliver = std::move(deliver)] {});
-            return;
-        }
-        auto result = work();
-        asio::post(network_, [deliver = std::move(deliver), result = std::move(result)]() mutable {
-            deliver(std::move(result));
-        });
-    });
+    asio::post(turnThread_,
+               [this, work = std::move(work), deliver = std::move(deliver), gone = std::move(gone)]() mutable {
+                   // The network thread alone lets go of what the delivery holds.
+                   if (gone && *gone) {
+                       asio::post(network_, [deliver = std::move(deliver)] {});
+                       return;
+                   }
+                   auto result = work();
+                   asio::post(network_, [deliver = std::move(deliver), result = std::move(result)]() mutable {
+                       deliver(std::move(result));
+                   });
+               });
 }
 
 void HttpServer::serve(const RoutedRequest &routed, ClientGone gone, Reply reply)
