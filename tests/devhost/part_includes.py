@@ -24,6 +24,7 @@ EXTERNAL = {
     'nlohmann': 'nlohmann_json::nlohmann_json',
     'boost': 'Boost::headers',
     'form': 'tavrin_game_release',
+    'plugin': 'tavrin_framework_release',
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">/]+)/', re.MULTILINE)
 LINK = re.compile(r'target_link_libraries\s*\(([^)]*)\)', re.DOTALL)
