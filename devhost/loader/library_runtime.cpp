@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "loader/load_error.h"
+#include "loader/released_host.h"
 #include "text/ascii_lowercase.h"
 
 namespace devhost {
@@ -72,7 +73,8 @@ std::string serverHostFor(const std::string &library, const std::string &system,
     // The next API has a Linux server build only.
     const auto hosts = system.empty() ? host("0.10") + ", " + host("0.11") + " or " + host("0.12")
                                       : host("0.10") + " or " + host("0.11");
-    return hosts + ", the one of the server API it was built for";
+    return hosts + ", the one of the server API it was built for (a release carries each, as " +
+           releasedHostName("<API>", system.empty() ? "linux" : "windows") + ")";
 }
 
 /// Throws LoadError, naming both run-times and the dev host to use, unless the library's is this host's.

@@ -4,6 +4,7 @@
 
 #include "loader/library_file.h"
 #include "loader/load_error.h"
+#include "loader/released_host.h"
 
 namespace devhost {
 
@@ -12,8 +13,17 @@ namespace {
 void checkDescription(const endstone::PluginDescription &description)
 {
     if (description.getAPIVersion() != ENDSTONE_API_VERSION) {
-        throw LoadError("plugin " + description.getName() + " uses API version " + description.getAPIVersion() +
-                        ", the host speaks " + ENDSTONE_API_VERSION);
+#ifdef _WIN32
+        const std::string system = "windows";
+#else
+        const std::string system = "linux";
+#endif
+        const auto &api = description.getAPIVersion();
+        throw LoadError("plugin " + description.getName() + " uses API version " + api + ", the host speaks " +
+                        ENDSTONE_API_VERSION +
+                        (hasReleasedHost(api)
+                             ? "; load it in the dev host of its API, released as " + releasedHostName(api, system)
+                             : ""));
     }
     const auto name = description.getName();
     const auto allowed = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };

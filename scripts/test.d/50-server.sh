@@ -8,7 +8,8 @@
 # symbol bound by Debian 11's own loader and C library, and every dev host script played there by a dev host built
 # with the same toolchain on the same SDK; the dev host's surfaces of each SDK are what is kept of them, and its
 # senders say what they are as the framework's do; from 0.12 a plugin asking a sender as<Player>() meets what it
-# would on a Linux server. Each API's host refuses the others' libraries, every plugin source compiles against each
+# would on a Linux server. Each API's host refuses the others' libraries, the copy of it a release carries runs on
+# the system's own loader and plays another author's plugin, every plugin source compiles against each
 # SDK and the stand-in, and no stand-in header includes more than its real counterpart; a dev host built with
 # libstdc++ (GCC, and Clang under ASan) and a server's dev host each refuse the other's library by its C++ run-time,
 # before running any of it; a server's dev host names the forms a plugin leaves open and refuses every hostile
@@ -141,6 +142,11 @@ for host in "${apis[@]}"; do
     done
 done
 echo "50-server: each API's dev host refuses the other APIs' libraries"
+
+# The dev host a release carries for each released API runs anywhere and names the others.
+while read -r api; do
+    bash tests/server/released_devhost.sh "${api}" "${apis[@]}"
+done < <(cmake -DRELEASED=ON -P cmake/print_apis.cmake)
 
 # A library built with the other C++ run-time is refused before anything in it runs, naming the dev host to use.
 for preset in debug asan; do

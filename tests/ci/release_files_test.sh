@@ -21,14 +21,20 @@ for api in "${all_apis[@]}"; do
     linux="${work}/artifacts/linux-libraries/server-${api}/endstone-api-${api}"
     mkdir -p "${linux}"
     echo "linux ${api}" >"${linux}/endstone_tavrin.so"
+    devhost="${work}/artifacts/linux-devhosts/server-${api}/endstone-api-${api}"
+    mkdir -p "${devhost}"
+    echo "linux devhost ${api}" >"${devhost}/devhost"
 done
 for api in "${released[@]}"; do
     mkdir -p "${work}/artifacts/server-${api}-windows"
     echo "dll ${api}" >"${work}/artifacts/server-${api}-windows/endstone_tavrin.dll"
     echo "pdb ${api}" >"${work}/artifacts/server-${api}-windows/endstone_tavrin.pdb"
+    mkdir -p "${work}/artifacts/devhost-${api}-windows"
+    echo "windows devhost ${api}" >"${work}/artifacts/devhost-${api}-windows/devhost.exe"
     for file in linux-x86_64.so windows-x86_64.dll windows-x86_64.pdb; do
         expected+=("endstone_tavrin-1.2.3-api${api}-${file}")
     done
+    expected+=("devhost-1.2.3-api${api}-linux-x86_64" "devhost-1.2.3-api${api}-windows-x86_64.exe")
 done
 bash scripts/release-files.sh "${work}/artifacts" 1.2.3 "${work}/dist" >/dev/null ||
     fail "the complete artifacts were refused"
@@ -37,6 +43,9 @@ bash scripts/release-files.sh "${work}/artifacts" 1.2.3 "${work}/dist" >/dev/nul
 last=${released[-1]}
 [ "$(cat "${work}/dist/endstone_tavrin-1.2.3-api${last}-windows-x86_64.dll")" = "dll ${last}" ] ||
     fail "the ${last} DLL is not the ${last} artifact's"
+[ "$(cat "${work}/dist/devhost-1.2.3-api${last}-linux-x86_64")" = "linux devhost ${last}" ] &&
+    [ "$(cat "${work}/dist/devhost-1.2.3-api${last}-windows-x86_64.exe")" = "windows devhost ${last}" ] ||
+    fail "the ${last} dev hosts are not the ${last} artifacts'"
 cmp -s LICENSE "${work}/dist/LICENSE" && cmp -s THIRD-PARTY-NOTICES "${work}/dist/THIRD-PARTY-NOTICES" ||
     fail "the release's LICENSE or THIRD-PARTY-NOTICES is not the project's"
 (cd "${work}/dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check the files"
@@ -49,9 +58,12 @@ while read -r name _ repository _; do
         fail "THIRD-PARTY-NOTICES does not name ${name} (${repository}), which a server build fetches"
 done < <(cmake -P cmake/print_third_party.cmake)
 
-rm "${work}/artifacts/server-${released[0]}-windows/endstone_tavrin.pdb"
-said=$(bash scripts/release-files.sh "${work}/artifacts" 1.2.3 "${work}/dist2" 2>&1) &&
-    fail "a missing artifact was not refused"
-grep -qF "no ${work}/artifacts/server-${released[0]}-windows/endstone_tavrin.pdb among the artifacts" <<<"${said}" ||
-    fail "a missing artifact was refused without naming it: ${said}"
+for missing in "server-${released[0]}-windows/endstone_tavrin.pdb" "devhost-${released[0]}-windows/devhost.exe"; do
+    mv "${work}/artifacts/${missing}" "${work}/aside"
+    said=$(bash scripts/release-files.sh "${work}/artifacts" 1.2.3 "${work}/dist2" 2>&1) &&
+        fail "a missing ${missing} was not refused"
+    grep -qF "no ${work}/artifacts/${missing} among the artifacts" <<<"${said}" ||
+        fail "a missing artifact was refused without naming it: ${said}"
+    mv "${work}/aside" "${work}/artifacts/${missing}"
+done
 echo "release_files_test: passed"
