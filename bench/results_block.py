@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""Writes what scripts/bench.sh measured as the README's block: the machine, a table of each figure beside its
+"""Writes what scripts/bench.sh measured as the block of docs/benchmarks.md: the machine, a table of each figure beside its
 floor, and the memory reports as their programs printed them.
 
-Usage: bench/results_block.py RESULTS REPETITIONS [README]
-       bench/results_block.py --check README
+Usage: bench/results_block.py RESULTS REPETITIONS [PAGE]
+       bench/results_block.py --check PAGE
 
 RESULTS holds the benchmarks' JSON outputs and the memory programs' reports (session_memory.txt,
-web_socket_memory.txt). The block goes to standard output; given README, it also replaces what lies between the
-README's markers. --check only fails when the README has no such block, before anything is measured.
+web_socket_memory.txt). The block goes to standard output; given PAGE, it also replaces what lies between the
+page's markers. --check only fails when the page has no such block, before anything is measured.
 """
 
 import datetime
@@ -83,16 +83,16 @@ def block(results, repetitions):
 MARKED = re.compile(re.escape(BEGIN) + ".*?" + re.escape(END), re.DOTALL)
 
 
-def marked_text(readme):
-    content = readme.read_text(encoding="utf-8")
+def marked_text(page):
+    content = page.read_text(encoding="utf-8")
     if len(MARKED.findall(content)) != 1:
-        raise SystemExit(f"{readme} needs one block between {BEGIN} and {END} for the figures")
+        raise SystemExit(f"{page} needs one block between {BEGIN} and {END} for the figures")
     return content
 
 
-def rewrite(readme, text):
-    content = marked_text(readme)
-    readme.write_text(MARKED.sub(lambda _: f"{BEGIN}\n{text}\n{END}", content), encoding="utf-8")
+def rewrite(page, text):
+    content = marked_text(page)
+    page.write_text(MARKED.sub(lambda _: f"{BEGIN}\n{text}\n{END}", content), encoding="utf-8")
 
 
 def main():

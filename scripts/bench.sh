@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in release, runs them and prints the README's block of figures: one table of each figure
+# Builds the benchmarks in release, runs them and prints the block of figures of docs/benchmarks.md: one table of each figure
 # beside its floor (the least the same work could cost), then the memory of a long dev host session, and of a
 # large one whose page many WebSockets follow without reading.
-#   bash scripts/bench.sh [--readme]
-# --readme also writes the block into README.md, between its markers <!-- bench:begin --> and <!-- bench:end -->.
+#   bash scripts/bench.sh [--docs]
+# --docs also writes the block into docs/benchmarks.md, between its markers <!-- bench:begin --> and
+# <!-- bench:end -->.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-readme=()
+page=()
 case "${1:-}" in
     "") ;;
-    --readme) readme=(README.md); python3 bench/results_block.py --check README.md ;;
-    *) echo "usage: bash scripts/bench.sh [--readme]" >&2; exit 2 ;;
+    --docs) page=(docs/benchmarks.md); python3 bench/results_block.py --check docs/benchmarks.md ;;
+    *) echo "usage: bash scripts/bench.sh [--docs]" >&2; exit 2 ;;
 esac
 repetitions="${BENCH_REPETITIONS:-5}"
 programs=(answer_handling form_construction load_cycle session_memory)
@@ -33,4 +34,4 @@ done
 measure session_memory "${bin}/bench_session_memory"
 measure web_socket_memory python3 bench/web_socket_memory.py build/bench/devhost/devhost \
     build/bench/src/endstone_tavrin.so
-python3 bench/results_block.py "${results}" "${repetitions}" "${readme[@]}"
+python3 bench/results_block.py "${results}" "${repetitions}" "${page[@]}"

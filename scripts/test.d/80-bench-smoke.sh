@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every benchmark builds and runs briefly, the session memory program runs a short session, and the WebSocket memory
-# script one session with a few sockets; then their results are written into a README block as scripts/bench.sh
+# script one session with a few sockets; then their results are written into a page's block as scripts/bench.sh
 # writes it. No timings are checked: scripts/bench.sh measures.
 set -euo pipefail
 programs=(answer_handling form_construction load_cycle session_memory)
@@ -17,7 +17,7 @@ build/bench/bench/bench_session_memory 200 | tee "${results}/session_memory.txt"
 python3 bench/web_socket_memory.py build/bench/devhost/devhost build/bench/src/endstone_tavrin.so 4 console |
     tee "${results}/web_socket_memory.txt"
 
-readme="${results}/README.md"
+readme="${results}/benchmarks.md"
 printf '%s\n' "# Before" "<!-- bench:begin -->" "old figures" "<!-- bench:end -->" "After" >"${readme}"
 python3 bench/results_block.py "${results}" 2 "${readme}" >/dev/null
 python3 bench/results_block.py "${results}" 2 "${readme}" >/dev/null
@@ -31,7 +31,7 @@ grep -qx "# Before" "${readme}" && grep -qx "After" "${readme}" && ! grep -q "ol
 }
 printf '%s\n' "no markers" >"${readme}"
 ! python3 bench/results_block.py --check "${readme}" 2>/dev/null || {
-    echo "80-bench-smoke: a README without the markers was taken" >&2
+    echo "80-bench-smoke: a page without the markers was taken" >&2
     exit 1
 }
 echo "80-bench-smoke: the benchmarks ran and their block was written between the markers"
