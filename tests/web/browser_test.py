@@ -208,9 +208,13 @@ class PageTest(unittest.TestCase):
         return player(self.host.state(), "Steve")["form"]["controls"][index]["value"]
 
     def screenshot(self, name):
+        """The page as a picture, and beside it the text the picture shows, by which a kept picture is known stale."""
         if ARGUMENTS.screenshots:
             os.makedirs(ARGUMENTS.screenshots, exist_ok=True)
-            self.browser.save_screenshot(os.path.join(ARGUMENTS.screenshots, name))
+            path = os.path.join(ARGUMENTS.screenshots, name)
+            self.browser.save_screenshot(path)
+            with open(os.path.splitext(path)[0] + ".txt", "w", encoding="utf-8") as shown:
+                shown.write(self.browser.execute_script("return document.body.innerText") + "\n")
 
 
 class BrowserTest(PageTest):
