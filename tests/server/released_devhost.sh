@@ -44,6 +44,7 @@ script=tests/console/with_forms_fixture/button_forms.devhost
     fail "${name} did not play ${script} on Debian 11's C library: $(tail -n 5 "${work}/debian11.log")"
 
 for other in "$@"; do
+    [ "${other}" != "${api}" ] || continue
     other_name=$(released_name "${other}")
     [ -n "${other_name}" ] || continue
     status=0
