@@ -185,8 +185,8 @@ pid_t spawnProbe(const std::string &path, const Pipe &report, const Pipe &words)
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    const int error = posix_spawn(&child, program.c_str(), &actions, &attributes, arguments,
-                                  environmentPointers.data());
+    const int error =
+        posix_spawn(&child, program.c_str(), &actions, &attributes, arguments, environmentPointers.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
@@ -286,8 +286,8 @@ void probeLoad(const std::string &path, const std::string &shownAs)
         throw LoadError(refused + "cannot start a process to try loading it first: " + error.code().message());
     }
     if (!outcome.finished) {
-        throw LoadError(refused + "it did not finish loading within " + std::to_string(kProbeSeconds) +
-                        " s (a static initialiser that never returns?)" + quoted(outcome.words));
+        throw LoadError(refused + "it did not finish loading within " + std::to_string(kProbeSeconds) + " s" +
+                        quoted(outcome.words));
     }
     if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0 && outcome.report == kLoaded) {
         return;
@@ -296,8 +296,8 @@ void probeLoad(const std::string &path, const std::string &shownAs)
         throw LoadError(replaced(outcome.report.substr(kFailed.size()), path, shownAs));
     }
     if (WIFSIGNALED(outcome.status)) {
-        throw LoadError(refused + "the system's loader crashed on it (" + signalName(WTERMSIG(outcome.status)) +
-                        ")" + replaced(quoted(outcome.words), path, shownAs));
+        throw LoadError(refused + "the system's loader crashed on it (" + signalName(WTERMSIG(outcome.status)) + ")" +
+                        replaced(quoted(outcome.words), path, shownAs));
     }
     const auto words = replaced(quoted(outcome.words), path, shownAs);
     throw LoadError(refused + "the system's loader stopped on it" + words + " (exit status " +
