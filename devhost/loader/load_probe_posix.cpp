@@ -54,7 +54,7 @@ void writeAll(int descriptor, std::string_view text)
 
 /// In the child, before main and before the rest of the program has set anything up: opens the library, reports
 /// and ends without closing it, so that nothing more of its code runs.
-__attribute__((constructor)) void answerProbe()
+void answerProbe()
 {
     const char *path = std::getenv(std::string(kProbeVariable).c_str());
     if (path == nullptr) {
@@ -75,6 +75,15 @@ __attribute__((constructor)) void answerProbe()
     writeAll(kReportDescriptor, report);
     _exit(0);
 }
+
+/// Runs answerProbe as the program starts.
+struct ProbeAtStart {
+    ProbeAtStart()
+    {
+        answerProbe();
+    }
+};
+const ProbeAtStart probeAtStart;
 
 std::string signalName(int number)
 {
@@ -260,14 +269,6 @@ std::string quoted(std::string words)
     return words.empty() ? std::string() : ": \"" + words + "\"";
 }
 
-std::string replaced(std::string text, const std::string &path, const std::string &shownAs)
-{
-    for (auto at = text.find(path); at != std::string::npos; at = text.find(path, at + shownAs.size())) {
-        text.replace(at, path.size(), shownAs);
-    }
-    return text;
-}
-
 }  // namespace
 
 void probeLoad(const std::string &path, const std::string &shownAs)
@@ -293,13 +294,13 @@ void probeLoad(const std::string &path, const std::string &shownAs)
         return;
     }
     if (WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0 && outcome.report.rfind(kFailed, 0) == 0) {
-        throw LoadError(replaced(outcome.report.substr(kFailed.size()), path, shownAs));
+        throw LoadError(namedAsGiven(outcome.report.substr(kFailed.size()), path, shownAs));
     }
     if (WIFSIGNALED(outcome.status)) {
         throw LoadError(refused + "the system's loader crashed on it (" + signalName(WTERMSIG(outcome.status)) + ")" +
-                        replaced(quoted(outcome.words), path, shownAs));
+                        namedAsGiven(quoted(outcome.words), path, shownAs));
     }
-    const auto words = replaced(quoted(outcome.words), path, shownAs);
+    const auto words = namedAsGiven(quoted(outcome.words), path, shownAs);
     throw LoadError(refused + "the system's loader stopped on it" + words + " (exit status " +
                     std::to_string(WEXITSTATUS(outcome.status)) + ")");
 }
