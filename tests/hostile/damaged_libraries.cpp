@@ -2,7 +2,7 @@
 // refusal must hold, a tab between them, a line each: names that repeat one huge string, and the plugin library
 // (and one with a System V hash table) with a table of its dynamic section pointed past its segments, or its
 // dynamic section made read-only; and the plugin library with what only the system's loader reads damaged (version
-// definitions, relocation entries) and a library that touches its thread-local storage as it loads with that
+// definitions, relocations) and a library that touches its thread-local storage as it loads with that
 // storage made huge, which the loader crashes or stops on.
 // Usage: damaged_libraries FOLDER LIBRARY SYSV_HASH_LIBRARY THREAD_LOCAL_LIBRARY
 #include <cstdint>
@@ -31,6 +31,7 @@ constexpr std::uint64_t kSysvHash = 4;
 constexpr std::uint64_t kStringTable = 5;
 constexpr std::uint64_t kSymbolTable = 6;
 constexpr std::uint64_t kStringTableSize = 10;
+constexpr std::uint64_t kRelocations = 7;
 constexpr std::uint64_t kRelocationEntrySize = 9;
 constexpr std::uint64_t kPltRelocationKind = 20;
 constexpr std::uint64_t kRel = 17;
@@ -253,6 +254,7 @@ void writeLoaderDamages(const std::string &folder, const Library &library, const
     writePatched(folder, "tls_huge.so", threadLocal, threadLocal.programHeader(kThreadLocal) + kSegmentMemorySize,
                  1UL << 40, 8, "cannot allocate memory for thread-local data");
     write(folder, "relaent_removed.so", library.without(kRelocationEntrySize).text, crashed);
+    writePatched(folder, "relocation_far.so", library, library.table(kRelocations), 1UL << 44, 8, crashed);
     writePatched(folder, "relaent_8.so", library, library.dynamicValue(kRelocationEntrySize), 8, 8, inconsistent);
     writePatched(folder, "pltrel_rel.so", library, library.dynamicValue(kPltRelocationKind), kRel, 8, inconsistent);
 }
