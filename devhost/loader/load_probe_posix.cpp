@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -64,6 +65,8 @@ void answerProbe()
     for (const int crash : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS}) {
         signal(crash, SIG_DFL);
     }
+    // Out of the terminal's reach, it ends by itself should its parent be gone before killing it.
+    alarm(2 * kProbeSeconds);
     std::string report(kLoaded);
     std::optional<DynamicLibrary> library;
     try {
@@ -170,6 +173,20 @@ std::vector<std::string> probeEnvironment(const std::string &path)
     return variables;
 }
 
+/// This program's file, by the path the system gives for it (a tool such as valgrind gives the program's, not its
+/// own), or through the system's link to the file that started, when that path no longer holds it (rebuilt since).
+std::string ownProgram()
+{
+    constexpr const char *kLink = "/proc/self/exe";
+    std::string path(PATH_MAX, '\0');
+    const auto length = readlink(kLink, path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+        return kLink;
+    }
+    path.resize(static_cast<std::size_t>(length));
+    return access(path.c_str(), X_OK) == 0 ? path : kLink;
+}
+
 pid_t spawnProbe(const std::string &path, const Pipe &report, const Pipe &words)
 {
     auto environment = probeEnvironment(path);
@@ -178,7 +195,7 @@ pid_t spawnProbe(const std::string &path, const Pipe &report, const Pipe &words)
         environmentPointers.push_back(variable.data());
     }
     environmentPointers.push_back(nullptr);
-    std::string program = "/proc/self/exe";
+    const auto program = ownProgram();
     std::string name = "devhost-load-probe";
     char *arguments[] = {name.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -192,7 +209,9 @@ pid_t spawnProbe(const std::string &path, const Pipe &report, const Pipe &words)
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    // A group of its own: the terminal's Ctrl-C is the session's to hear, not the probe's to die of.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     pid_t child = 0;
     const int error =
         posix_spawn(&child, program.c_str(), &actions, &attributes, arguments, environmentPointers.data());
