@@ -108,20 +108,20 @@ std::string signalName(int number)
 
 /// A pipe whose ends stay out of every child but the probe, above the descriptors the probe is given.
 struct Pipe {
-    int read = -1;
-    int write = -1;
+    int readEnd = -1;
+    int writeEnd = -1;
 
     Pipe()
     {
         int ends[2];
-        if (pipe(ends) != 0) {
+        if (pipe2(ends, O_CLOEXEC) != 0) {
             throw std::system_error(errno, std::generic_category());
         }
-        read = fcntl(ends[0], F_DUPFD_CLOEXEC, kReportDescriptor + 1);
-        write = fcntl(ends[1], F_DUPFD_CLOEXEC, kReportDescriptor + 1);
+        readEnd = fcntl(ends[0], F_DUPFD_CLOEXEC, kReportDescriptor + 1);
+        writeEnd = fcntl(ends[1], F_DUPFD_CLOEXEC, kReportDescriptor + 1);
         close(ends[0]);
         close(ends[1]);
-        if (read < 0 || write < 0) {
+        if (readEnd < 0 || writeEnd < 0) {
             const int error = errno;
             closeBoth();
             throw std::system_error(error, std::generic_category());
@@ -136,17 +136,17 @@ struct Pipe {
 
     void closeWrite()
     {
-        if (write >= 0) {
-            close(write);
-            write = -1;
+        if (writeEnd >= 0) {
+            close(writeEnd);
+            writeEnd = -1;
         }
     }
     void closeBoth()
     {
         closeWrite();
-        if (read >= 0) {
-            close(read);
-            read = -1;
+        if (readEnd >= 0) {
+            close(readEnd);
+            readEnd = -1;
         }
     }
 };
@@ -201,9 +201,9 @@ pid_t spawnProbe(const std::string &path, const Pipe &report, const Pipe &words)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, words.write, 1);
-    posix_spawn_file_actions_adddup2(&actions, words.write, 2);
-    posix_spawn_file_actions_adddup2(&actions, report.write, kReportDescriptor);
+    posix_spawn_file_actions_adddup2(&actions, words.writeEnd, 1);
+    posix_spawn_file_actions_adddup2(&actions, words.writeEnd, 2);
+    posix_spawn_file_actions_adddup2(&actions, report.writeEnd, kReportDescriptor);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
@@ -245,7 +245,7 @@ ProbeOutcome awaitProbe(pid_t child, Pipe &report, Pipe &words)
         return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     };
     ProbeOutcome outcome;
-    pollfd open[] = {{report.read, POLLIN, 0}, {words.read, POLLIN, 0}};
+    pollfd open[] = {{report.readEnd, POLLIN, 0}, {words.readEnd, POLLIN, 0}};
     std::string *texts[] = {&outcome.report, &outcome.words};
     while ((open[0].fd >= 0 || open[1].fd >= 0) && left().count() > 0) {
         if (poll(open, 2, static_cast<int>(left().count())) < 0 && errno != EINTR) {
@@ -257,12 +257,17 @@ ProbeOutcome awaitProbe(pid_t child, Pipe &report, Pipe &words)
             }
         }
     }
-    // Its descriptors closed, the child is ending; one that closed them and goes on is waited for until the end.
-    while (left().count() > 0) {
+    // Its descriptors closed, the child is ending, unless it left them to a process of its own and goes on.
+    for (;;) {
         const auto ended = waitpid(child, &outcome.status, WNOHANG);
-        if (ended == child || (ended < 0 && errno != EINTR)) {
-            outcome.finished = ended == child;
+        if (ended == child || (ended < 0 && errno == ECHILD)) {
+            // Without a child to wait for (the system reaps it when SIGCHLD is ignored), its report tells.
+            outcome.status = ended == child ? outcome.status : 0;
+            outcome.finished = true;
             return outcome;
+        }
+        if (left().count() <= 0) {
+            break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
