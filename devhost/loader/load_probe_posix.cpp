@@ -191,6 +191,7 @@ pid_t spawnProbe(const std::string &path, const Pipe &report, const Pipe &words)
 {
     auto environment = probeEnvironment(path);
     std::vector<char *> environmentPointers;
+    environmentPointers.reserve(environment.size() + 1);
     for (auto &variable : environment) {
         environmentPointers.push_back(variable.data());
     }
