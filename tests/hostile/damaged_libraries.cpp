@@ -3,12 +3,13 @@
 // (and one with a System V hash table) with a table of its dynamic section pointed past its segments, or its
 // dynamic section made read-only; and the plugin library with what only the system's loader reads damaged (version
 // definitions, relocations) and a library that touches its thread-local storage as it loads with that
-// storage made huge, which the loader crashes or stops on.
+// storage made huge (none for "-"), which the loader crashes or stops on.
 // Usage: damaged_libraries FOLDER LIBRARY SYSV_HASH_LIBRARY THREAD_LOCAL_LIBRARY
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -239,7 +240,7 @@ void writePatched(const std::string &folder, const std::string &name, Library li
 
 /// The library with what the dev host leaves to the system's loader damaged. Its DT_RELACOUNT, a mere hint, makes
 /// way for a DT_VERDEF.
-void writeLoaderDamages(const std::string &folder, const Library &library, const Library &threadLocal)
+void writeLoaderDamages(const std::string &folder, const Library &library, const std::optional<Library> &threadLocal)
 {
     const std::string crashed = "the system's loader crashed on it (SIGSEGV)";
     const std::string inconsistent = "the system's loader stopped on it: \"Inconsistency detected by ld.so: ";
@@ -251,8 +252,10 @@ void writeLoaderDamages(const std::string &folder, const Library &library, const
     Library verdefNext = verdefFar;
     verdefNext.put(relativeCount, 8, 8);
     writePatched(folder, "verdef_next_far.so", verdefNext, kEntryPoint, 1UL << 31, 4, crashed);
-    writePatched(folder, "tls_huge.so", threadLocal, threadLocal.programHeader(kThreadLocal) + kSegmentMemorySize,
-                 1UL << 40, 8, "cannot allocate memory for thread-local data");
+    if (threadLocal) {
+        writePatched(folder, "tls_huge.so", *threadLocal, threadLocal->programHeader(kThreadLocal) + kSegmentMemorySize,
+                     1UL << 40, 8, "cannot allocate memory for thread-local data");
+    }
     write(folder, "relaent_removed.so", library.without(kRelocationEntrySize).text, crashed);
     writePatched(folder, "relocation_far.so", library, library.table(kRelocations), 1UL << 44, 8, crashed);
     writePatched(folder, "relaent_8.so", library, library.dynamicValue(kRelocationEntrySize), 8, 8, inconsistent);
@@ -286,6 +289,7 @@ int main(int argc, char **argv)
                  "its hash table (DT_HASH) reaches outside the file's segments");
     writePatched(folder, "dynamic_read_only.so", library, library.dynamicLoad() + 4, kReadable, 4,
                  "its dynamic section lies in no writable segment");
-    writeLoaderDamages(folder, library, Library{read(argv[4])});
+    const std::string threadLocal = argv[4];
+    writeLoaderDamages(folder, library, threadLocal == "-" ? std::nullopt : std::optional{Library{read(threadLocal)}});
     return 0;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Files no dev host may load, made from a library LIBRARY that DEVHOST loads: cut short at several lengths, padded
 # past the size bound, patched to another machine; those MAKER writes from LIBRARY, SYSV_LIBRARY (a plugin
-# library with a System V hash table) and THREAD_LOCAL_LIBRARY (one that touches its thread-local storage as it
-# loads); and each further FILE given with the TEXT its refusal must hold. Each is refused by a message, with exit
+# library with a System V hash table) and THREAD_LOCAL_LIBRARY (one of the dev host's C++ run-time that touches its
+# thread-local storage as it loads, or - for none); and each further FILE given with the TEXT its refusal must hold. Each is refused by a message, with exit
 # status 2, and leaves no copy in the temp folder; each of MAKER's is refused too when swapped in for the loaded
 # library and reloaded, and the session goes on, again and again. With HOSTILE_ADDRESS_SPACE_KIB set, each dev host
 # runs within that much address space.
