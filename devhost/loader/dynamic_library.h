@@ -21,4 +21,10 @@ private:
     void *handle_;
 };
 
+#ifdef _WIN32
+/// A UTF-8 path in the wide form Windows' API takes, every name Windows allows whatever the code page. Throws
+/// LoadError for a path that is not UTF-8.
+[[nodiscard]] std::wstring widePath(const std::string &path);
+#endif
+
 }  // namespace devhost

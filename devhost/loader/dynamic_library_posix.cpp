@@ -12,11 +12,8 @@ DynamicLibrary::DynamicLibrary(const std::string &path, const std::string &shown
 {
     if (handle_ == nullptr) {
         const char *error = dlerror();
-        std::string reason = error != nullptr ? error : "unknown error";
-        for (auto at = reason.find(path); at != std::string::npos; at = reason.find(path, at + shownAs.size())) {
-            reason.replace(at, path.size(), shownAs);
-        }
-        throw LoadError("cannot load " + shownAs + ": " + reason);
+        throw LoadError("cannot load " + shownAs + ": " +
+                        namedAsGiven(error != nullptr ? error : "unknown error", path, shownAs));
     }
 }
 

@@ -32,19 +32,6 @@ std::string errorText(DWORD code, const std::string &path)
     return text + " (error " + std::to_string(code) + ")";
 }
 
-/// Paths arrive as UTF-8; the wide API takes every name Windows allows, whatever the code page.
-std::wstring widePath(const std::string &path)
-{
-    const int length =
-        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    if (length == 0 && !path.empty()) {
-        throw LoadError("cannot load " + path + ": the path is not valid UTF-8");
-    }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(), length);
-    return wide;
-}
-
 HMODULE openLibrary(const std::string &path, const std::string &shownAs)
 {
     // A headless host must not stop at an error dialog box: the failure comes back as a code instead.
@@ -60,6 +47,18 @@ HMODULE openLibrary(const std::string &path, const std::string &shownAs)
 }
 
 }  // namespace
+
+std::wstring widePath(const std::string &path)
+{
+    const int length =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    if (length == 0 && !path.empty()) {
+        throw LoadError("cannot load " + path + ": the path is not valid UTF-8");
+    }
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(), length);
+    return wide;
+}
 
 DynamicLibrary::DynamicLibrary(const std::string &path, const std::string &shownAs)
     : handle_(openLibrary(path, shownAs))

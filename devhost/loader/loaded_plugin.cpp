@@ -4,6 +4,7 @@
 
 #include "loader/library_file.h"
 #include "loader/load_error.h"
+#include "loader/load_probe.h"
 #include "loader/released_host.h"
 
 namespace devhost {
@@ -36,7 +37,8 @@ void checkDescription(const endstone::PluginDescription &description)
 }
 
 /// The copy to open, once its file is known to be whole, of this machine and of this host's C++ run-time: nothing
-/// in it may run before. Windows' loader checks its own format and only reads what is there.
+/// in it may run before. Windows' loader checks its own format and only reads what is there. Then a child opens it
+/// first, for what no check covers: the checks give the better message for what they know.
 const std::string &checkedPath(const LibraryCopy &copy, const std::string &shownAs)
 {
 #ifdef _WIN32
@@ -44,6 +46,7 @@ const std::string &checkedPath(const LibraryCopy &copy, const std::string &shown
 #else
     checkLibraryFile(copy.path(), shownAs);
 #endif
+    probeLoad(copy.path(), shownAs);
     return copy.path();
 }
 

@@ -171,11 +171,12 @@ done
 echo "50-server: the libstdc++ dev hosts and the server dev hosts refuse each other's libraries"
 
 # Files a server's dev host must refuse by a message: cut short, padded, for another machine, with damaged dynamic
-# sections, a GCC build carrying libstdc++ inside it, and a library with no C++ run-time at all.
+# sections, a GCC build carrying libstdc++ inside it, and a library with no C++ run-time at all. No library of the
+# server's run-time that touches thread-local storage as it loads is built, so that case is left out (-).
 for api in "${apis[@]}"; do
     bash tests/hostile/hostile_libraries.sh "build/server-${api}/devhost/devhost" \
         "build/server-${api}/endstone-api-${api}/endstone_tavrin.so" \
-        build/debug/tests/hostile/damaged_libraries build/debug/tests/plugin/fixtures/fixture_sysv_hash.so \
+        build/debug/tests/hostile/damaged_libraries build/debug/tests/plugin/fixtures/fixture_sysv_hash.so - \
         build/debug/tests/plugin/fixtures/fixture_static_libstdcxx.so "built with libstdc++ (GCC's C++ run-time)" \
         build/debug/tests/plugin/fixtures/fixture_c_only.so "it uses no C++ run-time the dev host knows" >/dev/null
 done

@@ -1,11 +1,15 @@
 // Writes library files damaged as no linker writes them into FOLDER, and prints each one's path and the text its
 // refusal must hold, a tab between them, a line each: names that repeat one huge string, and the plugin library
 // (and one with a System V hash table) with a table of its dynamic section pointed past its segments, or its
-// dynamic section made read-only. Usage: damaged_libraries FOLDER LIBRARY SYSV_HASH_LIBRARY
+// dynamic section made read-only; and the plugin library with what only the system's loader reads damaged (version
+// definitions, relocations) and a library that touches its thread-local storage as it loads with that
+// storage made huge (none for "-"), which the loader crashes or stops on.
+// Usage: damaged_libraries FOLDER LIBRARY SYSV_HASH_LIBRARY THREAD_LOCAL_LIBRARY
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -14,9 +18,12 @@ namespace {
 // The ELF fields written or patched here, at their offsets in the format (64-bit files).
 constexpr std::uint64_t kProgramTable = 0x40;
 constexpr std::uint64_t kProgramEntrySize = 56;
+constexpr std::uint64_t kEntryPoint = 0x18;
 constexpr std::uint64_t kDynamicEntrySize = 16;
 constexpr std::uint64_t kLoad = 1;
 constexpr std::uint64_t kDynamic = 2;
+constexpr std::uint64_t kThreadLocal = 7;
+constexpr std::uint64_t kSegmentMemorySize = 0x28;
 constexpr std::uint64_t kWritable = 2;
 constexpr std::uint64_t kReadable = 4;
 constexpr std::uint64_t kPage = 0x1000;
@@ -25,6 +32,12 @@ constexpr std::uint64_t kSysvHash = 4;
 constexpr std::uint64_t kStringTable = 5;
 constexpr std::uint64_t kSymbolTable = 6;
 constexpr std::uint64_t kStringTableSize = 10;
+constexpr std::uint64_t kRelocations = 7;
+constexpr std::uint64_t kRelocationEntrySize = 9;
+constexpr std::uint64_t kPltRelocationKind = 20;
+constexpr std::uint64_t kRel = 17;
+constexpr std::uint64_t kRelativeCount = 0x6ffffff9;
+constexpr std::uint64_t kVersionDefinitions = 0x6ffffffc;
 constexpr std::uint64_t kGnuHash = 0x6ffffef5;
 constexpr std::uint64_t kVersionNeeds = 0x6ffffffe;
 constexpr std::uint64_t kVersionNeedCount = 0x6fffffff;
@@ -120,6 +133,19 @@ struct Library : Bytes {
         }
         throw std::runtime_error("no dynamic entry of tag " + std::to_string(tag));
     }
+    /// The library without its dynamic entry of this tag: the entries after it move up, a DT_NULL fills the end.
+    [[nodiscard]] Library without(std::uint64_t tag) const
+    {
+        Library copy = *this;
+        const auto entry = dynamicValue(tag) - 8;
+        auto last = entry;
+        while (get(last, 8) != 0) {
+            last += kDynamicEntrySize;
+        }
+        copy.text.erase(entry, kDynamicEntrySize);
+        copy.text.insert(last, kDynamicEntrySize, '\0');
+        return copy;
+    }
     /// The file offset of the table the entry of this tag points at (its address, through the first PT_LOAD that
     /// holds it).
     [[nodiscard]] std::uint64_t table(std::uint64_t tag) const
@@ -212,12 +238,36 @@ void writePatched(const std::string &folder, const std::string &name, Library li
     write(folder, name, library.text, text);
 }
 
+/// The library with what the dev host leaves to the system's loader damaged. Its DT_RELACOUNT, a mere hint, makes
+/// way for a DT_VERDEF.
+void writeLoaderDamages(const std::string &folder, const Library &library, const std::optional<Library> &threadLocal)
+{
+    const std::string crashed = "the system's loader crashed on it (SIGSEGV)";
+    const std::string inconsistent = "the system's loader stopped on it: \"Inconsistency detected by ld.so: ";
+    const auto relativeCount = library.dynamicValue(kRelativeCount);
+    Library verdefFar = library;
+    verdefFar.put(relativeCount - 8, kVersionDefinitions, 8);
+    writePatched(folder, "verdef_outside.so", verdefFar, relativeCount, 1UL << 40, 8, crashed);
+    // A version definition over the ELF header's bytes 8 on, its vd_next where the header's entry point lies.
+    Library verdefNext = verdefFar;
+    verdefNext.put(relativeCount, 8, 8);
+    writePatched(folder, "verdef_next_far.so", verdefNext, kEntryPoint, 1UL << 31, 4, crashed);
+    if (threadLocal) {
+        writePatched(folder, "tls_huge.so", *threadLocal, threadLocal->programHeader(kThreadLocal) + kSegmentMemorySize,
+                     1UL << 40, 8, "cannot allocate memory for thread-local data");
+    }
+    write(folder, "relaent_removed.so", library.without(kRelocationEntrySize).text, crashed);
+    writePatched(folder, "relocation_far.so", library, library.table(kRelocations), 1UL << 44, 8, crashed);
+    writePatched(folder, "relaent_8.so", library, library.dynamicValue(kRelocationEntrySize), 8, 8, inconsistent);
+    writePatched(folder, "pltrel_rel.so", library, library.dynamicValue(kPltRelocationKind), kRel, 8, inconsistent);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: damaged_libraries FOLDER LIBRARY SYSV_HASH_LIBRARY\n";
+    if (argc != 5) {
+        std::cerr << "usage: damaged_libraries FOLDER LIBRARY SYSV_HASH_LIBRARY THREAD_LOCAL_LIBRARY\n";
         return 2;
     }
     const std::string folder = argv[1];
@@ -239,5 +289,7 @@ int main(int argc, char **argv)
                  "its hash table (DT_HASH) reaches outside the file's segments");
     writePatched(folder, "dynamic_read_only.so", library, library.dynamicLoad() + 4, kReadable, 4,
                  "its dynamic section lies in no writable segment");
+    const std::string threadLocal = argv[4];
+    writeLoaderDamages(folder, library, threadLocal == "-" ? std::nullopt : std::optional{Library{read(threadLocal)}});
     return 0;
 }

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Files no dev host may load, made from a library LIBRARY that DEVHOST loads: cut short at several lengths, padded
-# past the size bound, patched to another machine; those MAKER writes from LIBRARY and SYSV_LIBRARY (a plugin
-# library with a System V hash table); and each further FILE given with the TEXT its refusal must hold. Each is
-# refused by a message, with exit status 2, before anything maps it, and leaves no copy in the temp folder; each
-# of MAKER's is refused too when swapped in for the loaded library and reloaded, and the session goes on. With
-# HOSTILE_ADDRESS_SPACE_KIB set, each dev host runs within that much address space.
-# Usage: hostile_libraries.sh DEVHOST LIBRARY MAKER SYSV_LIBRARY [FILE TEXT]...
+# past the size bound, patched to another machine; those MAKER writes from LIBRARY, SYSV_LIBRARY (a plugin
+# library with a System V hash table) and THREAD_LOCAL_LIBRARY (one of the dev host's C++ run-time that touches its
+# thread-local storage as it loads, or - for none); and each further FILE given with the TEXT its refusal must hold. Each is refused by a message, with exit
+# status 2, and leaves no copy in the temp folder; each of MAKER's is refused too when swapped in for the loaded
+# library and reloaded, and the session goes on, again and again. With HOSTILE_ADDRESS_SPACE_KIB set, each dev host
+# runs within that much address space.
+# Usage: hostile_libraries.sh DEVHOST LIBRARY MAKER SYSV_LIBRARY THREAD_LOCAL_LIBRARY [FILE TEXT]...
 set -euo pipefail
 devhost=$1
 library=$2
 maker=$3
 sysv_library=$4
-shift 4
+thread_local_library=$5
+shift 5
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
 mkdir "${work}/temp" "${work}/damaged"
@@ -63,7 +65,7 @@ machine i386.so '\003\000' "it is built for i386, this dev host runs on x86-64"
 damaged=()
 while IFS=$'\t' read -r file text; do
     damaged+=("${file}" "${text}")
-done < <("${maker}" "${work}/damaged" "${library}" "${sysv_library}")
+done < <("${maker}" "${work}/damaged" "${library}" "${sysv_library}" "${thread_local_library}")
 [ "${#damaged[@]}" -gt 0 ] || fail "${maker} wrote no file"
 cases+=("${damaged[@]}" "$@")
 
@@ -106,3 +108,43 @@ for ((i = 0; i < ${#damaged[@]}; i += 2)); do
         fail "reload of $(basename "${file}"): no notice that no plugin is loaded now: ${said:0:2000}"
     echo "hostile_libraries: reload of $(basename "${file}"): refused, no plugin is loaded now"
 done
+
+# One session at the console whose library is swapped for each damaged one and back, three times each: every reload
+# of a damaged file is refused with its reason, the session going on without a plugin, and the next reload of the
+# good file enables it again.
+cp "${library}" "${work}/swapped.so"
+coproc session { "${devhost}" "${work}/swapped.so" 2>&1; }
+exec {from}<&"${session[0]}" {to}>&"${session[1]}"
+pid=${session_PID}
+said=
+# Reads the session's lines up to one holding $1, into ${line}; fails naming $2 when none comes within a minute.
+await() {
+    while IFS= read -r -t 60 line <&"${from}"; do
+        said+="${line}"$'\n'
+        [[ ${line} == *"$1"* ]] && return 0
+    done
+    fail "$2: no line holding \"$1\" came: ${said: -2000}"
+}
+await " Enabled!" "the session's start"
+for ((i = 0; i < ${#damaged[@]}; i += 2)); do
+    file=${damaged[i]}
+    text=${damaged[i + 1]}
+    for round in 1 2 3; do
+        cp "${file}" "${work}/swapped.so"
+        echo reload >&"${to}"
+        await "so none is loaded now: " "reload $round of $(basename "${file}")"
+        [[ ${line} == *"cannot load ${work}/swapped.so: "*"${text}"* ]] ||
+            fail "reload ${round} of $(basename "${file}"): expected a refusal holding \"${text}\", said: ${line}"
+        cp "${library}" "${work}/swapped.so"
+        echo reload >&"${to}"
+        await " Enabled!" "the good file's reload after $(basename "${file}")"
+    done
+done
+echo quit >&"${to}"
+exec {to}>&-
+cat <&"${from}" >/dev/null
+exec {from}<&-
+status=0
+wait "${pid}" || status=$?
+[ "${status}" -eq 0 ] || fail "the session of swapped libraries: exit status ${status}, not 0: ${said: -2000}"
+echo "hostile_libraries: ${#damaged[@]} damaged files swapped in and out three times each in one session"
