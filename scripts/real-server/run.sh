@@ -5,7 +5,8 @@
 # the server started again with its console and its log handed to the bot, and stopped at the end. In each
 # scenario @RELEASE@ is RELEASE, @PINNED@ and @OLDEST@ the pinned and oldest releases of its API line
 # (cmake/print_real_server_runs.cmake). Status 0 when every scenario played and the server ended; 1 when the plugin
-# did otherwise; 2 when the framework, the game's server or a port could not be had or did not start. A job summary
+# did otherwise (a scenario failed, the server did not end on "stop", or the plugin, enabled, was not disabled
+# again by the end); 2 when the framework, the game's server or a port could not be had or did not start. A job summary
 # ($GITHUB_STEP_SUMMARY, else standard output) holds the scenarios, the bot's words and the server log's tail.
 #   bash scripts/real-server/run.sh RELEASE PLUGIN SCENARIO...
 # The work goes to TAVRIN_REAL_SERVER_WORK (build/real-server/RELEASE); the bot is TAVRIN_REAL_SERVER_BOT
@@ -74,4 +75,11 @@ done
 
 stage="stopping the server"
 bash "${scripts}/stop-server.sh" "${work}/run" || exit 1
+# Each time enabled (at the start, after a reload), the plugin is disabled again by the server's end.
+enabled=$(grep -cF "Tavrin by Varnok Enabled!" "${work}/run/server.log" || true)
+disabled=$(grep -cF "Tavrin by Varnok Disabled!" "${work}/run/server.log" || true)
+[ "${enabled}" -eq "${disabled}" ] || {
+    echo "real-server: the plugin said it was enabled ${enabled} times and disabled ${disabled} times" >&2
+    exit 1
+}
 stage="done"

@@ -56,9 +56,12 @@ for ends in lf crlf; do
     diff <(grep -vE '^(online-mode|server-port|server-portv6)=' <<<"${properties}") \
         <(grep -vE '^(online-mode|server-port|server-portv6)=' "${stand_ins}/server.properties") >/dev/null ||
         fail "${ends}: other lines changed"
-    [ "$(grep -c $'\r$' "${folder}/server.properties")" -eq "$([ "${ends}" = crlf ] && grep -c . "${folder}/server.properties" || echo 0)" ] ||
+    lines=$(grep -c . "${folder}/server.properties")
+    crlf_lines=$(grep -c $'\r$' "${folder}/server.properties" || true)
+    [ "${crlf_lines}" -eq "$([ "${ends}" = crlf ] && echo "${lines}" || echo 0)" ] ||
         fail "${ends}: the line ends changed"
-    cmp -s "${folder}/plugins/endstone_tavrin.so" "${work}/endstone_tavrin.so" || fail "${ends}: the plugin not in plugins/"
+    cmp -s "${folder}/plugins/endstone_tavrin.so" "${work}/endstone_tavrin.so" ||
+        fail "${ends}: the plugin is not in plugins/"
 done
 echo "real_server_test: a laid-out folder readied: online-mode off, two free ports, the rest and its line ends kept"
 
@@ -74,7 +77,8 @@ run env PIP_INDEX_URL=http://127.0.0.1:9/simple PIP_RETRIES=0 PIP_TIMEOUT=5 PIP_
 summary=$(cat "${work}/pip-summary.md")
 [ "${status}" -eq 2 ] && grep -qF "pip could not install endstone==0.10.18" <<<"${said}" ||
     fail "pip with no index: status ${status}: ${said}"
-grep -qF "could not be had**, installing endstone==0.10.18" <<<"${summary}" && grep -qF "pip (its last" <<<"${summary}" ||
+grep -qF "could not be had**, installing endstone==0.10.18" <<<"${summary}" &&
+    grep -qF "pip (its last" <<<"${summary}" ||
     fail "pip with no index: the summary does not say so: ${summary}"
 echo "real_server_test: pip with no index is status 2, the summary naming the install and holding pip's words"
 
@@ -83,7 +87,8 @@ venv="${work}/venv"
 bash "${stand_ins}/python" -m venv "${venv}"
 export STAND_IN_PROPERTIES="${stand_ins}/server.properties"
 
-run env STAND_IN_LAUNCHER=failing bash scripts/real-server/start-server.sh "${venv}" "${work}/failing" "${work}/failing-run"
+run env STAND_IN_LAUNCHER=failing \
+    bash scripts/real-server/start-server.sh "${venv}" "${work}/failing" "${work}/failing-run"
 [ "${status}" -eq 2 ] && grep -qF "the server ended with status 255 before it started" <<<"${said}" &&
     grep -qF "ConnectionError" <<<"${said}" || fail "a launcher that cannot download: status ${status}: ${said}"
 echo "real_server_test: a launcher that cannot download is status 2, with its words"
@@ -114,11 +119,13 @@ for launcher in 0.11 0.10; do
     [ "${status}" -eq 0 ] || fail "${launcher}: a scenario that plays: status ${status}: ${said} ${summary}"
     grep -qF "every scenario played, and the server ended (status 0)" <<<"${summary}" || fail "${launcher}: ${summary}"
     log="${work}/run-${launcher}/run/server.log"
-    grep -qF "console: say on 0.11.6, pinned 0.11.6, oldest 0.11.0" "${log}" || fail "${launcher}: releases not filled in"
-    grep -qF "say on 0.11.6, pinned 0.11.6, oldest 0.11.0" <<<"${summary}" || fail "${launcher}: no scenario: ${summary}"
+    filled="say on 0.11.6, pinned 0.11.6, oldest 0.11.0"
+    grep -qF "console: ${filled}" "${log}" || fail "${launcher}: the releases were not filled in"
+    grep -qF "${filled}" <<<"${summary}" || fail "${launcher}: no scenario in the summary: ${summary}"
     grep -qF "bot: saw 'console: op Steve'" <<<"${summary}" || fail "${launcher}: no bot's words: ${summary}"
     grep -qF "Server started." <<<"${summary}" || fail "${launcher}: no log's tail: ${summary}"
-    [ "$(cat "${work}/run-${launcher}/run/server.status")" -eq 0 ] || fail "${launcher}: the server did not end by itself"
+    [ "$(cat "${work}/run-${launcher}/run/server.status")" -eq 0 ] ||
+        fail "${launcher}: the server did not end by itself"
     if [ "${launcher}" = 0.11 ]; then want=" --no-interactive"; else want=""; fi
     grep -qxF "launcher: -y -s ${work}/run-${launcher}/bedrock_server${want}" "${log}" ||
         fail "${launcher}: the launcher not started as its release takes a pipe: $(head -n 1 "${log}")"
@@ -131,6 +138,12 @@ run_with 0.11 "expect-log Tavrin by Varnok Enabled!"
     fail "a scenario that fails: status ${status}: ${said} ${summary}"
 expect_ended "$(cat "${work}/run-0.11/run/launcher.pid")" "the server of a failed run"
 echo "real_server_test: a scenario that fails is status 1, the summary blaming the plugin, the server ended"
+
+run_with 0.11 "console say Tavrin by Varnok Enabled!" "expect-log console: say"
+[ "${status}" -eq 1 ] && grep -qF "enabled 1 times and disabled 0 times" <<<"${said}" &&
+    grep -qF "the plugin did other than the scenario says**, stopping the server" <<<"${summary}" ||
+    fail "a plugin enabled and never disabled: status ${status}: ${said} ${summary}"
+echo "real_server_test: a plugin enabled and not disabled by the server's end is status 1"
 
 run_with 0.11 "exit 2"
 [ "${status}" -eq 2 ] && grep -qF "could not be had**, playing scenario" <<<"${summary}" ||
