@@ -2,10 +2,11 @@
 # The scripts the real-server jobs run (scripts/real-server/), here where the framework and the game's server cannot
 # be had: the server folder readied as the launcher lays it out (online-mode off, two free ports, the other lines
 # and the line ends kept, the plugin in plugins/); pip with no index, a launcher that cannot download and a server
-# that never starts, each status 2 in its own words; and whole runs with stand-ins of Python, the launcher and the
-# bot (tests/ci/real-server/): the console lines reach the server's standard input (--no-interactive given to a
-# launcher that knows it only), the bot is given the port the server serves, and a scenario that fails is status 1,
-# one the bot cannot play for want of a server 2, each with the job summary saying whose fault it is.
+# that never starts, each status 2 in its own words; the newest release of each line from pip's listing; and whole
+# runs with stand-ins of Python, the launcher and the bot (tests/ci/real-server/): the console lines reach the
+# server's standard input (--no-interactive given to a launcher that knows it only), the bot is given the port the
+# server serves, and a scenario that fails is status 1, one the bot cannot play for want of a server 2, each with
+# the job summary saying whose fault it is.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 stand_ins=$(pwd)/tests/ci/real-server
@@ -81,6 +82,22 @@ grep -qF "could not be had**, installing endstone==0.10.18" <<<"${summary}" &&
     grep -qF "pip (its last" <<<"${summary}" ||
     fail "pip with no index: the summary does not say so: ${summary}"
 echo "real_server_test: pip with no index is status 2, the summary naming the install and holding pip's words"
+
+# The newest release of each line, as pip lists them; a line pip lists none of, and pip with no index, status 2.
+listed="Available versions: 0.11.14, 0.11.13, 0.11.6, 0.10.18, 0.10.1, 0.9.4, 10.10.3"
+run env TAVRIN_REAL_SERVER_PYTHON="${stand_ins}/python" STAND_IN_PIP_LISTING=$'endstone (0.11.14)\n'"${listed}" \
+    bash scripts/real-server/newest-releases.sh
+[ "${status}" -eq 0 ] && [ "${said}" = $'0.10 0.10.18\n0.11 0.11.14' ] || fail "the newest releases: ${status}: ${said}"
+run env TAVRIN_REAL_SERVER_PYTHON="${stand_ins}/python" STAND_IN_PIP_LISTING="Available versions: 0.11.14, 10.10.3" \
+    bash scripts/real-server/newest-releases.sh
+[ "${status}" -eq 2 ] && grep -qF "pip lists no release of endstone 0.10" <<<"${said}" ||
+    fail "with no 0.10 release listed: ${status}: ${said}"
+# The virtual environment the run above made has pip, which Debian's own Python may not.
+run env PIP_INDEX_URL=http://127.0.0.1:9/simple PIP_RETRIES=0 PIP_TIMEOUT=5 \
+    TAVRIN_REAL_SERVER_PYTHON="${work}/pip/venv/bin/python" bash scripts/real-server/newest-releases.sh
+[ "${status}" -eq 2 ] && grep -qF "pip could not list the releases of endstone" <<<"${said}" ||
+    fail "pip with no index, listing: ${status}: ${said}"
+echo "real_server_test: the newest release of each line as pip lists them; none of a line, or no index, status 2"
 
 # A stand-in virtual environment whose launcher is the stand-in.
 venv="${work}/venv"
