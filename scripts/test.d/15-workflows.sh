@@ -44,6 +44,13 @@ for workflow in "${workflows[@]}"; do
         exit 1
     }
 done
+# The framework's releases are read from cmake/versions.cmake, never written into a workflow again.
+for release in $(cmake -P cmake/print_real_server_runs.cmake | awk '{ print $2 }'); do
+    ! grep -nF "${release}" .github/workflows/*.yml || {
+        echo "15-workflows: a workflow writes the framework release ${release}; read it from cmake/versions.cmake" >&2
+        exit 1
+    }
+done
 bash tests/ci/fetch_third_party_test.sh
 bash tests/ci/changelog_section_test.sh
 bash tests/ci/release_files_test.sh
