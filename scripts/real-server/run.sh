@@ -62,10 +62,13 @@ bash "${scripts}/start-server.sh" "${work}/venv" "${folder}" "${work}/run"
 
 for scenario in "${played[@]}"; do
     stage="playing $(basename "${scenario}")"
-    bot_status=0
+    # The bot's words in the job's log as they come, and kept for the summary.
+    set +e
     "${bot[@]}" --server "127.0.0.1:${port}" --scenario "${scenario}" --console "${work}/run/console" \
-        --log "${work}/run/server.log" --wait "${TAVRIN_REAL_SERVER_WAIT_SECONDS:-60}" \
-        >>"${work}/bot.out" 2>&1 || bot_status=$?
+        --log "${work}/run/server.log" --wait "${TAVRIN_REAL_SERVER_WAIT_SECONDS:-60}" 2>&1 |
+        tee -a "${work}/bot.out"
+    bot_status=${PIPESTATUS[0]}
+    set -e
     case "${bot_status}" in
     0) ;;
     2) echo "real-server: the bot could not have the server in $(basename "${scenario}")" >&2; exit 2 ;;
