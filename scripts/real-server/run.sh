@@ -17,6 +17,7 @@ release=${1:?${usage}}
 plugin=${2:?${usage}}
 shift 2
 [ $# -gt 0 ] || { echo "${usage}" >&2; exit 2; }
+[ -f "${plugin}" ] || { echo "real-server: no plugin file ${plugin}" >&2; exit 2; }
 scripts=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "${scripts}/../.." && pwd)
 work=${TAVRIN_REAL_SERVER_WORK:-${root}/build/real-server/${release}}

@@ -20,14 +20,14 @@ block() {
     [ -s "$2" ] || return 0
     printf '\n%s\n\n```text\n%s\n```\n' "$1" "$(tail -n "$3" "$2")"
 }
-{
-    printf '## Real server: %s\n\n%s (status %s)\n' "${title}" "${verdict}" "${status}"
-    for scenario in "$@"; do
-        block "Scenario \`$(basename "${scenario}")\`:" "${scenario}" 400
-    done
-    block "The bot:" "${work}/bot.out" 80
-    block "The server's log, with the plugin (its last 60 lines):" "${work}/run/server.log" 60
-    [ -s "${work}/run/server.log" ] ||
-        block "The server's log, laying out (its last 60 lines):" "${work}/layout/server.log" 60
-    [ -s "${work}/layout/server.log" ] || block "pip (its last 30 lines):" "${work}/venv/pip-install.log" 30
-} >>"${GITHUB_STEP_SUMMARY:-/dev/stdout}"
+# Appended to the job's summary; without one, to standard output as it is.
+[ -z "${GITHUB_STEP_SUMMARY:-}" ] || exec >>"${GITHUB_STEP_SUMMARY}"
+printf '## Real server: %s\n\n%s (status %s)\n' "${title}" "${verdict}" "${status}"
+for scenario in "$@"; do
+    block "Scenario \`$(basename "${scenario}")\`:" "${scenario}" 400
+done
+block "The bot:" "${work}/bot.out" 80
+block "The server's log, with the plugin (its last 60 lines):" "${work}/run/server.log" 60
+[ -s "${work}/run/server.log" ] ||
+    block "The server's log, laying out (its last 60 lines):" "${work}/layout/server.log" 60
+[ -s "${work}/layout/server.log" ] || block "pip (its last 30 lines):" "${work}/venv/pip-install.log" 30
