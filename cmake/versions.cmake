@@ -11,6 +11,8 @@ set(TAVRIN_GAME_RELEASE_0.11 26.33)
 # The oldest release of each line whose headers give the file's calls the same slots as the pinned release's.
 set(TAVRIN_ENDSTONE_OLDEST_RELEASE_0.10 0.10.2)
 set(TAVRIN_ENDSTONE_OLDEST_RELEASE_0.11 0.11.0)
+# A release older than the oldest of the 0.10 line, where the file refuses in words: the real server shows it.
+set(TAVRIN_ENDSTONE_REFUSING_RELEASE_0.10 0.10.1)
 # The next API has no release yet: its build takes the development branch at one commit, and is never published.
 set(TAVRIN_ENDSTONE_COMMIT_0.12 1baa8e3c86111c10a196020c8fb973ee0bb8249b)
 string(SUBSTRING ${TAVRIN_ENDSTONE_COMMIT_0.12} 0 8 short_commit)

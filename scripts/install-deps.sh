@@ -8,7 +8,7 @@ packages=(
     nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev libedit-dev
     libicu-dev
     python3-clang-19 libclang-19-dev
-    valgrind tmux python3
+    valgrind tmux python3 python3-venv
     libboost-dev chromium chromium-driver python3-selenium fonts-wqy-microhei
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
     git nodejs debian-archive-keyring curl strace xz-utils jq patchelf

@@ -4,7 +4,8 @@
 # into a contributor's clone, which has no local copies beside it), the making and publishing of a release from
 # CHANGELOG.md and the built files, scripts/test.sh's choice of stages, and the weekly look at the framework's new
 # releases against local repositories (which builds a server file and its dev host, on the Debian 11 sysroot stage
-# 50 uses, made here when it is not there yet). The jobs themselves run only on GitHub's runners.
+# 50 uses, made here when it is not there yet), and the real-server jobs' scripts with stand-ins of the framework's
+# launcher and the bot. The jobs themselves run only on GitHub's runners.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 validator=scripts/action-validator/node_modules/.bin/action-validator
@@ -43,11 +44,19 @@ for workflow in "${workflows[@]}"; do
         exit 1
     }
 done
+# The framework's releases are read from cmake/versions.cmake, never written into a workflow again.
+for release in $(cmake -P cmake/print_real_server_runs.cmake | awk '{ print $2 }'); do
+    ! grep -nF "${release}" .github/workflows/*.yml || {
+        echo "15-workflows: a workflow writes the framework release ${release}; read it from cmake/versions.cmake" >&2
+        exit 1
+    }
+done
 bash tests/ci/fetch_third_party_test.sh
 bash tests/ci/changelog_section_test.sh
 bash tests/ci/release_files_test.sh
 bash tests/ci/test_stages_test.sh
 bash tests/ci/framework_releases_test.sh
+bash tests/ci/real_server_test.sh
 # The Windows jobs take CMake 3, the major version the Linux job and every test here run.
 grep -qE '^ +cmakeVersion: "~3\.[0-9]+\.[0-9]+"$' .github/workflows/ci.yml || {
     echo "15-workflows: .github/workflows/ci.yml does not keep the Windows jobs on CMake 3" >&2
