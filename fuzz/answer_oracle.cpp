@@ -19,15 +19,15 @@ const std::string kNoChanges = "§3没有任何更改";
 const std::string kErrorPrefix = "§c处理表单数据时出错: ";
 constexpr std::array<const char *, 4> kDifficultyNames{"和平", "简单", "普通", "困难"};
 
-const std::vector<BoolRuleInfo> &switchRules()
+const std::vector<tavrin::BoolRuleInfo> &switchRules()
 {
-    static const auto rules = builtinBoolRules();
+    static const auto rules = tavrin::builtinBoolRules();
     return rules;
 }
 
-const std::vector<IntRuleInfo> &numericRules()
+const std::vector<tavrin::IntRuleInfo> &numericRules()
 {
-    static const auto rules = builtinIntRules();
+    static const auto rules = tavrin::builtinIntRules();
     return rules;
 }
 
@@ -118,7 +118,7 @@ std::string decimal(double integral)
     return std::to_string(static_cast<std::int64_t>(integral));
 }
 
-void readNumericRule(const AnswerReading &reading, const IntRuleInfo &rule, std::size_t index,
+void readNumericRule(const AnswerReading &reading, const tavrin::IntRuleInfo &rule, std::size_t index,
                      ExpectedHandling &expected)
 {
     const auto value = rule.useSlider ? std::optional<double>(reading.sliderValue(index)) : reading.textValue(index);
@@ -132,7 +132,7 @@ void readNumericRule(const AnswerReading &reading, const IntRuleInfo &rule, std:
 }
 
 /// The switch's command line: the locator bar goes by player waypoints on a release without its rule.
-std::string switchCommand(const BoolRuleInfo &rule, bool on, const ServedRelease &release)
+std::string switchCommand(const tavrin::BoolRuleInfo &rule, bool on, const ServedRelease &release)
 {
     if (release.playerWaypoints && rule.key == "locatorbar") {
         return std::string("gamerule playerwaypoints ") + (on ? "everyone" : "off");

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tavrin {
+
 /// A switch rule the form manages.
 struct BoolRuleInfo {
     /// The name the "gamerule" command takes.
@@ -28,3 +30,5 @@ struct IntRuleInfo {
     /// A slider when true, a text input naming the range when false.
     bool useSlider;
 };
+
+}  // namespace tavrin

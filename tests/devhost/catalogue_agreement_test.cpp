@@ -43,13 +43,13 @@ template <class Value> std::vector<std::string> worldRulesHolding(const WorldSta
 TEST(CatalogueAgreement, ManagesEachRuleOfTheGameOnceByItsKind)
 {
     const WorldState world(RuleSet::UpTo1_26_20);
-    EXPECT_EQ(sortedKeys(builtinBoolRules()), worldRulesHolding<bool>(world));
-    EXPECT_EQ(sortedKeys(builtinIntRules()), worldRulesHolding<std::int32_t>(world));
+    EXPECT_EQ(sortedKeys(tavrin::builtinBoolRules()), worldRulesHolding<bool>(world));
+    EXPECT_EQ(sortedKeys(tavrin::builtinIntRules()), worldRulesHolding<std::int32_t>(world));
 }
 
 TEST(CatalogueAgreement, EverySwitchRuleIsAWorldRuleTakingBothValues)
 {
-    for (const BoolRuleInfo &info : builtinBoolRules()) {
+    for (const tavrin::BoolRuleInfo &info : tavrin::builtinBoolRules()) {
         SCOPED_TRACE(info.key);
         WorldState world(RuleSet::UpTo1_26_20);
         EXPECT_TRUE(world.execute("gamerule " + info.key + " false").success);
@@ -60,7 +60,7 @@ TEST(CatalogueAgreement, EverySwitchRuleIsAWorldRuleTakingBothValues)
 // From 26.30 the plugin sets the locator bar by player waypoints; every other switch is the same rule.
 TEST(CatalogueAgreement, FromTheReleaseWithoutLocatorBarOnlyItsSwitchTakesPlayerWaypoints)
 {
-    for (const BoolRuleInfo &info : builtinBoolRules()) {
+    for (const tavrin::BoolRuleInfo &info : tavrin::builtinBoolRules()) {
         SCOPED_TRACE(info.key);
         WorldState world(RuleSet::From1_26_30);
         const bool locatorBar = info.key == "locatorbar";
@@ -77,7 +77,7 @@ TEST(CatalogueAgreement, FromTheReleaseWithoutLocatorBarOnlyItsSwitchTakesPlayer
 TEST(CatalogueAgreement, EveryNumericRuleIsAWorldRuleWithTheSameDefault)
 {
     const WorldState fresh(RuleSet::UpTo1_26_20);
-    for (const IntRuleInfo &info : builtinIntRules()) {
+    for (const tavrin::IntRuleInfo &info : tavrin::builtinIntRules()) {
         SCOPED_TRACE(info.key);
         const WorldState::RuleValue *value = fresh.rule(info.key);
         ASSERT_NE(value, nullptr);

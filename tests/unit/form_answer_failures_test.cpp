@@ -7,6 +7,8 @@
 #include "catalogue/builtin_rules.h"
 #include "form/form_answer.h"
 
+namespace tavrin {
+
 namespace {
 
 // The unchanged answer to the built-in form, with the elements a test moves.
@@ -103,3 +105,5 @@ INSTANTIATE_TEST_SUITE_P(Answers, NotJsonAnswer,
                          [](const ::testing::TestParamInfo<NotJson> &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace tavrin
