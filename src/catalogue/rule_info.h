@@ -11,7 +11,8 @@ struct BoolRuleInfo {
     std::string key;
     std::string title;
     std::string description;
-    /// The game's own default; reference only, the form never shows it.
+    /// The game's own default for every rule but locatorbar, whose entry holds false where the game starts on true;
+    /// reference only, the form never shows it and the plugin never reads it.
     bool defaultValue;
 };
 

@@ -14,8 +14,8 @@ namespace {
 
 // The plugin's catalogue and the dev host's world are written apart; a key that differs between them would make a
 // command fail in the dev host that the game accepts, or the other way round. A numeric default is the old value a
-// report names, so it must be the world's; a switch default is reference only (the catalogue has locatorbar off
-// where the game has it on) and is not compared.
+// report names, so it must be the world's; a switch default is reference only, and the game's but for locatorbar
+// (the catalogue has it off where the game has it on).
 
 template <class Info> std::vector<std::string> sortedKeys(const std::vector<Info> &rules)
 {
@@ -70,6 +70,17 @@ TEST(CatalogueAgreement, FromTheReleaseWithoutLocatorBarOnlyItsSwitchTakesPlayer
     WorldState world(RuleSet::From1_26_30);
     EXPECT_TRUE(world.execute("gamerule playerwaypoints off").success);
     EXPECT_TRUE(world.execute("gamerule playerwaypoints everyone").success);
+}
+
+TEST(CatalogueAgreement, EverySwitchDefaultIsTheGamesButTheLocatorBars)
+{
+    const WorldState fresh(RuleSet::UpTo1_26_20);
+    for (const tavrin::BoolRuleInfo &info : tavrin::builtinBoolRules()) {
+        SCOPED_TRACE(info.key);
+        const auto *value = fresh.rule(info.key);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(*value == WorldState::RuleValue{info.defaultValue}, info.key != "locatorbar");
+    }
 }
 
 // The game's command takes any 32-bit value for a numeric rule, so a catalogue's range is the plugin's own bound
