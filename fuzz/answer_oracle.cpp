@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "catalogue/builtin_rules.h"
+#include "form/form_layout.h"
 
 namespace {
 
@@ -146,23 +147,24 @@ ExpectedHandling readAnswer(const std::string &answer, const ServedRelease &rele
     try {
         const auto root = json::parse(answer);
         const AnswerReading reading(root);
-        const double difficulty = reading.position(1);
+        const auto &switches = switchRules();
+        const auto &numbers = numericRules();
+        const tavrin::FormLayout layout{switches.size(), numbers.size()};
+        const double difficulty = reading.position(tavrin::FormLayout::kDifficulty);
         if (difficulty > static_cast<double>(kDifficultyNames.size())) {
             ++expected.rejected;
         }
         else if (difficulty >= 1) {
             expected.commands.push_back("difficulty " + decimal(difficulty - 1));
         }
-        const auto &switches = switchRules();
         for (std::size_t i = 0; i < switches.size(); ++i) {
-            const double position = reading.position(3 + i);
+            const double position = reading.position(tavrin::FormLayout::switchRule(i));
             if (position != 1) {
                 expected.commands.push_back(switchCommand(switches[i], position == 2, release));
             }
         }
-        const auto &numbers = numericRules();
         for (std::size_t j = 0; j < numbers.size(); ++j) {
-            readNumericRule(reading, numbers[j], 4 + switches.size() + j, expected);
+            readNumericRule(reading, numbers[j], layout.numericRule(j), expected);
         }
     }
     catch (const json::exception &) {

@@ -10,6 +10,7 @@
 
 #include "answer_oracle.h"
 #include "fuzz_input.h"
+#include "settings_controls.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(AnswerOracle, PassesACorrectSession)
 TEST(AnswerOracle, HoldsTheLocatorBarSwitchToTheCommandOfTheRelease)
 {
     auto answer = nlohmann::json::parse(kWorkedExample);
-    answer[28] = 2;
+    answer[settingsControl("locatorbar")] = 2;
     const auto session = [](const char *locatorBarCommand) {
         FormSession locatorBarOn;
         locatorBarOn.commands = {{"difficulty 2", true, true},
