@@ -51,9 +51,7 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
         {"console", "LINE", "run a command line as the server's console", &ConsoleSession::runAsConsole},
         {"form", "NAME", "show the player's open form, control by control or button by button", &ConsoleSession::form},
         {"set", "NAME CONTROL VALUE",
-         "move a control of the prepared answer, CONTROL its index or words of its label; \"quoted\" words may hold "
-         "blanks",
-         &ConsoleSession::set},
+         "move a control of the prepared answer; CONTROL is its index or words of its label", &ConsoleSession::set},
         {"submit", "NAME", "send the prepared answer, as the player's submit button", &ConsoleSession::submit},
         {"press", "NAME BUTTON", "press a button of the player's action or message form", &ConsoleSession::press},
         {"close", "NAME", "close the player's form without answering", &ConsoleSession::close},
