@@ -2,16 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "catalogue/builtin_rules.h"
-#include "client/form_answer.h"
 #include "form/form_answer.h"
-#include "form/settings_form.h"
 #include "settings_controls.h"
 
 namespace tavrin {
@@ -26,17 +22,6 @@ std::map<std::string, std::int32_t> shownDefaults()
         shown[rule.key] = rule.defaultValue;
     }
     return shown;
-}
-
-/// The client's answer to the built-in form with these controls, named by rule key or "difficulty", moved to these
-/// values as a player enters them.
-std::string answerWith(std::initializer_list<std::pair<const char *, const char *>> moves)
-{
-    devhost::FormAnswer answer(buildSettingsForm(builtinBoolRules(), builtinIntRules(), shownDefaults()));
-    for (const auto &[name, value] : moves) {
-        answer.set(settingsControl(name), value);
-    }
-    return answer.text();
 }
 
 struct Server {
@@ -69,7 +54,8 @@ TEST(FormAnswerFailures, RefusedCommandsAreCountedAndTheRestReported)
     const RefusalCase cases[] = {
         {"one refused among several",
          {"gamerule keepinventory true"},
-         answerWith({{"difficulty", "3"}, {"commandblockoutput", "0"}, {"keepinventory", "2"}, {"spawnradius", "10"}}),
+         settingsAnswer(
+             {{"difficulty", "3"}, {"commandblockoutput", "0"}, {"keepinventory", "2"}, {"spawnradius", "10"}}),
          {"difficulty 2", "gamerule commandblockoutput false", "gamerule keepinventory true",
           "gamerule spawnradius 10"},
          "§l§6━━━ 本次变更内容 ━━━\n"
@@ -79,12 +65,13 @@ TEST(FormAnswerFailures, RefusedCommandsAreCountedAndTheRestReported)
          "§c失败: 1\n"},
         {"every one refused",
          {"difficulty 0", "gamerule commandblockoutput true", "gamerule keepinventory false", "gamerule spawnradius 0"},
-         answerWith({{"difficulty", "1"}, {"commandblockoutput", "2"}, {"keepinventory", "0"}, {"spawnradius", "0"}}),
+         settingsAnswer(
+             {{"difficulty", "1"}, {"commandblockoutput", "2"}, {"keepinventory", "0"}, {"spawnradius", "0"}}),
          {"difficulty 0", "gamerule commandblockoutput true", "gamerule keepinventory false", "gamerule spawnradius 0"},
          "§l§6━━━ 本次变更内容 ━━━\n§c失败: 4\n"},
         {"the difficulty refused names no difficulty",
          {"difficulty 3"},
-         answerWith({{"difficulty", "4"}}),
+         settingsAnswer({{"difficulty", "4"}}),
          {"difficulty 3"},
          "§l§6━━━ 本次变更内容 ━━━\n§c失败: 1\n"},
     };
