@@ -281,7 +281,7 @@ TEST_F(ConsoleSessionTest, AMessageOfSeveralLinesStaysAlignedUnderAWideOrCodedNa
     for (const std::string name : {"史蒂夫", "§c§lRed"}) {
         session.run("join " + name + " op");
         session.run("as " + name + " /tavrin");
-        session.run("set " + name + " 19 2");
+        session.run("set " + name + " 死亡不掉落 2");
         out.str("");
         session.run("submit " + name);
         const auto columns = name == "史蒂夫" ? 11 : 8;
