@@ -15,7 +15,7 @@ mkfifo "${work}/console"
 host_pid=$!
 exec 3>"${work}/console"
 for ((i = 0; i < forms; ++i)); do
-    printf '/tavrin\nset Steve 19 %d\nsubmit Steve\n' $((i % 2 == 0 ? 2 : 0)) >&3
+    printf '/tavrin\nset Steve 死亡不掉落 %d\nsubmit Steve\n' $((i % 2 == 0 ? 2 : 0)) >&3
 done
 # Waits until the console has carried out everything sent so far, marked by a player who joins.
 settle() {
@@ -27,7 +27,7 @@ url=$(sed -n 's/.*web page: \(http:\/\/[^ ]*\).*/\1/p' "${work}/output" | head -
 curl -s "${url%/}/api/state" >"${work}/whole.json"
 read -r version events < <(python3 -c 'import json,sys; s=json.load(sys.stdin); print(s["version"], s.get("events", 0))' \
     <"${work}/whole.json")
-printf '/tavrin\nset Steve 19 2\nsubmit Steve\n' >&3
+printf '/tavrin\nset Steve 死亡不掉落 2\nsubmit Steve\n' >&3
 settle Marker2
 added=$(curl -s "${url%/}/api/state?since=${version}&events=${events}" | wc -c)
 echo "after ${forms} forms answered through the console:"

@@ -4,16 +4,12 @@
 #include <variant>
 
 #include "client/form_answer.h"
+#include "settings_controls.h"
 #include "text/overloaded.h"
 
 namespace devhost {
 
 namespace {
-
-// Positions in the settings form: the drop-down, the keepinventory switch, the spawnradius slider.
-constexpr std::size_t kDifficulty = 1;
-constexpr std::size_t kKeepInventory = 19;
-constexpr std::size_t kSpawnRadius = 40;
 
 // A value the control offers that differs from where it starts; empty for a control that takes none.
 std::string movedValue(const endstone::ModalForm::Control &control, std::size_t index)
@@ -41,9 +37,9 @@ RealisticAnswers realisticAnswers(const endstone::ModalForm &form)
     answers.unchanged = FormAnswer(form).text();
 
     FormAnswer worked(form);
-    worked.set(kDifficulty, "3");
-    worked.set(kKeepInventory, "2");
-    worked.set(kSpawnRadius, "10");
+    worked.set(settingsControl("difficulty"), "3");
+    worked.set(settingsControl("keepinventory"), "2");
+    worked.set(settingsControl("spawnradius"), "10");
     answers.workedExample = worked.text();
 
     FormAnswer moved(form);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "catalogue/builtin_rules.h"
+#include "form/form_layout.h"
 
 namespace {
 
@@ -19,15 +20,15 @@ const std::string kNoChanges = "§3没有任何更改";
 const std::string kErrorPrefix = "§c处理表单数据时出错: ";
 constexpr std::array<const char *, 4> kDifficultyNames{"和平", "简单", "普通", "困难"};
 
-const std::vector<BoolRuleInfo> &switchRules()
+const std::vector<tavrin::BoolRuleInfo> &switchRules()
 {
-    static const auto rules = builtinBoolRules();
+    static const auto rules = tavrin::builtinBoolRules();
     return rules;
 }
 
-const std::vector<IntRuleInfo> &numericRules()
+const std::vector<tavrin::IntRuleInfo> &numericRules()
 {
-    static const auto rules = builtinIntRules();
+    static const auto rules = tavrin::builtinIntRules();
     return rules;
 }
 
@@ -118,7 +119,7 @@ std::string decimal(double integral)
     return std::to_string(static_cast<std::int64_t>(integral));
 }
 
-void readNumericRule(const AnswerReading &reading, const IntRuleInfo &rule, std::size_t index,
+void readNumericRule(const AnswerReading &reading, const tavrin::IntRuleInfo &rule, std::size_t index,
                      ExpectedHandling &expected)
 {
     const auto value = rule.useSlider ? std::optional<double>(reading.sliderValue(index)) : reading.textValue(index);
@@ -132,7 +133,7 @@ void readNumericRule(const AnswerReading &reading, const IntRuleInfo &rule, std:
 }
 
 /// The switch's command line: the locator bar goes by player waypoints on a release without its rule.
-std::string switchCommand(const BoolRuleInfo &rule, bool on, const ServedRelease &release)
+std::string switchCommand(const tavrin::BoolRuleInfo &rule, bool on, const ServedRelease &release)
 {
     if (release.playerWaypoints && rule.key == "locatorbar") {
         return std::string("gamerule playerwaypoints ") + (on ? "everyone" : "off");
@@ -146,23 +147,24 @@ ExpectedHandling readAnswer(const std::string &answer, const ServedRelease &rele
     try {
         const auto root = json::parse(answer);
         const AnswerReading reading(root);
-        const double difficulty = reading.position(1);
+        const auto &switches = switchRules();
+        const auto &numbers = numericRules();
+        const tavrin::FormLayout layout{switches.size(), numbers.size()};
+        const double difficulty = reading.position(tavrin::FormLayout::kDifficulty);
         if (difficulty > static_cast<double>(kDifficultyNames.size())) {
             ++expected.rejected;
         }
         else if (difficulty >= 1) {
             expected.commands.push_back("difficulty " + decimal(difficulty - 1));
         }
-        const auto &switches = switchRules();
         for (std::size_t i = 0; i < switches.size(); ++i) {
-            const double position = reading.position(3 + i);
+            const double position = reading.position(tavrin::FormLayout::switchRule(i));
             if (position != 1) {
                 expected.commands.push_back(switchCommand(switches[i], position == 2, release));
             }
         }
-        const auto &numbers = numericRules();
         for (std::size_t j = 0; j < numbers.size(); ++j) {
-            readNumericRule(reading, numbers[j], 4 + switches.size() + j, expected);
+            readNumericRule(reading, numbers[j], layout.numericRule(j), expected);
         }
     }
     catch (const json::exception &) {

@@ -38,11 +38,6 @@ std::string digits(const char *word, const char *whose, const std::string &text)
     return text;
 }
 
-std::size_t controlIndex(const std::string &text)
-{
-    return HostSession::controlIndex(digits("INDEX", "a control's", text));
-}
-
 /// The width of the help's first column.
 constexpr std::size_t kUsageWidth = 26;
 
@@ -55,8 +50,8 @@ const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
         {"as", "NAME LINE", "run a command line as that player", &ConsoleSession::runAsNamed},
         {"console", "LINE", "run a command line as the server's console", &ConsoleSession::runAsConsole},
         {"form", "NAME", "show the player's open form, control by control or button by button", &ConsoleSession::form},
-        {"set", "NAME INDEX VALUE", "move a control of the prepared answer; a \"quoted\" VALUE may hold blanks",
-         &ConsoleSession::set},
+        {"set", "NAME CONTROL VALUE",
+         "move a control of the prepared answer; CONTROL is its index or words of its label", &ConsoleSession::set},
         {"submit", "NAME", "send the prepared answer, as the player's submit button", &ConsoleSession::submit},
         {"press", "NAME BUTTON", "press a button of the player's action or message form", &ConsoleSession::press},
         {"close", "NAME", "close the player's form without answering", &ConsoleSession::close},
@@ -142,7 +137,8 @@ void ConsoleSession::showHint()
         usage = "/" + usage;
     }
     rows.insert(rows.end(), {{"form " + player, "look at a form " + player + " gets: every control with its index"},
-                             {"set " + player + " N VALUE", "move control N (press " + player + " N: a button)"},
+                             {"set " + player + " CONTROL VALUE",
+                              "move a control, by its index or words of its label (press " + player + " N: a button)"},
                              {"submit " + player, "answer the form (close " + player + " cancels it)"},
                              {"rules", "the world's rules now"},
                              {"help", "every command;  quit ends the session"}});
@@ -331,9 +327,10 @@ void ConsoleSession::set(const std::string &arguments)
 {
     Arguments args(arguments);
     const auto name = args.word("NAME");
-    const auto index = controlIndex(args.word("INDEX"));
+    const auto control = args.word("CONTROL");
     const auto value = args.word("VALUE");
     args.end();
+    const auto index = session_.control(name, control);
     const auto shown = session_.set(name, index, value);
     show("§7" + typed(name) + "'s answer: control " + std::to_string(index) + " = §r" + shown + "§r");
 }

@@ -109,7 +109,7 @@ std::string formView(const std::string &player, const endstone::ModalForm &form,
     const auto controls = form.getControls();
     std::ostringstream out;
     out << "§7Form§r " << messageText(form.getTitle()) << "§r §7open for " << player << ", " << controls.size()
-        << " controls (set " << player << " INDEX VALUE, then submit " << player << " or close " << player << "):§r";
+        << " controls (set " << player << " CONTROL VALUE, then submit " << player << " or close " << player << "):§r";
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const auto control = facts(controls[i]);
         writeRowStart(out, std::to_string(i), control.kind);

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "client/button_form.h"
+#include "client/control_by_label.h"
 #include "loader/description_text.h"
 #include "loader/load_error.h"
 #include "session/action_error.h"
@@ -264,6 +265,19 @@ bool HostSession::runAsPlayer(const std::string &name, const std::string &line)
 std::size_t HostSession::controlIndex(const std::string &digits)
 {
     return numbered("control", digits);
+}
+
+std::size_t HostSession::control(const std::string &name, const std::string &word) const
+{
+    if (!word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return controlIndex(word);
+    }
+    try {
+        return controlByLabel(openModalForm(name), word);
+    }
+    catch (const std::invalid_argument &error) {
+        throw ActionError(ActionError::Problem::BadValue, error.what());
+    }
 }
 
 std::size_t HostSession::buttonIndex(const std::string &digits)

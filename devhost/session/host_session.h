@@ -86,6 +86,10 @@ public:
     /// A control's number written in decimal digits, as the front ends take it. Throws ActionError when it is too
     /// large to be any control's.
     [[nodiscard]] static std::size_t controlIndex(const std::string &digits);
+    /// The control of the player's open modal form that a script or console word names: ASCII digits only are its
+    /// index (controlIndex), any other word is text its label holds (controlByLabel). Throws ActionError when no
+    /// control or more than one matches, naming the candidates.
+    [[nodiscard]] std::size_t control(const std::string &name, const std::string &word) const;
     /// The player's client sends this answer to the open form, of whatever kind; the prepared answer is dropped. The
     /// text is parsed as JSON, as the game parses a client's answer, and the plugin receives it as the framework
     /// passes it on (HostPlayer::submitForm); text that is not JSON is refused with the parser's message, as no

@@ -1,5 +1,7 @@
 #include "catalogue/builtin_rules.h"
 
+namespace tavrin {
+
 std::vector<BoolRuleInfo> builtinBoolRules()
 {
     return {
@@ -49,3 +51,5 @@ std::vector<IntRuleInfo> builtinIntRules()
         {"playerssleepingpercentage", "跳过夜晚所需玩家", "需要多少百分比的玩家睡觉才能跳过夜晚", 100, 0, 100, true},
     };
 }
+
+}  // namespace tavrin

@@ -4,8 +4,12 @@
 
 #include "catalogue/rule_info.h"
 
+namespace tavrin {
+
 /// The switch rules, in the order the form shows them.
 std::vector<BoolRuleInfo> builtinBoolRules();
 
 /// The numeric rules, in the order the form shows them.
 std::vector<IntRuleInfo> builtinIntRules();
+
+}  // namespace tavrin

@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <string>
 
+namespace tavrin {
+
 /// A switch rule the form manages.
 struct BoolRuleInfo {
     /// The name the "gamerule" command takes.
     std::string key;
     std::string title;
     std::string description;
-    /// The game's own default; reference only, the form never shows it.
+    /// The game's own default for every rule but locatorbar, whose entry holds false where the game starts on true;
+    /// reference only, the form never shows it and the plugin never reads it.
     bool defaultValue;
 };
 
@@ -28,3 +31,5 @@ struct IntRuleInfo {
     /// A slider when true, a text input naming the range when false.
     bool useSlider;
 };
+
+}  // namespace tavrin

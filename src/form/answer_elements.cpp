@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace tavrin::detail {
+
 namespace {
 
 // 2^63 exactly; every double below it and at or above its negation converts to int64 without overflow.
@@ -83,3 +85,5 @@ std::optional<std::int32_t> readTextValue(const nlohmann::json &element)
         return std::nullopt;
     }
 }
+
+}  // namespace tavrin::detail

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace tavrin::detail {
+
 /// The answer's element at index. An answer that parsed to null counts as an empty array and an element past
 /// the end reads as null; any other non-array answer raises the library's type error.
 const nlohmann::json &answerElement(const nlohmann::json &answer, std::size_t index);
@@ -21,3 +23,5 @@ std::optional<std::int32_t> readSliderValue(const nlohmann::json &element);
 /// A text input's value, read as std::stoi reads it (leading blanks, sign, digits, rest ignored); nothing
 /// when there are no digits or the number lies outside 32 bits. A non-string raises the library's type error.
 std::optional<std::int32_t> readTextValue(const nlohmann::json &element);
+
+}  // namespace tavrin::detail

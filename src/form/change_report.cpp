@@ -2,6 +2,8 @@
 
 #include "form/joined_text.h"
 
+namespace tavrin::detail {
+
 void ChangeReport::setDifficulty(std::string_view name)
 {
     difficultyName_ = name;
@@ -40,3 +42,5 @@ std::string ChangeReport::render() const
                                                : std::string();
     return joinedText({"§l§6━━━ 本次变更内容 ━━━\n", difficultyLine, changeLines_, closingLine});
 }
+
+}  // namespace tavrin::detail

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace tavrin::detail {
+
 /// What one submission changed and how much of it failed, gathered as the commands run.
 class ChangeReport {
 public:
@@ -25,3 +27,5 @@ private:
     int changeCount_ = 0;
     int failureCount_ = 0;
 };
+
+}  // namespace tavrin::detail

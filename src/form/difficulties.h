@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tavrin::detail {
+
 /// A difficulty the form offers: its name in the report, and in English beside it in the drop-down.
 struct Difficulty {
     const char *name;
@@ -15,3 +17,5 @@ inline constexpr std::array<Difficulty, 4> kDifficulties{{
     {"普通", "Normal"},
     {"困难", "Hard"},
 }};
+
+}  // namespace tavrin::detail

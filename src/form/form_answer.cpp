@@ -13,25 +13,27 @@
 #include "form/joined_text.h"
 #include "form/shown_values.h"
 
+namespace tavrin {
+
 namespace {
 
 // Switch positions: anything but "leave" and "on" switches the rule off.
 constexpr std::int64_t kSwitchLeave = 1;
 constexpr std::int64_t kSwitchOn = 2;
 
-void applyDifficulty(const nlohmann::json &element, const CommandDispatch &dispatch, ChangeReport &report)
+void applyDifficulty(const nlohmann::json &element, const CommandDispatch &dispatch, detail::ChangeReport &report)
 {
-    const auto choice = readChoice(element);
+    const auto choice = detail::readChoice(element);
     if (choice <= 0) {
         return;
     }
-    if (choice > static_cast<std::int64_t>(kDifficulties.size())) {
+    if (choice > static_cast<std::int64_t>(detail::kDifficulties.size())) {
         report.addFailure();
         return;
     }
     const auto level = static_cast<std::size_t>(choice - 1);
-    if (dispatch(joinedText({"difficulty ", std::to_string(level)}))) {
-        report.setDifficulty(kDifficulties[level].name);
+    if (dispatch(detail::joinedText({"difficulty ", std::to_string(level)}))) {
+        report.setDifficulty(detail::kDifficulties[level].name);
     }
     else {
         report.addFailure();
@@ -45,13 +47,13 @@ std::string switchCommand(const BoolRuleInfo &rule, bool on, const std::optional
     if (rule.key == "locatorbar" && release && *release >= kPlayerWaypointsRelease) {
         return on ? "gamerule playerwaypoints everyone" : "gamerule playerwaypoints off";
     }
-    return joinedText({"gamerule ", rule.key, on ? " true" : " false"});
+    return detail::joinedText({"gamerule ", rule.key, on ? " true" : " false"});
 }
 
 void applySwitch(const BoolRuleInfo &rule, const nlohmann::json &element, const std::optional<GameRelease> &release,
-                 const CommandDispatch &dispatch, ChangeReport &report)
+                 const CommandDispatch &dispatch, detail::ChangeReport &report)
 {
-    const auto position = readChoice(element);
+    const auto position = detail::readChoice(element);
     if (position == kSwitchLeave) {
         return;
     }
@@ -65,9 +67,9 @@ void applySwitch(const BoolRuleInfo &rule, const nlohmann::json &element, const 
 }
 
 void applyNumber(const IntRuleInfo &rule, const nlohmann::json &element, std::int32_t shown,
-                 const CommandDispatch &dispatch, ChangeReport &report)
+                 const CommandDispatch &dispatch, detail::ChangeReport &report)
 {
-    const auto value = rule.useSlider ? readSliderValue(element) : readTextValue(element);
+    const auto value = rule.useSlider ? detail::readSliderValue(element) : detail::readTextValue(element);
     if (!value || *value < rule.minValue || *value > rule.maxValue) {
         report.addFailure();
         return;
@@ -76,7 +78,7 @@ void applyNumber(const IntRuleInfo &rule, const nlohmann::json &element, std::in
         return;
     }
     const auto newValue = std::to_string(*value);
-    if (dispatch(joinedText({"gamerule ", rule.key, " ", newValue}))) {
+    if (dispatch(detail::joinedText({"gamerule ", rule.key, " ", newValue}))) {
         report.addChange({"§e", rule.title, "§r: §c", std::to_string(shown), " §3→ §a", newValue});
     }
     else {
@@ -94,15 +96,16 @@ std::string applyFormAnswer(const std::string &answer, const std::vector<BoolRul
     try {
         const auto parsed = nlohmann::json::parse(answer);
         const auto release = readGameRelease(gameVersion);
-        ChangeReport report;
+        detail::ChangeReport report;
         const FormLayout layout{boolRules.size(), intRules.size()};
-        applyDifficulty(answerElement(parsed, FormLayout::kDifficulty), dispatch, report);
+        applyDifficulty(detail::answerElement(parsed, FormLayout::kDifficulty), dispatch, report);
         for (std::size_t i = 0; i < boolRules.size(); ++i) {
-            applySwitch(boolRules[i], answerElement(parsed, FormLayout::switchRule(i)), release, dispatch, report);
+            applySwitch(boolRules[i], detail::answerElement(parsed, FormLayout::switchRule(i)), release, dispatch,
+                        report);
         }
         for (std::size_t j = 0; j < intRules.size(); ++j) {
-            applyNumber(intRules[j], answerElement(parsed, layout.numericRule(j)),
-                        shownValue(shownIntValues, intRules[j].key), dispatch, report);
+            applyNumber(intRules[j], detail::answerElement(parsed, layout.numericRule(j)),
+                        detail::shownValue(shownIntValues, intRules[j].key), dispatch, report);
         }
         return report.empty() ? "§3没有任何更改" : report.render();
     }
@@ -110,3 +113,5 @@ std::string applyFormAnswer(const std::string &answer, const std::vector<BoolRul
         return std::string("§c处理表单数据时出错: ") + error.what();
     }
 }
+
+}  // namespace tavrin

@@ -9,6 +9,8 @@
 
 #include "catalogue/rule_info.h"
 
+namespace tavrin {
+
 /// Runs one command line on the server; true when it succeeded.
 using CommandDispatch = std::function<bool(std::string commandLine)>;
 
@@ -20,3 +22,5 @@ std::string applyFormAnswer(const std::string &answer, const std::vector<BoolRul
                             const std::vector<IntRuleInfo> &intRules,
                             const std::map<std::string, std::int32_t> &shownIntValues, std::string_view gameVersion,
                             const CommandDispatch &dispatch);
+
+}  // namespace tavrin

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace tavrin {
+
 /// Where each control sits in the settings form, which is where its element sits in the answer: the hint, the
 /// difficulty drop-down, the switch rules' heading, one step slider per switch rule, the numeric rules' heading,
 /// one control per numeric rule, the closing line. The form is built by it and its answer read by it.
@@ -29,8 +31,11 @@ struct FormLayout {
     {
         return numericRule(numericRules);
     }
-    [[nodiscard]] constexpr std::size_t controls() const
+    /// How many controls the form holds.
+    [[nodiscard]] constexpr std::size_t controlCount() const
     {
         return closingLine() + 1;
     }
 };
+
+}  // namespace tavrin

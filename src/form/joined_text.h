@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace tavrin::detail {
+
 /// The pieces one after another, built with a single allocation.
 inline std::string joinedText(std::initializer_list<std::string_view> pieces)
 {
@@ -18,3 +20,5 @@ inline std::string joinedText(std::initializer_list<std::string_view> pieces)
     }
     return text;
 }
+
+}  // namespace tavrin::detail

@@ -11,6 +11,8 @@
 #include <endstone/player.h>
 #include <endstone/server.h>
 
+namespace tavrin::detail {
+
 /// The player who sent a command, or null when the sender is no player (the console, a command block). Up to 0.11
 /// the sender says so itself. From 0.12 it offers only as<Player>(), which compares the plugin's own type
 /// information with the server's, and on Linux neither exports its copy, so the two never match: the player is
@@ -31,3 +33,5 @@ inline endstone::Player *senderAsPlayer(const endstone::Server &server, endstone
     return nullptr;
 }
 #endif
+
+}  // namespace tavrin::detail

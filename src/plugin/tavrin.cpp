@@ -10,6 +10,8 @@
 #include "form/settings_form.h"
 #include "plugin/sender_player.h"
 
+namespace tavrin {
+
 Tavrin::Tavrin() : boolRules(builtinBoolRules()), intRules(builtinIntRules()), lifetime(this, [](Tavrin *) {}) {}
 
 bool Tavrin::onCommand(endstone::CommandSender &sender, const endstone::Command &command,
@@ -23,7 +25,7 @@ bool Tavrin::onCommand(endstone::CommandSender &sender, const endstone::Command 
     if (command.getName() != "tavrin") {
         return false;
     }
-    endstone::Player *player = senderAsPlayer(getServer(), sender);
+    endstone::Player *player = detail::senderAsPlayer(getServer(), sender);
     if (player == nullptr) {
         sender.sendErrorMessage(endstone::Message{"§c只有玩家可以使用此命令"});
         return true;
@@ -125,3 +127,5 @@ void Tavrin::closeOpenForms()
         }
     }
 }
+
+}  // namespace tavrin

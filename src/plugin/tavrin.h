@@ -17,6 +17,8 @@
 #include "catalogue/rule_info.h"
 #include "plugin/release_refusal.h"
 
+namespace tavrin {
+
 /// The right that opens the settings form and applies its answer.
 inline constexpr const char *kAdminPermission = "tavrin.admin";
 
@@ -56,3 +58,5 @@ private:
     /// would reach other functions: then it only says so.
     std::optional<Refusal> refusal;
 };
+
+}  // namespace tavrin

@@ -11,10 +11,24 @@
 #include "console/console_session.h"
 #include "console/text_style.h"
 #include "session/host_session.h"
+#include "settings_controls.h"
 
 namespace devhost {
 
 namespace {
+
+/// A control's index as the form's view writes it, at the start of its row: right-aligned in three columns.
+std::string row(const char *control)
+{
+    auto index = std::to_string(settingsControl(control));
+    return std::string(3 - index.size(), ' ') + index;
+}
+
+/// A control's index, as an error names it.
+std::string index(const char *control)
+{
+    return std::to_string(settingsControl(control));
+}
 
 /// Steve, an operator, has the form open and has switched keepinventory on in his answer; Alex, no operator,
 /// has no form.
@@ -24,7 +38,7 @@ protected:
     {
         session.run("join Alex");
         session.run("/tavrin");
-        session.run("set Steve 19 2");
+        session.run("set Steve 死亡不掉落 2");
         out.str("");
     }
 
@@ -56,17 +70,23 @@ TEST_F(ConsoleSessionTest, ShowsEventsAsTheyHappenWithoutCodesWhenPlain)
 
 TEST_F(ConsoleSessionTest, FormShowsEachControlWithItsChoicesAndTheAnswerBeingPrepared)
 {
-    session.run("set Steve 40 10");
+    session.run("set Steve 出生点范围 10");
     session.run("form Steve");
     const auto shown = out.str();
-    EXPECT_NE(shown.find("Form Tavrin open for Steve, 43 controls"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("\n  1 drop-down   游戏难度 (可选)  点击下拉菜单选择要设置的难度\n"), std::string::npos);
-    EXPECT_NE(shown.find("\n 19 step slider 死亡不掉落  开启后玩家死亡保留背包物品和经验\n"
+    EXPECT_NE(
+        shown.find("Form Tavrin open for Steve, " + std::to_string(settingsLayout().controlCount()) + " controls"),
+        std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("\n" + row("difficulty") + " drop-down   游戏难度 (可选)  点击下拉菜单选择要设置的难度\n"),
+              std::string::npos);
+    EXPECT_NE(shown.find("\n" + row("keepinventory") +
+                         " step slider 死亡不掉落  开启后玩家死亡保留背包物品和经验\n"
                          "                choices: 0 关 | 1 不设置 | 2 开   value: 开\n"),
               std::string::npos);
-    EXPECT_NE(shown.find("\n 40 slider      出生点范围"), std::string::npos);
+    EXPECT_NE(shown.find("\n" + row("spawnradius") + " slider      出生点范围"), std::string::npos);
     EXPECT_NE(shown.find("range: 0.0 to 128.0, step 1.0   value: 10.0\n"), std::string::npos);
-    EXPECT_NE(shown.find("\n 42 label       点击提交后立即生效"), std::string::npos);
+    EXPECT_NE(shown.find("\n " + std::to_string(settingsLayout().closingLine()) + " label       点击提交后立即生效"),
+              std::string::npos);
     EXPECT_EQ(shown.find("§"), std::string::npos);
 }
 
@@ -123,7 +143,7 @@ TEST_F(ConsoleSessionTest, ColouredOutputCarriesTheFormsCodesAsTerminalColours)
     HostSession another(TAVRIN_PLUGIN_LIBRARY);
     ConsoleSession colourful(another, coloured, TextStyle(true));
     colourful.run("/tavrin");
-    colourful.run("set Steve 19 2");
+    colourful.run("set Steve 死亡不掉落 2");
     colourful.run("submit Steve");
     EXPECT_NE(coloured.str().find("\x1b[92m✓ 1 项设置已成功应用！\x1b[0m"), std::string::npos) << coloured.str();
 }
@@ -161,30 +181,45 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, BadConsoleInput,
     testing::Values(
         BadLine{"bogus", "unknown command 'bogus' (help lists them)"}, BadLine{"quit now", "unexpected 'now'"},
-        BadLine{"set Steve 19", "missing VALUE"}, BadLine{"join", "missing NAME"}, BadLine{"console", "missing LINE"},
-        BadLine{"as Steve", "missing LINE"}, BadLine{"grant Steve", "missing PERMISSION"},
-        BadLine{"join Alex", "Alex is already here"},
+        BadLine{"set Steve 死亡不掉落", "missing VALUE"}, BadLine{"join", "missing NAME"},
+        BadLine{"console", "missing LINE"}, BadLine{"as Steve", "missing LINE"},
+        BadLine{"grant Steve", "missing PERMISSION"}, BadLine{"join Alex", "Alex is already here"},
         BadLine{"as Herobrine /tavrin", "no player called Herobrine is here (players lists them)"},
         BadLine{"form Herobrine", "no player called Herobrine is here (players lists them)"},
         BadLine{"deop Herobrine", "no player called Herobrine is here (players lists them)"},
         BadLine{"submit Alex", "Alex has no form open"}, BadLine{"answer Alex []", "Alex has no form open"},
         BadLine{"close Alex", "Alex has no form open"},
-        BadLine{"set Steve 43 1", "control 43 does not exist; the form has 0 to 42"},
-        BadLine{"set Steve x 1", "INDEX must be a control's number, not 'x'"},
-        BadLine{"set Steve 19 3", "control 19 does not take '3': choose 0 to 2"},
-        BadLine{"set Steve 1 on", "control 1 does not take 'on': 'on' is not a number"},
-        BadLine{"set Steve 40 129", "control 40 does not take '129': choose a number from 0.0 to 128.0"},
-        BadLine{"set Steve 40 nan", "control 40 does not take 'nan': 'nan' is not a number"},
-        BadLine{"set Steve 40 -inf", "control 40 does not take '-inf': '-inf' is not a number"},
-        BadLine{"set Steve 0 1", "control 0 does not take '1': this control takes no value"},
+        BadLine{"set Steve " + std::to_string(settingsLayout().controlCount()) + " 1",
+                "control " + std::to_string(settingsLayout().controlCount()) + " does not exist; the form has 0 to " +
+                    std::to_string(settingsLayout().closingLine())},
+        BadLine{"set Steve TNT爆炸 0", "2 controls' labels hold 'TNT爆炸': " + index("tntexplodes") + " 'TNT爆炸', " +
+                                           index("tntexplosiondropdecay") +
+                                           " 'TNT爆炸掉落衰减'; name one by more of its label or by its index"},
+        BadLine{"set Steve 死亡不掉落 3", "control " + index("keepinventory") + " does not take '3': choose 0 to 2"},
+        BadLine{"set Steve 游戏难度 on",
+                "control " + index("difficulty") + " does not take 'on': 'on' is not a number"},
+        BadLine{"set Steve 出生点范围 129",
+                "control " + index("spawnradius") + " does not take '129': choose a number from 0.0 to 128.0"},
+        BadLine{"set Steve 出生点范围 nan",
+                "control " + index("spawnradius") + " does not take 'nan': 'nan' is not a number"},
+        BadLine{"set Steve 出生点范围 -inf",
+                "control " + index("spawnradius") + " does not take '-inf': '-inf' is not a number"},
+        BadLine{"set Steve " + std::to_string(tavrin::FormLayout::kHint) + " 1",
+                "control " + std::to_string(tavrin::FormLayout::kHint) +
+                    " does not take '1': this control takes no value"},
         BadLine{"rule nosuchrule", "the game has no rule called nosuchrule"},
         // One grammar for every command: extra words are an error, quotes group blanks.
         BadLine{"join Bob xyz", "join takes op or nothing after the name"},
         BadLine{"join Bob op now", "unexpected 'now'"}, BadLine{"rules now", "unexpected 'now'"},
         BadLine{"players x", "unexpected 'x'"}, BadLine{"form Steve Alex", "unexpected 'Alex'"},
-        BadLine{"set Steve 19 2 3", "unexpected '3'"},
-        BadLine{"set Steve \" 1\" 1", "INDEX must be a control's number, not ' 1'"},
-        BadLine{"set Steve 39 \"4\"2", "a blank must follow the quoted VALUE"},
+        BadLine{"set Steve 死亡不掉落 2 3", "unexpected '3'"},
+        BadLine{"set Steve \"本插件\" 1",
+                "no control's label holds '本插件'; the controls that take a value are " + index("difficulty") +
+                    " '游戏难度 (可选)', " + index("commandblockoutput") + " '命令方块执行后显示信息', " +
+                    index("commandblocksenabled") + " '启用命令方块', " + index("dodaylightcycle") +
+                    " '时间流动' and " +
+                    std::to_string(settingsLayout().switchRules + settingsLayout().numericRules - 3) + " more"},
+        BadLine{"set Steve 随机刻速度 \"4\"2", "a blank must follow the quoted VALUE"},
         BadLine{"join \"Two Words", "the quoted NAME has no closing quote"},
         // What a person typed never reaches the terminal as a command.
         BadLine{"join x\x1b[31mred",
@@ -246,7 +281,7 @@ TEST_F(ConsoleSessionTest, AMessageOfSeveralLinesStaysAlignedUnderAWideOrCodedNa
     for (const std::string name : {"史蒂夫", "§c§lRed"}) {
         session.run("join " + name + " op");
         session.run("as " + name + " /tavrin");
-        session.run("set " + name + " 19 2");
+        session.run("set " + name + " 死亡不掉落 2");
         out.str("");
         session.run("submit " + name);
         const auto columns = name == "史蒂夫" ? 11 : 8;
@@ -272,7 +307,7 @@ TEST_F(ConsoleSessionTest, PlayersAreNamedWhateverTheCaseAsTheGameFindsThem)
     session.run("op alex");
     EXPECT_TRUE(host.player("Alex").isOp());
     session.run("as ALEX /tavrin");
-    session.run("set alex 19 2");
+    session.run("set alex 死亡不掉落 2");
     session.run("submit alex");
     EXPECT_EQ(host.player("Alex").chat().back().text,
               "§l§6━━━ 本次变更内容 ━━━\n§e死亡不掉落§r: §3→ §a开启\n§a✓ 1 项设置已成功应用！");
@@ -328,7 +363,7 @@ TEST_F(ConsoleSessionTest, RawAnswerThatIsNotJsonIsRefusedWithTheParsersMessageA
 
 TEST_F(ConsoleSessionTest, QuotedTextKeepsItsLeadingBlank)
 {
-    session.run("set Steve 39 \" 42abc\"");
+    session.run("set Steve 随机刻速度 \" 42abc\"");
     session.run("submit Steve");
     EXPECT_EQ(*server().world().rule("randomtickspeed"), WorldState::RuleValue(42));
 }

@@ -20,8 +20,8 @@ wait_for "devhost>"
 
 type_line "/tavrin"
 wait_for "Steve sees the form Tavrin"
-type_line "set Steve 40 10"
-wait_for "Steve's answer: control 40 = 10.0"
+type_line "set Steve 出生点范围 10"
+wait_for " = 10.0"
 type_line "submit Steve"
 wait_for "✓ 1 项设置已成功应用！"
 

@@ -45,9 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "test.devhost:4: Steve's last message came as an ordinary message, not as an error\n"},
         ScriptCase{"/tavrin\nexpect-message Steve §a正在\nrule after",
                    "test.devhost:2: Steve's last message: expected \"§a正在\", saw \"§a正在打开Tavrin\"\n"},
-        ScriptCase{"/tavrin\nset Steve 19 2\nsubmit Steve\nexpect-message Steve §l§6━━━ 本次变更内容 ━━━\\n§a✓\n",
-                   "test.devhost:4: Steve's last message: expected \"§l§6━━━ 本次变更内容 ━━━\\n§a✓\", saw "
-                   "\"§l§6━━━ 本次变更内容 ━━━\\n§e死亡不掉落§r: §3→ §a开启\\n§a✓ 1 项设置已成功应用！\"\n"},
+        ScriptCase{
+            "/tavrin\nset Steve 死亡不掉落 2\nsubmit Steve\nexpect-message Steve §l§6━━━ 本次变更内容 ━━━\\n§a✓\n",
+            "test.devhost:4: Steve's last message: expected \"§l§6━━━ 本次变更内容 ━━━\\n§a✓\", saw "
+            "\"§l§6━━━ 本次变更内容 ━━━\\n§e死亡不掉落§r: §3→ §a开启\\n§a✓ 1 项设置已成功应用！\"\n"},
         ScriptCase{"expect-message-contains Steve 表单\nrule after", "test.devhost:1: Steve has received no message\n"},
         ScriptCase{"expect-rule keepinventory true\nrule after",
                    "test.devhost:1: rule keepinventory: expected \"true\", saw \"false\"\n"},
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"# a comment\n\nbogus\nrule after", "test.devhost:3: unknown command 'bogus' (help lists them)\n"},
         ScriptCase{"expect-rule nosuchrule 1\nrule after", "test.devhost:1: the game has no rule called nosuchrule\n"},
         // Everything holds; quit ends the script, with only comments and blanks after it.
-        ScriptCase{"console difficulty 3\nexpect-commands 1\nexpect-commands 0\nexpect-error set Steve 1 1\n"
+        ScriptCase{"console difficulty 3\nexpect-commands 1\nexpect-commands 0\nexpect-error set Steve 游戏难度 1\n"
                    "expect-difficulty hard\nexpect-no-form Steve\nexpect-message console Set game difficulty to hard\n"
                    "quit\n# the end\n\n",
                    ""},

@@ -23,7 +23,7 @@ done <<'CASES'
 /ask\nreload\nsubmit Steve\n|stdin:2: 
 /ask\nreload\nreload\n|stdin:2: 
 /ask\nquit\n|stdin:2: 
-/ask\nset Steve 0 true\n|stdin: at its end: 
+/ask\nset Steve on true\n|stdin: at its end: 
 CASES
 
 # At the console the report is a log line of the server, at error level, and the session goes on.

@@ -111,7 +111,6 @@ std::vector<endstone::Player *> RecordingServer::getOnlinePlayers() const
 
 endstone::Player *RecordingServer::getPlayer(endstone::UUID id) const
 {
-    ++idLookups_;
     const auto found = std::find_if(online_.begin(), online_.end(),
                                     [&id](const endstone::Player *player) { return player->getUniqueId() == id; });
     return found == online_.end() ? nullptr : *found;
@@ -139,15 +138,9 @@ std::span<const RecordedCommand> RecordingServer::commands() const
     return commands_.recorded();
 }
 
-std::size_t RecordingServer::idLookups() const
-{
-    return idLookups_;
-}
-
 void RecordingServer::reset()
 {
     commands_.reset();
-    idLookups_ = 0;
 }
 
 RecordingPlayer::RecordingPlayer(RecordingServer &server, std::string name) : server_(server), name_(std::move(name))

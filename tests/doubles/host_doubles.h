@@ -70,8 +70,6 @@ public:
     void arrive(endstone::Player &player);
     void depart(endstone::Player &player);
     [[nodiscard]] std::span<const RecordedCommand> commands() const;
-    /// How often a player was looked up by id since the last reset.
-    [[nodiscard]] std::size_t idLookups() const;
     /// Starts a new recording; the records keep their storage.
     void reset();
 
@@ -81,7 +79,6 @@ private:
     mutable QuietLogger logger_;
     mutable SilentConsole console_;
     mutable ReusedSlots<RecordedCommand> commands_;
-    mutable std::size_t idLookups_ = 0;
     std::vector<endstone::Player *> online_;
 };
 

@@ -4,29 +4,16 @@
 #include <sstream>
 #include <string>
 #include <variant>
-#include <vector>
 
+#include "catalogue/builtin_rules.h"
 #include "console/console_session.h"
 #include "console/text_style.h"
 #include "session/host_session.h"
+#include "settings_controls.h"
 
 namespace devhost {
 
 namespace {
-
-/// The form's switches: the step sliders, by index.
-std::vector<std::size_t> switchControls(const HostPlayer &player)
-{
-    const auto &form = std::get<endstone::ModalForm>(*player.openForm());
-    std::vector<std::size_t> indices;
-    const auto controls = form.getControls();
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (std::holds_alternative<endstone::StepSlider>(controls[i])) {
-            indices.push_back(i);
-        }
-    }
-    return indices;
-}
 
 TEST(EveryRule, SwitchedOffAndBackOnTheWorldFollows)
 {
@@ -40,9 +27,9 @@ TEST(EveryRule, SwitchedOffAndBackOnTheWorldFollows)
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
         session.run("/tavrin");
-        const auto switches = switchControls(steve);
-        for (const auto index : switches) {
-            session.run("set Steve " + std::to_string(index) + (on ? " 2" : " 0"));
+        const auto switches = tavrin::builtinBoolRules();
+        for (const auto &rule : switches) {
+            session.run("set Steve " + std::to_string(settingsControl(rule.key)) + (on ? " 2" : " 0"));
         }
         const auto before = server.dispatched().size();
         session.run("submit Steve");

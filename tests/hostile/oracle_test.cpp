@@ -9,12 +9,11 @@
 #include <utility>
 
 #include "answer_oracle.h"
-#include "fuzz_input.h"
+#include "settings_controls.h"
 
 namespace {
 
-// Difficulty normal, keepinventory on and spawnradius from 5 to 10; everything else as shown.
-const std::string kWorkedExample = readFuzzInput(FUZZ_CORPUS_DIR "/worked-example").value().answer;
+const std::string kWorkedExample = workedExampleAnswer();
 
 const std::string kWorkedExampleReport = "§l§6━━━ 本次变更内容 ━━━\n"
                                          "§e游戏难度§r: §3→ §a普通\n"
@@ -45,7 +44,7 @@ TEST(AnswerOracle, PassesACorrectSession)
 TEST(AnswerOracle, HoldsTheLocatorBarSwitchToTheCommandOfTheRelease)
 {
     auto answer = nlohmann::json::parse(kWorkedExample);
-    answer[28] = 2;
+    answer[settingsControl("locatorbar")] = 2;
     const auto session = [](const char *locatorBarCommand) {
         FormSession locatorBarOn;
         locatorBarOn.commands = {{"difficulty 2", true, true},

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_input.h"
 #include "host_doubles.h"
 #include "loader/loaded_plugin.h"
 #include "loader/plugin_manager.h"
+#include "settings_controls.h"
 
 namespace devhost {
 
 namespace {
 
-// Difficulty normal, keepinventory on, spawnradius 10: three commands if anything still handles it.
-const std::string kChangingAnswer = readFuzzInput(FUZZ_CORPUS_DIR "/worked-example").value().answer;
+// Three commands if anything still handles it.
+const std::string kChangingAnswer = workedExampleAnswer();
 
 class FormOutlivingItsPlugin : public testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "host_doubles.h"
 #include "loader/loaded_plugin.h"
 #include "plugin_session.h"
+#include "settings_controls.h"
 
 namespace devhost {
 
@@ -42,9 +44,9 @@ TEST(Answer, TheWorkedExampleChangesTheWorldAndReportsFiveLines)
 {
     PluginSession session;
     auto answer = session.unchangedAnswer();
-    answer[1] = 3;
-    answer[19] = 2;
-    answer[40] = 10.0;
+    answer[settingsControl("difficulty")] = 3;
+    answer[settingsControl("keepinventory")] = 2;
+    answer[settingsControl("spawnradius")] = 10.0;
     const auto commands = session.submit(answer.dump());
     EXPECT_THAT(commands, ElementsAre("difficulty 2", "gamerule keepinventory true", "gamerule spawnradius 10"));
     EXPECT_EQ(session.lastMessage(), "§l§6━━━ 本次变更内容 ━━━\n"
@@ -60,7 +62,8 @@ TEST(Answer, TheWorkedExampleChangesTheWorldAndReportsFiveLines)
 
 struct AnswerCase {
     const char *name;
-    std::vector<std::pair<std::size_t, Json>> moves;
+    /// Each control named by its rule's key, or "difficulty", and the value its element is given.
+    std::vector<std::pair<const char *, Json>> moves;
     std::vector<std::string> commands;
     std::string message;
 };
@@ -72,8 +75,8 @@ TEST_P(AnswerTable, DispatchesTheseCommandsInOrderAndSendsThisMessage)
     const auto &c = GetParam();
     PluginSession session;
     auto answer = session.unchangedAnswer();
-    for (const auto &[index, value] : c.moves) {
-        answer[index] = value;
+    for (const auto &[name, value] : c.moves) {
+        answer[settingsControl(name)] = value;
     }
     EXPECT_EQ(session.submit(answer.dump()), c.commands);
     EXPECT_EQ(session.lastMessage(), c.message);
@@ -87,82 +90,88 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, AnswerTable,
     ::testing::Values(
         AnswerCase{"unchanged", {}, {}, kNoChange},
-        AnswerCase{"switch_0_is_off", {{19, 0}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
-        AnswerCase{"switch_2_is_on", {{19, 2}}, {"gamerule keepinventory true"}, applied({kKeepOn})},
-        AnswerCase{"switch_3_is_off", {{19, 3}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
-        AnswerCase{"switch_minus_1_is_off", {{19, -1}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
-        AnswerCase{"switch_true_reads_1", {{19, true}}, {}, kNoChange},
-        AnswerCase{"switch_false_reads_0", {{19, false}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
-        AnswerCase{"switch_2_7_reads_2", {{19, 2.7}}, {"gamerule keepinventory true"}, applied({kKeepOn})},
+        AnswerCase{"switch_0_is_off", {{"keepinventory", 0}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
+        AnswerCase{"switch_2_is_on", {{"keepinventory", 2}}, {"gamerule keepinventory true"}, applied({kKeepOn})},
+        AnswerCase{"switch_3_is_off", {{"keepinventory", 3}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
+        AnswerCase{
+            "switch_minus_1_is_off", {{"keepinventory", -1}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
+        AnswerCase{"switch_true_reads_1", {{"keepinventory", true}}, {}, kNoChange},
+        AnswerCase{
+            "switch_false_reads_0", {{"keepinventory", false}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
+        AnswerCase{"switch_2_7_reads_2", {{"keepinventory", 2.7}}, {"gamerule keepinventory true"}, applied({kKeepOn})},
         AnswerCase{"switches_in_catalogue_order",
-                   {{35, 0}, {3, 2}, {22, 0}},
+                   {{"recipesunlock", 0}, {"commandblockoutput", 2}, {"pvp", 0}},
                    {"gamerule commandblockoutput true", "gamerule pvp false", "gamerule recipesunlock false"},
                    applied({"§e命令方块执行后显示信息§r: §3→ §a开启", "§e玩家互相攻击§r: §3→ §c关闭",
                             "§e自动解锁配方§r: §3→ §c关闭"})},
         AnswerCase{"slider_half_rounds_away_from_zero",
-                   {{40, 10.5}},
+                   {{"spawnradius", 10.5}},
                    {"gamerule spawnradius 11"},
                    applied({"§e出生点范围§r: §c5 §3→ §a11"})},
-        AnswerCase{"slider_minus_half_is_minus_1_below_range", {{40, -0.5}}, {}, failures(1)},
+        AnswerCase{"slider_minus_half_is_minus_1_below_range", {{"spawnradius", -0.5}}, {}, failures(1)},
         AnswerCase{"slider_integer",
-                   {{41, 50}},
+                   {{"playerssleepingpercentage", 50}},
                    {"gamerule playerssleepingpercentage 50"},
                    applied({"§e跳过夜晚所需玩家§r: §c100 §3→ §a50"})},
         AnswerCase{"slider_boolean",
-                   {{40, true}},
+                   {{"spawnradius", true}},
                    {},
                    kError + "[json.exception.type_error.302] type must be number, but is boolean"},
         AnswerCase{"slider_string",
-                   {{40, "10"}},
+                   {{"spawnradius", "10"}},
                    {},
                    kError + "[json.exception.type_error.302] type must be number, but is string"},
         AnswerCase{"text_with_blank_and_letters",
-                   {{39, " 42abc"}},
+                   {{"randomtickspeed", " 42abc"}},
                    {"gamerule randomtickspeed 42"},
                    applied({"§e随机刻速度§r: §c1 §3→ §a42"})},
-        AnswerCase{"text_empty", {{39, ""}}, {}, failures(1)},
-        AnswerCase{"text_letters", {{39, "abc"}}, {}, failures(1)},
-        AnswerCase{"text_beyond_32_bits", {{37, "4294967306"}}, {}, failures(1)},
+        AnswerCase{"text_empty", {{"randomtickspeed", ""}}, {}, failures(1)},
+        AnswerCase{"text_letters", {{"randomtickspeed", "abc"}}, {}, failures(1)},
+        AnswerCase{"text_beyond_32_bits", {{"functioncommandlimit", "4294967306"}}, {}, failures(1)},
         AnswerCase{"text_number_not_a_string",
-                   {{39, 5}},
+                   {{"randomtickspeed", 5}},
                    {},
                    kError + "[json.exception.type_error.302] type must be string, but is number"},
         AnswerCase{"text_at_lower_bound",
-                   {{39, "0"}},
+                   {{"randomtickspeed", "0"}},
                    {"gamerule randomtickspeed 0"},
                    applied({"§e随机刻速度§r: §c1 §3→ §a0"})},
         AnswerCase{"text_at_upper_bound",
-                   {{39, "4096"}},
+                   {{"randomtickspeed", "4096"}},
                    {"gamerule randomtickspeed 4096"},
                    applied({"§e随机刻速度§r: §c1 §3→ §a4096"})},
-        AnswerCase{"text_below_lower_bound", {{39, "-1"}}, {}, failures(1)},
-        AnswerCase{"text_above_upper_bound", {{39, "4097"}}, {}, failures(1)},
+        AnswerCase{"text_below_lower_bound", {{"randomtickspeed", "-1"}}, {}, failures(1)},
+        AnswerCase{"text_above_upper_bound", {{"randomtickspeed", "4097"}}, {}, failures(1)},
         AnswerCase{"slider_at_bounds",
-                   {{40, 0}, {41, 0}},
+                   {{"spawnradius", 0}, {"playerssleepingpercentage", 0}},
                    {"gamerule spawnradius 0", "gamerule playerssleepingpercentage 0"},
                    applied({"§e出生点范围§r: §c5 §3→ §a0", "§e跳过夜晚所需玩家§r: §c100 §3→ §a0"})},
-        AnswerCase{"slider_past_bounds", {{40, 129}, {41, 101}}, {}, failures(2)},
-        AnswerCase{"text_equal_to_old_value", {{37, " 10000 tail"}}, {}, kNoChange},
-        AnswerCase{"slider_equal_to_old_value", {{40, 4.6}}, {}, kNoChange},
-        AnswerCase{"dropdown_1_is_peaceful", {{1, 1}}, {"difficulty 0"}, applied({"§e游戏难度§r: §3→ §a和平"})},
-        AnswerCase{"dropdown_4_is_hard", {{1, 4}}, {"difficulty 3"}, applied({"§e游戏难度§r: §3→ §a困难"})},
-        AnswerCase{"dropdown_5_is_a_failure", {{1, 5}}, {}, failures(1)},
-        AnswerCase{"dropdown_negative_is_no_change", {{1, -3}}, {}, kNoChange},
+        AnswerCase{"slider_past_bounds", {{"spawnradius", 129}, {"playerssleepingpercentage", 101}}, {}, failures(2)},
+        AnswerCase{"text_equal_to_old_value", {{"functioncommandlimit", " 10000 tail"}}, {}, kNoChange},
+        AnswerCase{"slider_equal_to_old_value", {{"spawnradius", 4.6}}, {}, kNoChange},
+        AnswerCase{
+            "dropdown_1_is_peaceful", {{"difficulty", 1}}, {"difficulty 0"}, applied({"§e游戏难度§r: §3→ §a和平"})},
+        AnswerCase{"dropdown_4_is_hard", {{"difficulty", 4}}, {"difficulty 3"}, applied({"§e游戏难度§r: §3→ §a困难"})},
+        AnswerCase{"dropdown_5_is_a_failure", {{"difficulty", 5}}, {}, failures(1)},
+        AnswerCase{"dropdown_negative_is_no_change", {{"difficulty", -3}}, {}, kNoChange},
         AnswerCase{"failure_beside_successes",
-                   {{1, 2}, {19, 2}, {41, 101}},
+                   {{"difficulty", 2}, {"keepinventory", 2}, {"playerssleepingpercentage", 101}},
                    {"difficulty 1", "gamerule keepinventory true"},
                    kHeading + "§e游戏难度§r: §3→ §a简单\n" + kKeepOn + "\n§c失败: 1\n"},
-        AnswerCase{"dropdown_wide_integer_does_not_wrap_to_2", {{1, 4294967298LL}}, {}, failures(1)},
-        AnswerCase{"dropdown_wide_negative_does_not_wrap_to_1", {{1, -4294967295LL}}, {}, kNoChange},
-        AnswerCase{"dropdown_largest_unsigned", {{1, 18446744073709551615ULL}}, {}, failures(1)},
-        AnswerCase{"dropdown_huge_float", {{1, 1e300}}, {}, failures(1)},
+        AnswerCase{"dropdown_wide_integer_does_not_wrap_to_2", {{"difficulty", 4294967298LL}}, {}, failures(1)},
+        AnswerCase{"dropdown_wide_negative_does_not_wrap_to_1", {{"difficulty", -4294967295LL}}, {}, kNoChange},
+        AnswerCase{"dropdown_largest_unsigned", {{"difficulty", 18446744073709551615ULL}}, {}, failures(1)},
+        AnswerCase{"dropdown_huge_float", {{"difficulty", 1e300}}, {}, failures(1)},
         AnswerCase{"switch_wide_integer_does_not_wrap_to_1",
-                   {{19, 4294967297LL}},
+                   {{"keepinventory", 4294967297LL}},
                    {"gamerule keepinventory false"},
                    applied({kKeepOff})},
-        AnswerCase{"switch_huge_float_is_off", {{19, -1e300}}, {"gamerule keepinventory false"}, applied({kKeepOff})},
-        AnswerCase{"slider_wide_integer_does_not_wrap_to_10", {{40, 4294967306LL}}, {}, failures(1)},
-        AnswerCase{"slider_huge_float", {{40, 1e300}}, {}, failures(1)}),
+        AnswerCase{"switch_huge_float_is_off",
+                   {{"keepinventory", -1e300}},
+                   {"gamerule keepinventory false"},
+                   applied({kKeepOff})},
+        AnswerCase{"slider_wide_integer_does_not_wrap_to_10", {{"spawnradius", 4294967306LL}}, {}, failures(1)},
+        AnswerCase{"slider_huge_float", {{"spawnradius", 1e300}}, {}, failures(1)}),
     [](const ::testing::TestParamInfo<AnswerCase> &info) { return std::string(info.param.name); });
 
 struct RawCase {
@@ -206,8 +215,8 @@ struct ReleaseCase {
     bool playerWaypoints;
 };
 
-/// The plugin built for servers, on a server that reports the release, answering the locator bar switch (control
-/// 28) at this position; the commands it ran and its reply.
+/// The plugin built for servers, on a server that reports the release, answering the locator bar switch at this
+/// position; the commands it ran and its reply.
 struct LocatorBarAnswer {
     std::vector<std::string> commands;
     std::string reply;
@@ -222,7 +231,7 @@ LocatorBarAnswer switchLocatorBar(const std::string &minecraftVersion, int posit
     enabled.runTavrin(player);
     const auto &form = player.modalForms().front();
     auto answer = Json::parse(FormAnswer(form).text());
-    answer[28] = position;
+    answer[settingsControl("locatorbar")] = position;
     form.getOnSubmit()(&player, answer.dump());
     LocatorBarAnswer seen{{}, player.messages().back()};
     for (const auto &command : server.commands()) {
@@ -274,8 +283,12 @@ TEST(Answer, ARefusedPlayerWaypointsCommandCountsAsTheSwitchsOneFailure)
 TEST(Answer, AnArrayEndingAmongTheSwitchesKeepsWhatRanBeforeTheError)
 {
     PluginSession session;
-    session.openForm();
-    const auto commands = session.submit("[null, 3, null, 0, 1, 2]");
+    auto answer = session.unchangedAnswer();
+    answer[settingsControl("difficulty")] = 3;
+    answer[settingsControl("commandblockoutput")] = 0;
+    answer[settingsControl("dodaylightcycle")] = 2;
+    answer.erase(answer.begin() + static_cast<std::ptrdiff_t>(settingsControl("dodaylightcycle")) + 1, answer.end());
+    const auto commands = session.submit(answer.dump());
     EXPECT_THAT(commands,
                 ElementsAre("difficulty 2", "gamerule commandblockoutput false", "gamerule dodaylightcycle true"));
     EXPECT_EQ(session.lastMessage(), kError + "[json.exception.type_error.302] type must be number, but is null");
@@ -289,7 +302,7 @@ TEST(Answer, APlayerWhoLostTheRightChangesNothing)
     for (const bool revokeOnly : {true, false}) {
         PluginSession session;
         auto answer = session.unchangedAnswer();
-        answer[19] = 2;
+        answer[settingsControl("keepinventory")] = 2;
         if (revokeOnly) {
             session.steve.revoke("tavrin.admin");
         }

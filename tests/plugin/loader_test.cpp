@@ -27,6 +27,7 @@
 #include "loader/server_with_plugin.h"
 #include "loader/string_table.h"
 #include "server/host_server.h"
+#include "settings_controls.h"
 
 namespace devhost {
 
@@ -346,7 +347,7 @@ TEST(Loader, EachCallOfTheEntryMakesAnIndependentPlugin)
         forms.push_back(summarize(std::get<endstone::ModalForm>(*steve.openForm())));
         steve.closeForm();
     }
-    ASSERT_EQ(forms[0].size(), 43U);
+    ASSERT_EQ(forms[0].size(), settingsLayout().controlCount());
     EXPECT_EQ(forms[0], forms[1]);
 }
 

@@ -5,6 +5,7 @@
 #include "server/bounded_record.h"
 #include "server/host_logger.h"
 #include "session/host_session.h"
+#include "settings_controls.h"
 
 namespace devhost {
 
@@ -18,7 +19,7 @@ TEST(LongSession, KeepsTheLatestOfEachRecordAndCountsWhatItDropped)
     HostSession session(TAVRIN_PLUGIN_PATH);
     for (std::size_t i = 0; i < forms; ++i) {
         session.runAsPlayer("Steve", "/tavrin");
-        session.set("Steve", 19, i % 2 == 0 ? "2" : "0");
+        session.set("Steve", settingsControl("keepinventory"), i % 2 == 0 ? "2" : "0");
         session.send("Steve", session.answer("Steve").text());
     }
     const auto &server = session.server();

@@ -21,6 +21,7 @@
 #include "session/action_error.h"
 #include "session/event_words.h"
 #include "session/host_session.h"
+#include "settings_controls.h"
 
 namespace devhost {
 
@@ -91,7 +92,7 @@ TEST(Reload, ClosesTheFormTheOldPluginLeftOpenWithoutAnyCallback)
 
     // The new plugin object serves a new form as before.
     auto answer = session.unchangedAnswer();
-    answer[19] = 2;
+    answer[settingsControl("keepinventory")] = 2;
     EXPECT_THAT(session.submit(answer.dump()), ElementsAre("gamerule keepinventory true"));
 }
 

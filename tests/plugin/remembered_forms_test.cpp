@@ -1,6 +1,6 @@
 // The plugin remembers who holds its forms, to close them when it is disabled. Forms can end without a callback
-// (another plugin's closeForm, a player who dies or leaves), so what it remembers must stay bounded by the players
-// online. As a form opens, the plugin asks the server about each player it remembers: that count is the bound.
+// (another plugin's closeForm, a player who dies or leaves), so it remembers players, not forms: at disabling, a
+// player still holding any of its forms sees them closed once, however many were opened.
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,6 @@ protected:
     RecordingPlayer steve{server, "Steve"};
     std::optional<EnabledPlugin> enabled{std::in_place, *plugin, server};
 
-    /// The player runs "/tavrin"; how many players the plugin asked the server about as the form opened.
-    std::size_t open(RecordingPlayer &player)
-    {
-        server.reset();
-        enabled->runTavrin(player);
-        return server.idLookups();
-    }
     static void submitUnchanged(RecordingPlayer &player)
     {
         const auto &form = player.modalForms().back();
@@ -46,27 +39,45 @@ protected:
     }
 };
 
-TEST_F(RememberedForms, StayOneAPlayerHoweverManyFormsTheyOpen)
+TEST_F(RememberedForms, AreClosedOnceAtDisablingHoweverManyWereOpened)
 {
     struct Case {
         const char *name;
         void (*end)(RecordingPlayer &);
+        std::size_t closings;
     };
     const Case cases[] = {
-        {"answered", submitUnchanged},
-        {"closed", close},
-        // The host dropped the form without a callback, as another plugin's closeForm does.
-        {"dropped", [](RecordingPlayer &player) { player.reset(); }},
-        {"left open", [](RecordingPlayer &) {}},
+        {"answered", submitUnchanged, 0},
+        {"closed", close, 0},
+        // The host dropped the form without a callback, as another plugin's closeForm does: to the plugin it is
+        // still open.
+        {"dropped", [](RecordingPlayer &player) { player.reset(); }, 1},
+        {"left open", [](RecordingPlayer &) {}, 1},
     };
     for (const auto &c : cases) {
+        auto holding = loaded.create();
+        std::optional<EnabledPlugin> holdingEnabled{std::in_place, *holding, server};
         RecordingPlayer alex(server, std::string("Alex ") + c.name);
         for (std::size_t i = 0; i < kOpenings; ++i) {
-            ASSERT_LE(open(alex), server.getOnlinePlayers().size()) << c.name << ", opening " << i;
+            holdingEnabled->runTavrin(alex);
             c.end(alex);
         }
+        holdingEnabled.reset();
+        EXPECT_EQ(alex.formClosings(), c.closings) << c.name;
     }
-    EXPECT_LE(open(steve), 1U) << "every Alex has left";
+}
+
+TEST_F(RememberedForms, APlayerWhoLeftHoldingFormsLeavesTheOthersClosedAtDisabling)
+{
+    {
+        RecordingPlayer alex(server, "Alex");
+        for (std::size_t i = 0; i < kOpenings; ++i) {
+            enabled->runTavrin(alex);
+        }
+    }
+    enabled->runTavrin(steve);
+    enabled.reset();
+    EXPECT_EQ(steve.formClosings(), 1U);
 }
 
 TEST_F(RememberedForms, AreClosedAtDisablingWhileAnyIsOpen)

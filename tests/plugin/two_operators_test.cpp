@@ -4,6 +4,7 @@
 
 #include "server/world_state.h"
 #include "session/host_session.h"
+#include "settings_controls.h"
 
 namespace devhost {
 
@@ -20,9 +21,9 @@ TEST(TwoOperators, EachAnswersTheirOwnFormAndHearsOnlyOfTheirOwnChanges)
     ASSERT_EQ(session.server().findPlayer("Steve")->heldForms(), 1U);
     ASSERT_EQ(session.server().findPlayer("Alex")->heldForms(), 1U);
 
-    session.set("Alex", 19, "2");
+    session.set("Alex", settingsControl("keepinventory"), "2");
     session.send("Alex", session.answer("Alex").text());
-    session.set("Steve", 40, "10");
+    session.set("Steve", settingsControl("spawnradius"), "10");
     session.send("Steve", session.answer("Steve").text());
 
     const auto &server = session.server();

@@ -17,7 +17,7 @@ namespace {
 TEST(Catalogue, IsAlphabeticalButForTheThreeRulesTheGameListsLater)
 {
     std::vector<std::string> keys;
-    for (const auto &rule : builtinBoolRules()) {
+    for (const auto &rule : tavrin::builtinBoolRules()) {
         keys.push_back(rule.key);
     }
     const auto locatorBar = std::find(keys.begin(), keys.end(), "locatorbar");
@@ -35,7 +35,7 @@ TEST(Catalogue, IsAlphabeticalButForTheThreeRulesTheGameListsLater)
 // A default outside its range would start the control on a value its own answer is refused for.
 TEST(Catalogue, NumericDefaultsLieWithinTheirRanges)
 {
-    for (const auto &rule : builtinIntRules()) {
+    for (const auto &rule : tavrin::builtinIntRules()) {
         EXPECT_LE(rule.minValue, rule.defaultValue) << rule.key;
         EXPECT_LE(rule.defaultValue, rule.maxValue) << rule.key;
     }
@@ -49,10 +49,10 @@ TEST(Catalogue, TitlesAndDescriptionsAreNonEmptyUtf8)
         EXPECT_TRUE(isUtf8(title)) << key;
         EXPECT_TRUE(isUtf8(description)) << key;
     };
-    for (const auto &rule : builtinBoolRules()) {
+    for (const auto &rule : tavrin::builtinBoolRules()) {
         check(rule.key, rule.title, rule.description);
     }
-    for (const auto &rule : builtinIntRules()) {
+    for (const auto &rule : tavrin::builtinIntRules()) {
         check(rule.key, rule.title, rule.description);
     }
 }

@@ -1,22 +1,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "catalogue/builtin_rules.h"
 #include "form/form_answer.h"
+#include "settings_controls.h"
+
+namespace tavrin {
 
 namespace {
 
-// The unchanged answer to the built-in form, with the elements a test moves.
-std::string answerWith(int difficulty, int firstSwitch, int keepInventory, const char *spawnRadius)
+/// The value each numeric control starts on, as the plugin shows the form: its rule's default.
+std::map<std::string, std::int32_t> shownDefaults()
 {
-    std::string answer = "[null," + std::to_string(difficulty) + ",null";
-    for (int i = 0; i < 33; ++i) {
-        answer += "," + std::to_string(i == 0 ? firstSwitch : i == 16 ? keepInventory : 1);
+    std::map<std::string, std::int32_t> shown;
+    for (const auto &rule : builtinIntRules()) {
+        shown[rule.key] = rule.defaultValue;
     }
-    return answer + R"(,null,"10000","65535","1",)" + spawnRadius + ",100,null]";
+    return shown;
 }
 
 struct Server {
@@ -26,12 +31,7 @@ struct Server {
 
     std::string submit(const std::string &answer)
     {
-        const std::map<std::string, std::int32_t> shown{{"functioncommandlimit", 10000},
-                                                        {"maxcommandchainlength", 65535},
-                                                        {"randomtickspeed", 1},
-                                                        {"spawnradius", 5},
-                                                        {"playerssleepingpercentage", 100}};
-        return applyFormAnswer(answer, builtinBoolRules(), builtinIntRules(), shown, gameVersion,
+        return applyFormAnswer(answer, builtinBoolRules(), builtinIntRules(), shownDefaults(), gameVersion,
                                [this](const std::string &line) {
                                    commands.push_back(line);
                                    return std::find(refused.begin(), refused.end(), line) == refused.end();
@@ -54,7 +54,8 @@ TEST(FormAnswerFailures, RefusedCommandsAreCountedAndTheRestReported)
     const RefusalCase cases[] = {
         {"one refused among several",
          {"gamerule keepinventory true"},
-         answerWith(3, 0, 2, "10"),
+         settingsAnswer(
+             {{"difficulty", "3"}, {"commandblockoutput", "0"}, {"keepinventory", "2"}, {"spawnradius", "10"}}),
          {"difficulty 2", "gamerule commandblockoutput false", "gamerule keepinventory true",
           "gamerule spawnradius 10"},
          "§l§6━━━ 本次变更内容 ━━━\n"
@@ -64,12 +65,13 @@ TEST(FormAnswerFailures, RefusedCommandsAreCountedAndTheRestReported)
          "§c失败: 1\n"},
         {"every one refused",
          {"difficulty 0", "gamerule commandblockoutput true", "gamerule keepinventory false", "gamerule spawnradius 0"},
-         answerWith(1, 2, 0, "0"),
+         settingsAnswer(
+             {{"difficulty", "1"}, {"commandblockoutput", "2"}, {"keepinventory", "0"}, {"spawnradius", "0"}}),
          {"difficulty 0", "gamerule commandblockoutput true", "gamerule keepinventory false", "gamerule spawnradius 0"},
          "§l§6━━━ 本次变更内容 ━━━\n§c失败: 4\n"},
         {"the difficulty refused names no difficulty",
          {"difficulty 3"},
-         answerWith(4, 1, 1, "5"),
+         settingsAnswer({{"difficulty", "4"}}),
          {"difficulty 3"},
          "§l§6━━━ 本次变更内容 ━━━\n§c失败: 1\n"},
     };
@@ -103,3 +105,5 @@ INSTANTIATE_TEST_SUITE_P(Answers, NotJsonAnswer,
                          [](const ::testing::TestParamInfo<NotJson> &info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace tavrin

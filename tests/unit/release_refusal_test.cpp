@@ -17,6 +17,8 @@
 #include "plugin/release_refusal.h"
 #include "plugin/tavrin.h"
 
+namespace tavrin {
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -180,3 +182,5 @@ TEST(ReleaseRefusal, OnItsOldestReleaseThePluginEnablesAsEver)
 }
 
 }  // namespace
+
+}  // namespace tavrin

@@ -6,6 +6,8 @@
 
 #include "form/settings_form.h"
 
+namespace tavrin {
+
 namespace {
 
 std::string text(const endstone::Message &message)
@@ -90,3 +92,5 @@ TEST(SettingsForm, NumericControlsShowTheRecordedValueUnclampedAndZeroWhenMissin
 }
 
 }  // namespace
+
+}  // namespace tavrin

@@ -16,6 +16,7 @@ import unittest
 import urllib.parse
 
 from devhost_process import DEADLINE_SECONDS, DevHost, player, read_head, strip_codes
+from form_controls import control
 
 DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 
@@ -32,33 +33,34 @@ REBOUND_NAMES = ["127.0.0.1.nip.io", "127.attacker.example", "localhost.attacker
 WEBSOCKET = {"Upgrade": "websocket", "Connection": "Upgrade", "Sec-WebSocket-Key": "dGhlIHNhbXBsZSBub25jZQ==",
              "Sec-WebSocket-Version": "13"}
 
-# (what, method, path, body, extra headers, status, words the message holds)
+# (what, method, path, body, extra headers, status, words the message holds); a path and a message name a control
+# in braces, by words of its label (named_controls).
 BAD_REQUESTS = [
     ("unknown player", "POST", "/api/players/Herobrine/run", {"line": "/tavrin"}, {}, 404,
      "no player called Herobrine is here"),
-    ("unknown player's control", "POST", "/api/players/Herobrine/form/controls/1", {"value": 3}, {}, 404,
+    ("unknown player's control", "POST", "/api/players/Herobrine/form/controls/{游戏难度}", {"value": 3}, {}, 404,
      "no player called Herobrine is here"),
     ("unknown player made operator", "POST", "/api/players/Herobrine/operator", {"operator": True}, {}, 404,
      "no player called Herobrine is here"),
     ("no open form: submit", "POST", "/api/players/Alex/form/submit", {}, {}, 409, "Alex has no form open"),
     ("no open form: close", "POST", "/api/players/Alex/form/close", {}, {}, 409, "Alex has no form open"),
-    ("no open form: control", "POST", "/api/players/Alex/form/controls/1", {"value": 3}, {}, 409,
+    ("no open form: control", "POST", "/api/players/Alex/form/controls/{游戏难度}", {"value": 3}, {}, 409,
      "Alex has no form open"),
-    ("control index past the form", "POST", "/api/players/Steve/form/controls/43", {"value": 1}, {}, 400,
-     "control 43 does not exist; the form has 0 to 42"),
+    ("control index past the form", "POST", "/api/players/Steve/form/controls/{past}", {"value": 1}, {}, 400,
+     "control {past} does not exist; the form has 0 to {label 点击提交后立即生效}"),
     ("control index past any number", "POST", "/api/players/Steve/form/controls/99999999999999999999999",
      {"value": 1}, {}, 400, "control 99999999999999999999999 does not exist"),
-    ("a word for a drop-down", "POST", "/api/players/Steve/form/controls/1", {"value": "on"}, {}, 400,
-     "control 1 does not take 'on': 'on' is not a number"),
-    ("a step the slider lacks", "POST", "/api/players/Steve/form/controls/19", {"value": 3}, {}, 400,
-     "control 19 does not take '3': choose 0 to 2"),
-    ("a number past the slider", "POST", "/api/players/Steve/form/controls/40", {"value": 129}, {}, 400,
+    ("a word for a drop-down", "POST", "/api/players/Steve/form/controls/{游戏难度}", {"value": "on"}, {}, 400,
+     "control {游戏难度} does not take 'on': 'on' is not a number"),
+    ("a step the slider lacks", "POST", "/api/players/Steve/form/controls/{死亡不掉落}", {"value": 3}, {}, 400,
+     "control {死亡不掉落} does not take '3': choose 0 to 2"),
+    ("a number past the slider", "POST", "/api/players/Steve/form/controls/{出生点范围}", {"value": 129}, {}, 400,
      "choose a number from 0.0 to 128.0"),
-    ("a value for a label", "POST", "/api/players/Steve/form/controls/0", {"value": 1}, {}, 400,
+    ("a value for a label", "POST", "/api/players/Steve/form/controls/{label 游戏规则配置}", {"value": 1}, {}, 400,
      "this control takes no value"),
-    ("an object for a value", "POST", "/api/players/Steve/form/controls/1", {"value": {"index": 3}}, {}, 400,
+    ("an object for a value", "POST", "/api/players/Steve/form/controls/{游戏难度}", {"value": {"index": 3}}, {}, 400,
      '"value" must be a number, a text or true/false, not object'),
-    ("no value", "POST", "/api/players/Steve/form/controls/1", {}, {}, 400, 'the body has no "value"'),
+    ("no value", "POST", "/api/players/Steve/form/controls/{游戏难度}", {}, {}, 400, 'the body has no "value"'),
     ("a number for a command line", "POST", "/api/players/Steve/run", {"line": 5}, {}, 400,
      '"line" must be a text, not number'),
     ("a text for operator", "POST", "/api/players/Alex/operator", {"operator": "yes"}, {}, 400,
@@ -87,10 +89,10 @@ BAD_REQUESTS = [
      'the body has no "operator"'),
     ("a field for an action that takes none", "POST", "/api/reload", {"force": True}, {}, 400,
      'the body has "force", which this action does not take; it takes none'),
-    ("not a number for a slider", "POST", "/api/players/Steve/form/controls/40", {"value": "nan"}, {}, 400,
-     "control 40 does not take 'nan': 'nan' is not a number"),
-    ("infinity for a slider", "POST", "/api/players/Steve/form/controls/40", {"value": "inf"}, {}, 400,
-     "control 40 does not take 'inf': 'inf' is not a number"),
+    ("not a number for a slider", "POST", "/api/players/Steve/form/controls/{出生点范围}", {"value": "nan"}, {}, 400,
+     "control {出生点范围} does not take 'nan': 'nan' is not a number"),
+    ("infinity for a slider", "POST", "/api/players/Steve/form/controls/{出生点范围}", {"value": "inf"}, {}, 400,
+     "control {出生点范围} does not take 'inf': 'inf' is not a number"),
     ("another site's script", "POST", "/api/reload", None, {"Origin": "http://evil.example"}, 403,
      "this page answers only at http://127.0.0.1:"),
     ("a script from nowhere", "GET", "/api/state", None, {"Origin": "null"}, 403,
@@ -115,9 +117,9 @@ BAD_REQUESTS = [
      "events must be a number of events, not 'many'"),
     ("another site's name for the page", "GET", "/", None, {"Host": "rebound.example:80"}, 403,
      "this page answers only at http://127.0.0.1:"),
-    ("a number beyond any a double holds", "POST", "/api/players/Steve/form/controls/40", b'{"value": 1e400}', {},
-     400, '"value" holds a number too large for any value'),
-    ("a whole number beyond any", "POST", "/api/players/Steve/form/controls/40",
+    ("a number beyond any a double holds", "POST", "/api/players/Steve/form/controls/{出生点范围}",
+     b'{"value": 1e400}', {}, 400, '"value" holds a number too large for any value'),
+    ("a whole number beyond any", "POST", "/api/players/Steve/form/controls/{出生点范围}",
      b'{"value": 1' + b"0" * 400 + b"}", {}, 400, '"value" holds a number too large for any value'),
     ("a type that begins like JSON's", "POST", "/api/players/Steve/run", {"line": "/tavrin"},
      {"Content-Type": "application/jsonp"}, 415, "not 'application/jsonp'"),
@@ -133,10 +135,10 @@ BAD_REQUESTS = [
      "/api/updates is a WebSocket (Upgrade: websocket)"),
     ("a NUL in a field's name", "POST", "/api/players/Alex/operator", b'{"operator": true, "op\\u0000x": 1}', {},
      400, 'the body has "op\\x00x", which this action does not take'),
-    ("a NUL in a control's value", "POST", "/api/players/Steve/form/controls/40", b'{"value": "1\\u0000zzz"}', {},
-     400, "control 40 does not take '1\\x00zzz': '1\\x00zzz' is not a number"),
-    ("an escape in a control's value", "POST", "/api/players/Steve/form/controls/1", b'{"value": "\\u001b[2J"}', {},
-     400, "control 1 does not take '\\x1b[2J': '\\x1b[2J' is not a number"),
+    ("a NUL in a control's value", "POST", "/api/players/Steve/form/controls/{出生点范围}",
+     b'{"value": "1\\u0000zzz"}', {}, 400, "control {出生点范围} does not take '1\\x00zzz': '1\\x00zzz' is not a number"),
+    ("an escape in a control's value", "POST", "/api/players/Steve/form/controls/{游戏难度}",
+     b'{"value": "\\u001b[2J"}', {}, 400, "control {游戏难度} does not take '\\x1b[2J': '\\x1b[2J' is not a number"),
     ("a submit with neither body nor type", "POST", "/api/players/Steve/form/submit", None, {}, 415,
      "an action's body must be JSON (Content-Type: application/json), not ''"),
     ("a close with neither body nor type", "POST", "/api/players/Steve/form/close", None, {}, 415,
@@ -204,6 +206,19 @@ LIBRARY_TEXT = re.compile(r"exception|json\.|beast|boost|httplib", re.IGNORECASE
 
 
 
+def named_controls(text, form):
+    """The text with each control named in braces replaced by its index in the served form: {游戏难度} by words of the
+    label of a control that takes a value, {label 游戏规则配置} of one that only shows text, {past} past the last."""
+    def index(named):
+        words = named.group(1)
+        if words == "past":
+            return str(len(form["controls"]))
+        if words.startswith("label "):
+            return str(control(form, words.removeprefix("label "), takes_value=False))
+        return str(control(form, words))
+    return re.sub(r'\{([^{}"]+)\}', index, text)
+
+
 def without_version(state):
     return {key: value for key, value in state.items() if key != "version"}
 
@@ -217,12 +232,14 @@ class WebApiTest(unittest.TestCase):
         self.addCleanup(self.host.kill)
         self.host.post("/api/players", {"name": "Alex", "operator": False})
         self.host.post("/api/players/Steve/run", {"line": "/tavrin"})
-        self.host.post("/api/players/Steve/form/controls/19", {"value": 2})
+        self.form = player(self.host.state(), "Steve")["form"]
+        self.host.post(f"/api/players/Steve/form/controls/{control(self.form, '死亡不掉落')}", {"value": 2})
 
     def test_bad_requests_are_refused_with_their_problem_and_change_nothing(self):
         before = without_version(self.host.state())
         for what, method, path, body, headers, status, message in BAD_REQUESTS:
             with self.subTest(what):
+                path, message = named_controls(path, self.form), named_controls(message, self.form)
                 seen, answer, answered = self.host.request(method, path, body, headers)
                 self.assertEqual(seen, status, answer)
                 self.assertIn(message, answer["error"])
@@ -278,12 +295,14 @@ class WebApiTest(unittest.TestCase):
         self.assertEqual(headers["Allow"], "POST")
 
     def test_console_lines_and_requests_act_on_one_session(self):
-        self.host.console("set Steve 40 10")
+        radius = control(self.form, "出生点范围")
+        self.host.console("set Steve 出生点范围 10")
         state = self.host.wait_for_state(
-            lambda s: player(s, "Steve")["form"]["controls"][40]["value"] == 10, "the console's spawnradius 10")
-        self.assertEqual(player(state, "Steve")["form"]["controls"][19]["value"], 2)
+            lambda s: player(s, "Steve")["form"]["controls"][radius]["value"] == 10, "the console's spawnradius 10")
+        self.assertEqual(player(state, "Steve")["form"]["controls"][control(self.form, "死亡不掉落")]["value"], 2)
 
-        shown = self.host.post("/api/players/Steve/form/controls/1", {"value": 3})["shown"]
+        difficulty = control(self.form, "游戏难度")
+        shown = self.host.post(f"/api/players/Steve/form/controls/{difficulty}", {"value": 3})["shown"]
         self.assertEqual(shown, "普通 (Normal)")
         self.host.console("form Steve")
         self.host.wait_for_output(r"choices: 0 >>> 请选择游戏难度 <<< .*value: 普通 \(Normal\)")
@@ -332,11 +351,13 @@ class WebApiTest(unittest.TestCase):
     def test_served_form_holds_the_texts_the_console_shows_for_every_control(self):
         form = player(self.host.state(), "Steve")["form"]
         self.host.console("form Steve")
-        self.host.wait_for_output(r"^Form Tavrin open for Steve, 43 controls")
-        console = [self.host.wait_for_output(r".").string for _ in range(43 + 33 + 5 + 1)]
+        count = int(self.host.wait_for_output(r"^Form Tavrin open for Steve, (\d+) controls").group(1))
+        # A row for each control, and a line under it of what each that takes a value offers.
+        offering = sum("value" in c for c in form["controls"])
+        console = [self.host.wait_for_output(r".").string for _ in range(count + offering)]
         rows = iter(console)
         self.assertEqual(strip_codes(form["title"]), "Tavrin")
-        self.assertEqual(len(form["controls"]), 43)
+        self.assertEqual(len(form["controls"]), count)
         for control in form["controls"]:
             with self.subTest(control=control["index"]):
                 label = strip_codes(control.get("label", control.get("text", "")))

@@ -28,6 +28,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 from devhost_process import DEADLINE_SECONDS, DevHost, player, strip_codes
+from form_controls import control
 
 ARGUMENTS = argparse.Namespace()
 # The "§" code cases the console's reading is tested on too.
@@ -161,6 +162,17 @@ class PageTest(unittest.TestCase):
     def control(self, index):
         return self.find(f'.mc-control[data-index="{index}"]')
 
+    def served_form(self):
+        return player(self.host.state(), "Steve")["form"]
+
+    def named(self, words):
+        """The index of the control of Steve's served form that words of its label name."""
+        return control(self.served_form(), words)
+
+    def wait_for_form(self, what):
+        """Until Steve's form is drawn to its last control."""
+        self.wait_for(lambda: (form := self.served_form()) and self.control(len(form["controls"]) - 1), what)
+
     def wait_for(self, holds, what):
         try:
             return WebDriverWait(self.browser, DEADLINE_SECONDS).until(lambda _: holds())
@@ -192,7 +204,7 @@ class PageTest(unittest.TestCase):
 
     def open_form(self):
         self.run_as_player("/tavrin")
-        self.wait_for(lambda: self.control(42), "the form")
+        self.wait_for_form("the form")
 
     def drag(self, index, fraction):
         """Drags the control's knob to that fraction of its rail."""
@@ -220,19 +232,20 @@ class PageTest(unittest.TestCase):
 class BrowserTest(PageTest):
     def test_worked_example_by_clicking_and_dragging_the_drawn_form(self):
         self.open_form()
+        difficulty, keep, radius = self.named("游戏难度"), self.named("死亡不掉落"), self.named("出生点范围")
 
-        self.find(".mc-dropdown-button", self.control(1)).click()
-        self.find('.mc-dropdown-option[data-option="3"]', self.control(1)).click()
-        self.wait_for(lambda: self.served_value(1) == 3, "the drop-down on 普通 (Normal)")
-        self.assert_drawn(".mc-dropdown-current", 1, "普通 (Normal)")
+        self.find(".mc-dropdown-button", self.control(difficulty)).click()
+        self.find('.mc-dropdown-option[data-option="3"]', self.control(difficulty)).click()
+        self.wait_for(lambda: self.served_value(difficulty) == 3, "the drop-down on 普通 (Normal)")
+        self.assert_drawn(".mc-dropdown-current", difficulty, "普通 (Normal)")
 
-        self.drag(19, 1.0)
-        self.wait_for(lambda: self.served_value(19) == 2, "keepinventory's step slider on §a开")
-        self.assert_drawn(".mc-value", 19, ": 开")
+        self.drag(keep, 1.0)
+        self.wait_for(lambda: self.served_value(keep) == 2, "keepinventory's step slider on §a开")
+        self.assert_drawn(".mc-value", keep, ": 开")
 
-        self.drag(40, 10 / 128)
-        self.wait_for(lambda: self.served_value(40) == 10, "spawnradius's slider on 10")
-        self.assert_drawn(".mc-value", 40, ": 10")
+        self.drag(radius, 10 / 128)
+        self.wait_for(lambda: self.served_value(radius) == 10, "spawnradius's slider on 10")
+        self.assert_drawn(".mc-value", radius, ": 10")
 
         self.browser.execute_script("document.querySelector('.mc-form-body').scrollTop = 0")
         self.screenshot("web-form.png")
@@ -264,10 +277,11 @@ class BrowserTest(PageTest):
     def test_page_and_console_follow_each_other(self):
         # The console acts; the page, never reloaded, shows it.
         self.host.console("/tavrin")
-        self.wait_for(lambda: self.control(42), "the form Steve opened at the console")
-        self.host.console("set Steve 40 10")
-        self.wait_for(lambda: self.control(40).get_attribute("data-position") == "10", "the console's slider move")
-        self.assert_drawn(".mc-value", 40, ": 10")
+        self.wait_for_form("the form Steve opened at the console")
+        radius, difficulty = self.named("出生点范围"), self.named("游戏难度")
+        self.host.console("set Steve 出生点范围 10")
+        self.wait_for(lambda: self.control(radius).get_attribute("data-position") == "10", "the console's slider move")
+        self.assert_drawn(".mc-value", radius, ": 10")
         self.host.console("join Alex")
         self.wait_for(lambda: self.find('.player[data-name="Alex"]'), "Alex, who joined at the console")
         # A code is "§" and one character, also one beyond the basic plane: nothing of it is left drawn.
@@ -275,9 +289,9 @@ class BrowserTest(PageTest):
         self.wait_for(lambda: "Red joined" in self.texts(".log-line"), "the join of §😀Red drawn without its code")
 
         # The page acts; the console shows it.
-        self.find(".mc-dropdown-button", self.control(1)).click()
-        self.find('.mc-dropdown-option[data-option="4"]', self.control(1)).click()
-        self.wait_for(lambda: self.served_value(1) == 4, "the drop-down on 困难 (Hard)")
+        self.find(".mc-dropdown-button", self.control(difficulty)).click()
+        self.find('.mc-dropdown-option[data-option="4"]', self.control(difficulty)).click()
+        self.wait_for(lambda: self.served_value(difficulty) == 4, "the drop-down on 困难 (Hard)")
         self.host.console("form Steve")
         self.host.wait_for_output(r"choices: 0 >>> 请选择游戏难度 <<< .*value: 困难 \(Hard\)")
         self.host.wait_for_output(r"range: 0\.0 to 128\.0, step 1\.0   value: 10\.0")
