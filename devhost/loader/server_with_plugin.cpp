@@ -57,8 +57,26 @@ bool ServerWithPlugin::runAsConsole(const std::string &line)
 void ServerWithPlugin::reload()
 {
     shutDown();
-    loaded_.emplace(libraryPath_);
-    start();
+    try {
+        loaded_.emplace(libraryPath_);
+        start();
+    }
+    catch (...) {
+        tellReloadComplete();
+        throw;
+    }
+    tellReloadComplete();
+}
+
+void ServerWithPlugin::tellReloadComplete()
+{
+    // The framework's reload command broadcasts this on its administrators' channel when the reload is over,
+    // whether every plugin loaded again or not; operators hold that channel's right by default.
+    for (auto *player : server_.players()) {
+        if (player->hasPermission("endstone.broadcast.admin")) {
+            player->sendMessage(endstone::Message{"§aReload complete."});
+        }
+    }
 }
 
 void ServerWithPlugin::start()

@@ -37,8 +37,8 @@ public:
     bool runAsConsole(const std::string &line);
 
     /// The framework's reload: the plugin is disabled and destroyed and its library closed, then the file is
-    /// loaded again from a fresh copy and enabled. Throws LoadError when the file cannot be loaded again; the host
-    /// then runs without the plugin.
+    /// loaded again from a fresh copy and enabled, and the administrators are told "§aReload complete.". Throws
+    /// LoadError when the file cannot be loaded again; the host then runs without the plugin.
     void reload();
     /// The server stops: the plugin is disabled and destroyed and its library closed while the players are still
     /// here, as at a server's shutdown. Nothing is loaded afterwards.
@@ -52,6 +52,7 @@ private:
     void start();
     void callHook(const char *hook, void (*call)(endstone::Plugin &));
     void destroyFormsLeftOpen();
+    void tellReloadComplete();
 
     HostServer server_;
     std::string libraryPath_;

@@ -20,7 +20,9 @@ TEST(Lifecycle, EnableAndDisableEachLogOneLineWithThePrefix)
                 ElementsAre("[Tavrin] Tavrin by Varnok Enabled!", "[Tavrin] Tavrin by Varnok Disabled!",
                             "[Tavrin] Tavrin by Varnok Enabled!", "[Tavrin] Tavrin by Varnok Disabled!",
                             "[Tavrin] Tavrin by Varnok Enabled!"));
-    EXPECT_THAT(session.steve.chat(), IsEmpty());
+    // The plugin says nothing to the player; the framework tells its operators that each reload is over.
+    ASSERT_EQ(session.steve.chat().size(), 2U);
+    EXPECT_EQ(session.steve.chat().back().text, "§aReload complete.");
 }
 
 TEST(Command, TheConsoleIsRefusedWithAnErrorAndNoForm)

@@ -97,7 +97,10 @@ TEST_F(FormsLeftOpen, AreOnlyTheFormsStillHeldByPlayersStillHere)
 
     EXPECT_THAT(reports(), ElementsAre(report("Alex", 1, "§6Left open"), report("Alex", 2, "Also left open"),
                                        report("Steve", 2, "Also left open")));
-    EXPECT_EQ(steve.chat().back().text, "closed") << "the form closed by its player ran its callback";
+    const auto &chat = steve.chat();
+    ASSERT_GE(chat.size(), 2U);
+    EXPECT_EQ(chat[chat.size() - 2].text, "closed") << "the form closed by its player ran its callback";
+    EXPECT_EQ(chat.back().text, "§aReload complete.") << "the framework's word to its operators";
 
     host.reload();
     EXPECT_EQ(reports().size(), 3U) << "nothing is left open the second time";

@@ -87,13 +87,35 @@ TEST(Reload, ClosesTheFormTheOldPluginLeftOpenWithoutAnyCallback)
     EXPECT_THROW(session.steve.submitForm(nlohmann::json::parse("[null,3]")), std::logic_error)
         << "as for any player without a form";
     EXPECT_EQ(session.host.server().dispatched().size(), before);
-    EXPECT_EQ(session.lastMessage(), "§a正在打开Tavrin") << "closed by the plugin: no cancel notice";
+    const auto &chat = session.steve.chat();
+    ASSERT_GE(chat.size(), 2U);
+    EXPECT_EQ(chat[chat.size() - 2].text, "§a正在打开Tavrin") << "closed by the plugin: no cancel notice";
+    EXPECT_EQ(chat.back().text, "§aReload complete.") << "the framework's word to its operators";
     EXPECT_THAT(formsLeftOpen(session.host), IsEmpty());
 
     // The new plugin object serves a new form as before.
     auto answer = session.unchangedAnswer();
     answer[settingsControl("keepinventory")] = 2;
     EXPECT_THAT(session.submit(answer.dump()), ElementsAre("gamerule keepinventory true"));
+}
+
+TEST(Reload, TellsThePlayersOnTheAdministratorsChannelThatItIsOver)
+{
+    PluginSession session;
+    auto &alex = session.host.server().join("Alex", false);
+    auto &bob = session.host.server().join("Bob", false);
+    bob.grant("endstone.broadcast.admin");
+    auto &carl = session.host.server().join("Carl", true);
+    carl.revoke("endstone.broadcast.admin");
+    session.host.reload();
+
+    const auto told = [](const HostPlayer &player) {
+        return !player.chat().empty() && player.chat().back().text == "§aReload complete.";
+    };
+    EXPECT_TRUE(told(session.steve)) << "an operator";
+    EXPECT_FALSE(told(alex)) << "a player who is not one";
+    EXPECT_TRUE(told(bob)) << "a player granted the channel's right";
+    EXPECT_FALSE(told(carl)) << "an operator whose right to the channel was revoked";
 }
 
 TEST(Reload, ClosesNothingOnceTheFormIsAnsweredOrClosed)
@@ -186,7 +208,10 @@ TEST(Reload, AFileThatCannotBeLoadedAgainIsAnEventThatSaysWhyAndThatNoPluginIsLo
     EXPECT_EQ(failed.kind, SessionEvent::Kind::ReloadFailed);
     EXPECT_TRUE(failed.error);
     EXPECT_THAT(eventWords(failed).joined(), ::testing::StartsWith("§c" + reason));
-    const auto disabled = eventWords(events[events.size() - 2]);
+    const auto told = eventWords(events[events.size() - 2]);
+    EXPECT_EQ(told.lead + told.joined(), "§7to Steve: §r§aReload complete.§r")
+        << "the framework tells its operators the reload is over, however it went";
+    const auto disabled = eventWords(events[events.size() - 3]);
     EXPECT_EQ(disabled.lead + disabled.joined(), "§8[Tavrin]§r Tavrin by Varnok Disabled!§r");
     EXPECT_THROW(static_cast<void>(session.pluginDescription()), std::logic_error);
     EXPECT_FALSE(session.runAsPlayer("Steve", "/tavrin")) << "no plugin answers /tavrin";
