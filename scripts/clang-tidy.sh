@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy-19 with the project's .clang-tidy on the plugin's, the dev host's and their version grammar's
-# sources (src/, devhost/, versions/) as
-# the build in BUILD compiles them (one made with CMAKE_EXPORT_COMPILE_COMMANDS, as the clang preset is), a job per
-# core; fails on any finding. The tests are left out: they would double its time.
+# sources (src/, devhost/, versions/) as the build in BUILD compiles them (one made with
+# CMAKE_EXPORT_COMPILE_COMMANDS, as the clang preset is), a job per core; fails on any finding. The tests are left out: they would double its time.
 set -euo pipefail
 build=${1:?usage: scripts/clang-tidy.sh BUILD}
 cd "$(dirname "$0")/.."
