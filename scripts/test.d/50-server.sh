@@ -123,7 +123,7 @@ for api in "${apis[@]}"; do
     read -r -a includes <<<"$(sdk_includes "${api}" | tr '\n' ' ')"
     real_sdks+=(-- "${includes[@]}")
 done
-python3 tests/sdk/plugin_sources_compile.py src -- sdk/include "${real_sdks[@]}" ||
+python3 tests/sdk/plugin_sources_compile.py src versions/include -- sdk/include "${real_sdks[@]}" ||
     fail "a plugin source does not compile"
 
 # What builds against the stand-in must build against the real headers: the stand-in includes no more.
