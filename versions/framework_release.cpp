@@ -20,7 +20,7 @@ std::string FrameworkRelease::normalForm() const
         form += ".dev" + std::to_string(development_);
     }
     if (!local_.empty()) {
-        form += "+" + local_;
+        form += "+" + std::string(local_.begin(), local_.end());
     }
     return form;
 }

@@ -61,8 +61,9 @@ private:
     long post_ = -1;
     /// The largest long when it is no development build.
     long development_ = kNoDevelopment;
-    /// After the "+", empty when there is none.
-    std::string local_;
+    /// After the "+", empty when there is none. Characters, not a string: Clang cannot make libstdc++'s string in a
+    /// constant expression.
+    std::vector<char> local_;
 };
 
 constexpr bool FrameworkRelease::isLocalPart(std::string_view local)
@@ -80,7 +81,8 @@ constexpr std::optional<FrameworkRelease> FrameworkRelease::parse(std::string_vi
         if (!isLocalPart(text.substr(plus + 1))) {
             return std::nullopt;
         }
-        release.local_ = text.substr(plus + 1);
+        const auto local = text.substr(plus + 1);
+        release.local_.assign(local.begin(), local.end());
         text = text.substr(0, plus);
     }
     Reader reader(text);
