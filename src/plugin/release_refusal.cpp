@@ -29,7 +29,7 @@ std::optional<ReleaseRange> releasesOfThisFile()
     static_assert(versions::FrameworkRelease::parse(TAVRIN_OLDEST_RELEASE).has_value(),
                   "the oldest release of this build's line (TAVRIN_ENDSTONE_OLDEST_RELEASE_<api> in "
                   "cmake/versions.cmake) is no framework release: it is spelt as the framework's package versions are, "
-                  "0.10.2 for instance");
+                  "MAJOR.MINOR.PATCH");
     return ReleaseRange{*versions::FrameworkRelease::parse(TAVRIN_OLDEST_RELEASE), ENDSTONE_VERSION};
 #else
     return std::nullopt;
