@@ -15,7 +15,8 @@ struct ServedRelease {
     bool playerWaypoints;
 };
 
-/// The releases the answers are tried at: what 0.10.18 and 0.11.6 servers report.
+/// The releases the answers are tried at, spelt as 0.10 servers and later ones spell them: one before the locator
+/// bar moved to player waypoints, one after.
 inline constexpr ServedRelease kServedReleases[] = {{"1.21.124", false}, {"26.33", true}};
 
 /// Everything a player and the server saw while one settings form was opened and answered.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs clang-tidy-19 with the project's .clang-tidy on the plugin's and the dev host's sources (src/, devhost/) as
-# the build in BUILD compiles them (one made with CMAKE_EXPORT_COMPILE_COMMANDS, as the clang preset is), a job per
-# core; fails on any finding. The tests are left out: they would double its time.
+# Runs clang-tidy-19 with the project's .clang-tidy on the plugin's, the dev host's and their version grammar's
+# sources (src/, devhost/, versions/) as the build in BUILD compiles them (one made with
+# CMAKE_EXPORT_COMPILE_COMMANDS, as the clang preset is), a job per core; fails on any finding. The tests are left out: they would double its time.
 set -euo pipefail
 build=${1:?usage: scripts/clang-tidy.sh BUILD}
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ database="${build}/compile_commands.json"
 }
 # What git tracks of the sources the build compiles: fetched and generated ones are not ours.
 compiled=$(jq -r '.[].file' "${database}" | sort -u)
-mapfile -t sources < <(git ls-files -- 'src/*.cpp' 'devhost/*.cpp' | sed "s|^|${PWD}/|" | sort |
+mapfile -t sources < <(git ls-files -- 'src/*.cpp' 'devhost/*.cpp' 'versions/*.cpp' | sed "s|^|${PWD}/|" | sort |
     comm -12 - <(echo "${compiled}"))
 [ ${#sources[@]} -gt 0 ] || {
     echo "clang-tidy: ${database} compiles none of our sources" >&2

@@ -46,7 +46,7 @@ constexpr std::size_t kUsageWidth = 26;
 const std::vector<ConsoleSession::Command> &ConsoleSession::commands()
 {
     static const std::vector<Command> all{
-        {"/", "LINE", "run a command line as the current player, e.g. /tavrin", &ConsoleSession::runAsCurrent},
+        {"/", "LINE", "run a command line as the current player, as typed in the game", &ConsoleSession::runAsCurrent},
         {"as", "NAME LINE", "run a command line as that player", &ConsoleSession::runAsNamed},
         {"console", "LINE", "run a command line as the server's console", &ConsoleSession::runAsConsole},
         {"form", "NAME", "show the player's open form, control by control or button by button", &ConsoleSession::form},

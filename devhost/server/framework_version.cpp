@@ -6,52 +6,39 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "plugin/framework_release.h"
+#include "server/quoted_value.h"
+#include "versions/framework_release.h"
 
 namespace devhost {
 
 namespace {
 
 constexpr std::string_view kApiVersion = ENDSTONE_API_VERSION;
-constexpr std::size_t kMostDigits = 6;
-
-/// Whether the release numbers in front are three, as the framework spells them, each of at most six digits.
-bool hasThreeNumbers(std::string_view text)
-{
-    auto numbers = text.substr(0, text.find_first_not_of("0123456789."));
-    // The dot of ".post" or ".dev" is not the numbers'.
-    if (numbers.ends_with('.')) {
-        numbers.remove_suffix(1);
-    }
-    std::size_t count = 0;
-    for (std::size_t start = 0; start <= numbers.size(); ++count) {
-        const auto end = std::min(numbers.find('.', start), numbers.size());
-        if (end - start > kMostDigits) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return count == 3;
-}
+/// MAJOR.MINOR.PATCH, as the framework numbers its releases.
+constexpr std::size_t kReleaseNumbers = 3;
 
 }  // namespace
 
 FrameworkVersion FrameworkVersion::parse(std::string_view text)
 {
-    const std::string spelt(text);
-    // The version's form is the plugin's own rule (PEP 440's normal form); the dev host adds what the framework
-    // spells: three numbers, of the SDK's API.
-    if (!FrameworkRelease::parse(text) || !hasThreeNumbers(text)) {
+    // The version's form is the framework's package's (PEP 440's normal form, read as the plugin reads it); the
+    // dev host adds what the framework numbers: three numbers, of the SDK's API.
+    const auto release = versions::FrameworkRelease::parse(text);
+    if (!release || release->numbers().size() != kReleaseNumbers) {
         throw std::invalid_argument("a framework version is MAJOR.MINOR.PATCH, with a pre-release, post-release, "
                                     "development or local part as Python's packages write them (0.10.18, 0.10.2rc1, "
-                                    "0.10.19.dev3+g1a2b3c4), not '" +
-                                    spelt + "'");
+                                    "0.10.19.dev3+g1a2b3c4), not " +
+                                    quotedValue(text));
     }
-    if (!text.starts_with(std::string(kApiVersion) + ".")) {
+    static_assert(versions::FrameworkRelease::parse(kApiVersion).has_value(), "the SDK's API version does not read");
+    const auto api = versions::FrameworkRelease::parse(kApiVersion);
+    if (!std::equal(api->numbers().begin(), api->numbers().end(), release->numbers().begin())) {
         throw std::invalid_argument("this dev host is built on the SDK of API " + std::string(kApiVersion) +
-                                    ", so its framework releases are " + std::string(kApiVersion) + ".x, not " + spelt);
+                                    ", so its framework releases are " + std::string(kApiVersion) + ".x, not " +
+                                    quotedValue(text));
     }
-    return {spelt};
+    // As the framework's package names itself: 00.10.02 is 0.10.2.
+    return {release->normalForm()};
 }
 
 FrameworkVersion FrameworkVersion::pinned()

@@ -12,11 +12,11 @@ struct FrameworkVersion {
     std::string name;
 
     /// Reads MAJOR.MINOR.PATCH of the SDK's API, with the pre-release, post-release, development and local parts
-    /// Python's packages spell (PEP 440's normal form). Throws std::invalid_argument, saying what it takes, for any
-    /// other text.
+    /// Python's packages spell (PEP 440's normal form), numbers as numbers: the name is the normal form, "0.10.2"
+    /// for "00.10.02". Throws std::invalid_argument, saying what it takes, for any other text.
     static FrameworkVersion parse(std::string_view text);
-    /// The release the SDK names itself: 0.10.18 and 0.11.6 for those tags, 0.12.0 for the next API's development
-    /// branch, 0.10.18 for our stand-in, whose headers are that release's.
+    /// The release the SDK names itself (ENDSTONE_VERSION): its tag's, for an SDK at a release; the next release's
+    /// first, for an SDK on a development branch.
     static FrameworkVersion pinned();
 };
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "pinned_game_releases.h"
+#include "server/quoted_value.h"
 
 namespace devhost {
 
@@ -27,10 +28,10 @@ constexpr int kFirstYearNamed = 26;
 
 GameRelease parseGameRelease(std::string_view text)
 {
-    const auto release = readGameRelease(text);
+    const auto release = versions::readGameRelease(text);
     if (!release) {
-        throw std::invalid_argument("a game version is MINOR.PATCH (26.33) or 1.MINOR.PATCH (1.21.124), not '" +
-                                    std::string(text) + "'");
+        throw std::invalid_argument("a game version is MINOR.PATCH (26.33) or 1.MINOR.PATCH (1.21.124), not " +
+                                    quotedValue(text));
     }
     if (*release < kOldestKnown) {
         throw std::invalid_argument("the dev host knows the game's rules from release " + releaseName(kOldestKnown) +

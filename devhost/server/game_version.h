@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "form/game_release.h"
+#include "versions/game_release.h"
 
 namespace devhost {
+
+using versions::GameRelease;
 
 /// Reads the release the simulated server is to run: "MINOR.PATCH" ("26.33") or "1.MINOR.PATCH" ("1.21.124"), read
 /// as the plugin reads Server::getMinecraftVersion. Throws std::invalid_argument, saying what it takes, for any other

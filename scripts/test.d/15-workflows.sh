@@ -4,8 +4,9 @@
 # into a contributor's clone, which has no local copies beside it), the making and publishing of a release from
 # CHANGELOG.md and the built files, scripts/test.sh's choice of stages, and the weekly look at the framework's new
 # releases against local repositories (which builds a server file and its dev host, on the Debian 11 sysroot stage
-# 50 uses, made here when it is not there yet), and the real-server jobs' scripts with stand-ins of the framework's
-# launcher and the bot. The jobs themselves run only on GitHub's runners.
+# 50 uses, made here when it is not there yet), the real-server jobs' scripts with stand-ins of the framework's
+# launcher and the bot, the README's version blocks against cmake/versions.cmake, and a pin moved there alone in a
+# copy of the tree. The jobs themselves run only on GitHub's runners.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 validator=scripts/action-validator/node_modules/.bin/action-validator
@@ -57,6 +58,7 @@ bash tests/ci/release_files_test.sh
 bash tests/ci/test_stages_test.sh
 bash tests/ci/framework_releases_test.sh
 bash tests/ci/real_server_test.sh
+bash tests/ci/versions_in_one_place_test.sh
 # The Windows jobs take CMake 3, the major version the Linux job and every test here run.
 grep -qE '^ +cmakeVersion: "~3\.[0-9]+\.[0-9]+"$' .github/workflows/ci.yml || {
     echo "15-workflows: .github/workflows/ci.yml does not keep the Windows jobs on CMake 3" >&2

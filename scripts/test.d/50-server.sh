@@ -77,13 +77,15 @@ for api in "${apis[@]}"; do
     # Server::getMinecraftVersion() spells the release as this API's framework does: 1.26.20 on 0.10, 26.20 later.
     sh tests/console/game_version_option.sh "build/server-${api}/devhost/devhost" "${library}" \
         "$([ "${api}" = 0.10 ] && echo 3 || echo 2)" || fail "--game-version on the API ${api} dev host"
-    # The release the SDK names, one the file refuses (none on the next API, which has no release yet) and the
-    # oldest it is for.
-    case ${api} in
-        0.10) releases=(0.10.18 0.10.1 0.10.2) ;;
-        0.11) releases=(0.11.6 0.11.0rc1 0.11.0) ;;
-        *) releases=(0.12.0 "" 0.12.0.dev5+g1baa8e3c) ;;
-    esac
+    # The release the SDK names, one the file refuses (a pre-release of the oldest it is for) and the oldest it is
+    # for, as cmake/versions.cmake pins them. An API with no release yet is pinned at a development commit, which
+    # names itself the API's first release, and the file refuses no build of it.
+    read -r pinned_at oldest <<<"$(cmake -P cmake/print_versions.cmake | awk -v api="${api}" '$1 == api { print $2, $3 }')"
+    if [ "${oldest}" = - ]; then
+        releases=("${api}.0" "" "${api}.0.dev5+g${pinned_at#develop-}")
+    else
+        releases=("${pinned_at}" "${oldest}rc1" "${oldest}")
+    fi
     sh tests/console/framework_version_option.sh "build/server-${api}/devhost/devhost" "${library}" "${releases[@]}" ||
         fail "--framework-version on the API ${api} dev host"
     echo "50-server: the API ${api} file refuses ${releases[1]:-no release} and runs from ${releases[2]} on"
@@ -122,7 +124,7 @@ for api in "${apis[@]}"; do
     read -r -a includes <<<"$(sdk_includes "${api}" | tr '\n' ' ')"
     real_sdks+=(-- "${includes[@]}")
 done
-python3 tests/sdk/plugin_sources_compile.py src -- sdk/include "${real_sdks[@]}" ||
+python3 tests/sdk/plugin_sources_compile.py src versions/include -- sdk/include "${real_sdks[@]}" ||
     fail "a plugin source does not compile"
 
 # What builds against the stand-in must build against the real headers: the stand-in includes no more.

@@ -42,7 +42,7 @@ void applyDifficulty(const nlohmann::json &element, const CommandDispatch &dispa
 
 /// The rule's command. From the release that dropped the "locatorbar" rule on, player waypoints set the locator bar;
 /// a release that cannot be read counts as one before it.
-std::string switchCommand(const BoolRuleInfo &rule, bool on, const std::optional<GameRelease> &release)
+std::string switchCommand(const BoolRuleInfo &rule, bool on, const std::optional<versions::GameRelease> &release)
 {
     if (rule.key == "locatorbar" && release && *release >= kPlayerWaypointsRelease) {
         return on ? "gamerule playerwaypoints everyone" : "gamerule playerwaypoints off";
@@ -50,8 +50,9 @@ std::string switchCommand(const BoolRuleInfo &rule, bool on, const std::optional
     return detail::joinedText({"gamerule ", rule.key, on ? " true" : " false"});
 }
 
-void applySwitch(const BoolRuleInfo &rule, const nlohmann::json &element, const std::optional<GameRelease> &release,
-                 const CommandDispatch &dispatch, detail::ChangeReport &report)
+void applySwitch(const BoolRuleInfo &rule, const nlohmann::json &element,
+                 const std::optional<versions::GameRelease> &release, const CommandDispatch &dispatch,
+                 detail::ChangeReport &report)
 {
     const auto position = detail::readChoice(element);
     if (position == kSwitchLeave) {
@@ -95,7 +96,7 @@ std::string applyFormAnswer(const std::string &answer, const std::vector<BoolRul
 {
     try {
         const auto parsed = nlohmann::json::parse(answer);
-        const auto release = readGameRelease(gameVersion);
+        const auto release = versions::readGameRelease(gameVersion);
         detail::ChangeReport report;
         const FormLayout layout{boolRules.size(), intRules.size()};
         applyDifficulty(detail::answerElement(parsed, FormLayout::kDifficulty), dispatch, report);

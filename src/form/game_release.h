@@ -1,21 +1,6 @@
 #pragma once
 
-#include <compare>
-#include <optional>
-#include <string_view>
-
-/// A game release by the two numbers that tell releases apart: 1.26.30, which the game now names 26.30, is
-/// {26, 30}.
-struct GameRelease {
-    int minor = 0;
-    int patch = 0;
-
-    auto operator<=>(const GameRelease &) const = default;
-};
+#include "versions/game_release.h"
 
 /// The first release whose game has no "locatorbar" rule: "gamerule playerwaypoints everyone|off" sets it instead.
-inline constexpr GameRelease kPlayerWaypointsRelease{26, 30};
-
-/// Reads the release as Server::getMinecraftVersion spells it: "1.MINOR.PATCH" on 0.10 servers ("1.21.124") or
-/// "MINOR.PATCH" on 0.11 servers ("26.33"). Nothing for any other text.
-std::optional<GameRelease> readGameRelease(std::string_view version);
+inline constexpr versions::GameRelease kPlayerWaypointsRelease{26, 30};

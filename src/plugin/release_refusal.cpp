@@ -5,14 +5,12 @@
 
 #include <exception>
 
-#include "plugin/framework_release.h"
-
 namespace {
 
 /// "0.10.2 to 0.10.18", with the word `to` given.
 std::string spanned(const ReleaseRange &releases, const std::string &to)
 {
-    return releases.oldest + to + releases.newest;
+    return releases.oldest.normalForm() + to + releases.newest;
 }
 
 Refusal unreadable(const std::string &what, const ReleaseRange &releases)
@@ -28,7 +26,11 @@ Refusal unreadable(const std::string &what, const ReleaseRange &releases)
 std::optional<ReleaseRange> releasesOfThisFile()
 {
 #ifdef TAVRIN_OLDEST_RELEASE
-    return ReleaseRange{TAVRIN_OLDEST_RELEASE, ENDSTONE_VERSION};
+    static_assert(versions::FrameworkRelease::parse(TAVRIN_OLDEST_RELEASE).has_value(),
+                  "the oldest release of this build's line (TAVRIN_ENDSTONE_OLDEST_RELEASE_<api> in "
+                  "cmake/versions.cmake) is no framework release: it is spelt as the framework's package versions are, "
+                  "MAJOR.MINOR.PATCH");
+    return ReleaseRange{*versions::FrameworkRelease::parse(TAVRIN_OLDEST_RELEASE), ENDSTONE_VERSION};
 #else
     return std::nullopt;
 #endif
@@ -49,17 +51,16 @@ std::optional<Refusal> refusalOn(const endstone::Server &server, const std::opti
     catch (...) {
         return unreadable("Server::getVersion() failed", *releases);
     }
-    const auto release = FrameworkRelease::parse(served);
+    const auto release = versions::FrameworkRelease::parse(served);
     if (!release) {
         return unreadable("Server::getVersion() gave '" + served + "'", *releases);
     }
-    // A build whose oldest release does not read refuses everywhere, rather than throw.
-    if (const auto oldest = FrameworkRelease::parse(releases->oldest); oldest && *release >= *oldest) {
+    if (*release >= releases->oldest) {
         return std::nullopt;
     }
     return Refusal{"Endstone " + served + " is older than the releases this file of the plugin is for, Endstone " +
                        spanned(*releases, " to ") + ", and its calls would reach other functions there: /tavrin is " +
-                       "refused. Update the server to Endstone " + releases->oldest + " or later.",
+                       "refused. Update the server to Endstone " + releases->oldest.normalForm() + " or later.",
                    "§c本插件文件只适用于 Endstone " + spanned(*releases, " 至 ") + "，不能在本服务器的 Endstone " +
                        served + " 上运行"};
 }

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "versions/framework_release.h"
+
 /// The framework releases this file is for: from the oldest of its line whose headers give the plugin's calls the
 /// slots they have in the release it was built against, to that release, the newest tested.
 struct ReleaseRange {
-    std::string oldest;
+    versions::FrameworkRelease oldest;
     std::string newest;
 };
 

@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
 # scripts/check-new-releases.sh in a contributor's clone, against local git repositories standing in for GitHub,
 # whose framework repository holds the pinned releases, an older tag and one that is no release, and releases
-# planted from the pinned 0.11 one: 0.11.7 with a method added to Player after every other (harmless), 0.11.8 with
-# one added in the middle of Player, and 0.12.0, the development commit's files. A repository out of reach fails
-# the job with a status of its own, saying so in the summary. With 0.11.8 and 0.12.0 the job fails, 0.11.8
-# breaking the file and naming Player, with nothing built for it; 0.12.0 says the 0.12 pin can move; the table
-# goes to the job summary. With 0.11.7 in place of 0.11.8 it passes, its file and dev host built on it (the dev
-# host's surfaces written again for the added method) playing every dev host script, and the table goes to
-# stdout. A release the check fails is never built; with a check that misses 0.11.8's change, 0.11.8's dev host
+# planted from the pinned 0.11 one (0.11.P): 0.11.P+1 with a method added to Player after every other (harmless),
+# 0.11.P+2 with one added in the middle of Player, and 0.12.0, the development commit's files. A repository out of
+# reach fails the job with a status of its own, saying so in the summary. With 0.11.P+2 and 0.12.0 the job fails,
+# 0.11.P+2 breaking the file and naming Player, with nothing built for it; 0.12.0 says the 0.12 pin can move; the
+# table goes to the job summary. With 0.11.P+1 in place of 0.11.P+2 it passes, its file and dev host built on it
+# (the dev host's surfaces written again for the added method) playing every dev host script, and the table goes
+# to stdout. A release the check fails is never built; with a check that misses 0.11.P+2's change, its dev host
 # playing the file built on the pin fails it. Git may use no protocol but file://, so GitHub is as out of reach
 # as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# The releases of the 0.11 line around its pin, and the 0.10 pin, as cmake/versions.cmake has them.
+versions=$(cmake -P cmake/print_versions.cmake)
+pinned=$(awk '$1 == "0.11" { print $2 }' <<<"${versions}")
+pinned_0_10=$(awk '$1 == "0.10" { print $2 }' <<<"${versions}")
+patch=${pinned##*.}
+older=0.11.$((patch - 1))
+harmless=0.11.$((patch + 1))
+breaks=0.11.$((patch + 2))
+candidate=0.11.$((patch + 3))-rc1
 third_party=$(realpath "$(bash scripts/third-party-folder.sh)")
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
@@ -41,8 +50,8 @@ git_in_framework() {
 git_in_framework tag v0.12.0 "$(cd "${clone}" && cmake -DAPI=0.12 -P cmake/print_third_party.cmake |
     awk '$1 == "endstone" { print $4 }')"
 # An older release, which the pin has been checked against already.
-git_in_framework rev-parse --quiet --verify refs/tags/v0.11.5 >/dev/null || git_in_framework tag v0.11.5 v0.11.6
-pinned_sdk="${third_party}/endstone-0.11.6"
+git_in_framework rev-parse --quiet --verify refs/tags/v${older} >/dev/null || git_in_framework tag v${older} v${pinned}
+pinned_sdk="${third_party}/endstone-${pinned}"
 # Tags TAG as the pinned 0.11 SDK with a method added to Player by the awk program PLANT.
 plant() {
     local tag=$1 plant=$2 tree="${work}/planted-$1"
@@ -56,8 +65,8 @@ plant() {
     git_in_framework tag "${tag}"
 }
 added='    virtual void tavrinPlanted() = 0;'
-plant v0.11.8 "/virtual void sendForm\\(/ { print \"${added}\" } { print }"
-git_in_framework tag v0.11.9-rc1 v0.11.8
+plant v${breaks} "/virtual void sendForm\\(/ { print \"${added}\" } { print }"
+git_in_framework tag v${candidate} v${breaks}
 
 # Runs the weekly script in the clone; sets status, said (its stdout) and summary (what it wrote there).
 run_weekly() {
@@ -82,38 +91,39 @@ run_weekly env TAVRIN_THIRD_PARTY_BASE_URL=file:///nowhere GITHUB_STEP_SUMMARY="
 echo "framework_releases_test: a framework repository out of reach fails the job, saying so"
 
 run_weekly env GITHUB_STEP_SUMMARY="${work}/summary.md"
-[ "${status}" -eq 1 ] || fail "with 0.11.8 the job's status is ${status}: ${summary} $(cat "${work}/stderr")"
+[ "${status}" -eq 1 ] || fail "with ${breaks} the job's status is ${status}: ${summary} $(cat "${work}/stderr")"
 [ -z "${said}" ] || fail "with a job summary, the findings went to stdout too: ${said}"
-[ "$(row_releases "${summary}")" = "0.11.8 0.12.0" ] || fail "the rows are not 0.11.8 and 0.12.0: ${summary}"
-expect_in_row "${summary}" 0.11.8 "**breaks the file**"
-expect_in_row "${summary}" 0.11.8 Player
+[ "$(row_releases "${summary}")" = "${breaks} 0.12.0" ] || fail "the rows are not ${breaks} and 0.12.0: ${summary}"
+expect_in_row "${summary}" ${breaks} "**breaks the file**"
+expect_in_row "${summary}" ${breaks} Player
 expect_in_row "${summary}" 0.12.0 "the 0.12 pin can move from the development commit to the release 0.12.0"
-grep -qxF "No 0.10 release after 0.10.18." <<<"${summary}" || fail "0.10 is not said to have no new release: ${summary}"
+grep -qxF "No 0.10 release after ${pinned_0_10}." <<<"${summary}" ||
+    fail "0.10 is not said to have no new release: ${summary}"
 [ ! -e "${clone}/build/server-0.11" ] || fail "a build was made though the only 0.11 release failed the check"
-echo "framework_releases_test: 0.11.8 breaks the file, naming Player, unbuilt; 0.12.0 says its pin can move"
+echo "framework_releases_test: ${breaks} breaks the file, naming Player, unbuilt; 0.12.0 says its pin can move"
 
-breaking=$(git_in_framework rev-parse v0.11.8)
-git_in_framework tag --delete v0.11.8 v0.11.9-rc1 >/dev/null
-plant v0.11.7 "/^class Player / { inside = 1 } inside && /^};/ { print \"${added}\"; inside = 0 } { print }"
+breaking=$(git_in_framework rev-parse v${breaks})
+git_in_framework tag --delete v${breaks} v${candidate} >/dev/null
+plant v${harmless} "/^class Player / { inside = 1 } inside && /^};/ { print \"${added}\"; inside = 0 } { print }"
 run_weekly env -u GITHUB_STEP_SUMMARY
-[ "${status}" -eq 0 ] || fail "with 0.11.7 the job's status is ${status}: ${said} $(tail -n 40 "${work}/stderr")"
+[ "${status}" -eq 0 ] || fail "with ${harmless} the job's status is ${status}: ${said} $(tail -n 40 "${work}/stderr")"
 [ -z "${summary}" ] || fail "with no job summary, the findings went there: ${summary}"
-[ "$(row_releases "${said}")" = "0.11.7 0.12.0" ] || fail "the rows are not 0.11.7 and 0.12.0: ${said}"
-expect_in_row "${said}" 0.11.7 "| passes |"
-expect_in_row "${said}" 0.11.7 "plays every dev host script with that file and with the one built on 0.11.6"
+[ "$(row_releases "${said}")" = "${harmless} 0.12.0" ] || fail "the rows are not ${harmless} and 0.12.0: ${said}"
+expect_in_row "${said}" ${harmless} "| passes |"
+expect_in_row "${said}" ${harmless} "plays every dev host script with that file and with the one built on ${pinned}"
 grep -qF tavrinPlanted \
-    "${clone}/build/framework-releases/0.11.7/tree/devhost/server/real_api/surfaces/0.11.7/sdk_surfaces.h" ||
-    fail "the dev host built on 0.11.7 kept 0.11.6's surfaces"
-echo "framework_releases_test: 0.11.7 passes, its file and dev host built on it, every dev host script played"
+    "${clone}/build/framework-releases/${harmless}/tree/devhost/server/real_api/surfaces/${harmless}/sdk_surfaces.h" ||
+    fail "the dev host built on ${harmless} kept ${pinned}'s surfaces"
+echo "framework_releases_test: ${harmless} passes, its file and dev host built on it, every dev host script played"
 
-# Were the check to miss the method added in the middle of Player, the file built on the pin, played by 0.11.8's
-# dev host, still fails the job, though the file built on 0.11.8 passes there.
-git_in_framework tag --delete v0.11.7 >/dev/null
-git_in_framework tag v0.11.8 "${breaking}"
+# Were the check to miss the method added in the middle of Player, the file built on the pin, played by ${breaks}'s
+# dev host, still fails the job, though the file built on ${breaks} passes there.
+git_in_framework tag --delete v${harmless} >/dev/null
+git_in_framework tag v${breaks} "${breaking}"
 printf '#!/usr/bin/env bash\necho "a check that sees no change"\n' >"${clone}/scripts/check-releases.sh"
 run_weekly env -u GITHUB_STEP_SUMMARY
-[ "${status}" -eq 1 ] || fail "with 0.11.8 unchecked the job's status is ${status}: ${said}"
-[ "$(row_releases "${said}")" = "0.11.8 0.12.0" ] || fail "the rows are not 0.11.8 and 0.12.0: ${said}"
-expect_in_row "${said}" 0.11.8 "**breaks the file**"
-expect_in_row "${said}" 0.11.8 "0.11.8's dev host with the file built on 0.11.6: "
-echo "framework_releases_test: unchecked, 0.11.8 still breaks the file built on 0.11.6 on its dev host"
+[ "${status}" -eq 1 ] || fail "with ${breaks} unchecked the job's status is ${status}: ${said}"
+[ "$(row_releases "${said}")" = "${breaks} 0.12.0" ] || fail "the rows are not ${breaks} and 0.12.0: ${said}"
+expect_in_row "${said}" ${breaks} "**breaks the file**"
+expect_in_row "${said}" ${breaks} "${breaks}'s dev host with the file built on ${pinned}: "
+echo "framework_releases_test: unchecked, ${breaks} still breaks the file built on ${pinned} on its dev host"

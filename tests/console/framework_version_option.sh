@@ -1,6 +1,8 @@
 #!/bin/sh
 # --framework-version: the release Server::getVersion() gives, by default PINNED, the one the SDK names, which
-# `rules` shows; a version spelt otherwise, or of another API, is a usage error, status 2, that says what it takes.
+# `rules` shows; numbers are read as numbers, so leading zeros in any of them give the same release, shown in its
+# normal form; a version spelt otherwise, or of another API, is a usage error, status 2, that says what it takes,
+# quoting a long one cut.
 # On REFUSED, older than the file is for, the plugin logs one error naming both and answers /tavrin with an error
 # message: no form, no command. On ACCEPTED, the oldest release it is for, it plays the worked example as ever. An
 # empty REFUSED: the file refuses no release of its API.
@@ -21,6 +23,13 @@ shown=$(echo rules | "$devhost" "$library" --framework-version "$accepted" --scr
 [ "$shown" = "framework release $accepted (Server::getVersion())" ] ||
     fail "--framework-version $accepted: rules shows '$shown'"
 
+for given in "0$pinned" "${pinned%.*}.0${pinned##*.}"; do
+    shown=$(echo rules | "$devhost" "$library" --framework-version "$given" --script - --color=never |
+        grep '^framework release')
+    [ "$shown" = "framework release $pinned (Server::getVersion())" ] ||
+        fail "--framework-version $given: rules shows '$shown'"
+done
+
 for given in "" garbage "v$pinned" "$pinned " "${pinned%.*}" "$pinned.dev" "${pinned}rc" "$pinned+" "$pinned.DEV1"; do
     errors=$("$devhost" "$library" --framework-version "$given" --script - </dev/null 2>&1 >/dev/null)
     status=$?
@@ -30,8 +39,14 @@ done
 api=${pinned%.*}
 errors=$("$devhost" "$library" --framework-version 9.9.1 --script - </dev/null 2>&1 >/dev/null)
 status=$?
-[ "$status" -eq 2 ] && [ "$(printf '%s\n' "$errors" | head -n 1)" = "devhost: this dev host is built on the SDK of API $api, so its framework releases are $api.x, not 9.9.1" ] ||
+[ "$status" -eq 2 ] && [ "$(printf '%s\n' "$errors" | head -n 1)" = "devhost: this dev host is built on the SDK of API $api, so its framework releases are $api.x, not '9.9.1'" ] ||
     fail "--framework-version 9.9.1: status $status, said: $errors"
+long=$(printf '%0100000d' 1)
+errors=$("$devhost" "$library" --framework-version "$long" --script - </dev/null 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 2 ] && [ "$(printf '%s\n' "$errors" | head -n 1)" = "devhost: a framework version is MAJOR.MINOR.PATCH, with a pre-release, post-release, development or local part as Python's packages write them (0.10.18, 0.10.2rc1, 0.10.19.dev3+g1a2b3c4), not '$(printf '%040d' 0)...' (100000 bytes in all)" ] &&
+    [ "$(printf '%s\n' "$errors" | head -n 1 | wc -c)" -lt 300 ] ||
+    fail "--framework-version of 100000 digits: status $status, said: $(printf '%s\n' "$errors" | head -n 1 | cut -c1-300)"
 
 if [ -n "$refused" ]; then
     said=$("$devhost" "$library" --framework-version "$refused" --script - --color=never <<SCRIPT

@@ -23,8 +23,7 @@ EXTERNAL = {
     'endstone': 'endstone_sdk',
     'nlohmann': 'nlohmann_json::nlohmann_json',
     'boost': 'Boost::headers',
-    'form': 'tavrin_game_release',
-    'plugin': 'tavrin_framework_release',
+    'versions': 'versions',
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">/]+)/', re.MULTILINE)
 LINK = re.compile(r'target_link_libraries\s*\(([^)]*)\)', re.DOTALL)

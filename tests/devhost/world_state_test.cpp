@@ -188,8 +188,8 @@ TEST(GameRelease, RefusesWhatNoReleaseIsCalledAndReleasesOlderThanTheRulesKnown)
 
 TEST(GameRelease, TheStandInSpeaksForTheFrameworkOf0_10)
 {
-    // 0.10.16 to 0.10.18 run 1.21.130; 1.21.124 was 0.10.15's.
-    EXPECT_EQ(pinnedGameRelease(), (GameRelease{21, 130}));
+    // The game release cmake/versions.cmake gives for the stand-in's API.
+    EXPECT_EQ(pinnedGameRelease(), parseGameRelease(SDK_GAME_RELEASE));
     EXPECT_EQ(minecraftVersion(GameRelease{26, 33}), "1.26.33");
     EXPECT_EQ(minecraftVersion(GameRelease{21, 124}), "1.21.124");
     EXPECT_EQ(releaseName(GameRelease{26, 33}), "26.33");

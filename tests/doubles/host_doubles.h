@@ -52,7 +52,8 @@ private:
 /// A server that records every command and refuses the k-th one since the last reset (counting from 0) when
 /// bit k % 8 of the refusal mask is set, so that both outcomes of a command are reached. With no mask it
 /// accepts every command. It reports the game release it is given, as a server spells it: by default "1.21.124",
-/// what 0.10.18 servers report; and it is the framework release the stand-in's headers are.
+/// as a 0.10 server spells a release before the locator bar moved; and it is the framework release the stand-in's
+/// headers are.
 class RecordingServer : public endstone::Server {
 public:
     explicit RecordingServer(std::uint8_t refusalMask = 0, std::string minecraftVersion = "1.21.124");

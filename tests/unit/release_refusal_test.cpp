@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "loader/plugin_manager.h"
-#include "plugin/framework_release.h"
 #include "plugin/release_refusal.h"
 #include "plugin/tavrin.h"
+#include "versions/framework_release.h"
 
 namespace tavrin {
 
@@ -74,7 +74,7 @@ private:
     endstone::PluginDescription description_{"tavrin", "1.0.0"};
 };
 
-const ReleaseRange kLine{"0.10.2", "0.10.18"};
+const ReleaseRange kLine{*versions::FrameworkRelease::parse("0.10.2"), "0.10.18"};
 
 std::optional<Refusal> refusalAt(const std::string &version)
 {
@@ -132,8 +132,7 @@ TEST(ReleaseRefusal, ThisFileIsForItsLine)
     const auto releases = releasesOfThisFile();
     ASSERT_TRUE(releases.has_value());
     EXPECT_EQ(releases->newest, ENDSTONE_VERSION);
-    EXPECT_TRUE(FrameworkRelease::parse(releases->oldest).has_value());
-    EXPECT_LT(*FrameworkRelease::parse(releases->oldest), *FrameworkRelease::parse(releases->newest));
+    EXPECT_LT(releases->oldest, *versions::FrameworkRelease::parse(releases->newest));
 }
 
 std::string plainText(const endstone::Message &message)

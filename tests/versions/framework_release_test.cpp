@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "plugin/framework_release.h"
+#include "versions/framework_release.h"
 
 namespace {
+
+using versions::FrameworkRelease;
 
 FrameworkRelease readable(const std::string &text)
 {
@@ -43,6 +45,7 @@ TEST(FrameworkRelease, ReadsPep440NormalFormsOnly)
                              "0.10.2.dev1.post1",
                              "0.10.2rc1a1",
                              "1234567890.0.0",
+                             "0.10.1234567890",
                              "0.10.2\n"}) {
         EXPECT_FALSE(FrameworkRelease::parse(text).has_value()) << "'" << text << "'";
     }
@@ -73,5 +76,39 @@ TEST(FrameworkRelease, SameReleaseWhateverTheSpelling)
     EXPECT_EQ(readable("0.10.2.dev1+g1a2b3c4"), readable("0.10.2.dev1"));
     EXPECT_NE(readable("0.10.2.dev1"), readable("0.10.2"));
 }
+
+// Numbers are read as numbers, as PEP 440 reads them: leading zeros do not count, in any part, and the normal form
+// drops them; the release numbers are those given, and no number has more digits than a release's may.
+struct SpellingCase {
+    const char *given;
+    const char *normalForm;
+    std::vector<long> numbers;
+};
+
+class Spelling : public testing::TestWithParam<SpellingCase> {};
+
+TEST_P(Spelling, IsReadAsItsNumbers)
+{
+    const auto release = readable(GetParam().given);
+    EXPECT_EQ(release.normalForm(), GetParam().normalForm);
+    EXPECT_EQ(release.numbers(), GetParam().numbers);
+    EXPECT_EQ(release, readable(GetParam().normalForm));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, Spelling,
+    testing::Values(SpellingCase{"0.10.2", "0.10.2", {0, 10, 2}}, SpellingCase{"00.10.2", "0.10.2", {0, 10, 2}},
+                    SpellingCase{"0.10.02", "0.10.2", {0, 10, 2}}, SpellingCase{"0.010.002", "0.10.2", {0, 10, 2}},
+                    SpellingCase{"0.10", "0.10", {0, 10}}, SpellingCase{"0.10.0.0", "0.10.0.0", {0, 10, 0, 0}},
+                    SpellingCase{"0.10.2rc01", "0.10.2rc1", {0, 10, 2}},
+                    SpellingCase{"0.10.2a1.post02.dev03", "0.10.2a1.post2.dev3", {0, 10, 2}},
+                    SpellingCase{"0.10.19.dev3+g1a2b3c4", "0.10.19.dev3+g1a2b3c4", {0, 10, 19}},
+                    SpellingCase{"0.10.2.post1", "0.10.2.post1", {0, 10, 2}},
+                    SpellingCase{"0000000000001.999999999", "1.999999999", {1, 999999999}}));
+
+// A release can be read where the compiler reads it, so that a build refuses a release of its own that does not.
+static_assert(FrameworkRelease::parse("0.10.2").has_value());
+static_assert(!FrameworkRelease::parse("0.10.x").has_value());
+static_assert(*FrameworkRelease::parse("0.10.1") < *FrameworkRelease::parse("00.10.02"));
 
 }  // namespace

@@ -1,0 +1,22 @@
+# The API line and the framework release of the SDK this build is against, into TAVRIN_SDK_API and
+# TAVRIN_SDK_RELEASE: a server build's, from cmake/versions.cmake; our stand-in's, from its own headers, which
+# mirror one release's.
+if(TAVRIN_ENDSTONE_API)
+    set(TAVRIN_SDK_API ${TAVRIN_ENDSTONE_API})
+    set(TAVRIN_SDK_RELEASE ${TAVRIN_ENDSTONE_RELEASE_${TAVRIN_ENDSTONE_API}})
+else()
+    set(stand_in_header "${CMAKE_CURRENT_LIST_DIR}/../sdk/include/endstone/detail/common.h")
+    file(STRINGS "${stand_in_header}" stand_in_release REGEX "^#define ENDSTONE_VERSION \"")
+    file(STRINGS "${stand_in_header}" stand_in_api REGEX "^#define ENDSTONE_API_VERSION \"")
+    if(NOT stand_in_release MATCHES "\"(.+)\"")
+        message(FATAL_ERROR "${stand_in_header} names no release: #define ENDSTONE_VERSION \"...\"")
+    endif()
+    set(TAVRIN_SDK_RELEASE ${CMAKE_MATCH_1})
+    if(NOT stand_in_api MATCHES "\"(.+)\"")
+        message(FATAL_ERROR "${stand_in_header} names no API: #define ENDSTONE_API_VERSION \"...\"")
+    endif()
+    set(TAVRIN_SDK_API ${CMAKE_MATCH_1})
+    unset(stand_in_header)
+    unset(stand_in_release)
+    unset(stand_in_api)
+endif()
