@@ -1,7 +1,5 @@
 #include "web/http_connection.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/write.hpp>
@@ -325,12 +323,10 @@ void HttpConnection::serve()
             page_.follow(std::move(stream_), parser_->release());
         }
     }
-    else if (clientHasGone()) {
-        leave();
-    }
     else {
+        // Whatever the client has done with its end since: a request read whole is carried out.
         watchForLeaving();
-        page_.serve(routed, gone_,
+        page_.serve(routed, client_,
                     [self = shared_from_this()](HttpAnswer answered) { self->answer(std::move(answered)); });
     }
 }
@@ -356,20 +352,18 @@ void HttpConnection::onWatched(boost::beast::error_code error, std::size_t read)
         return;
     }
     watching_ = false;
-    if (error && error != boost::asio::error::operation_aborted) {
+    if (error == boost::asio::error::eof) {
+        // A client that closed its sending side may still read the answer, as `nc -N` does.
+        client_->store(PageService::Client::DoneSending);
+    }
+    else if (error && error != boost::asio::error::operation_aborted) {
         leave();
     }
 }
 
-bool HttpConnection::clientHasGone()
-{
-    char next = 0;
-    return ::recv(stream_.socket().native_handle(), &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
-}
-
 void HttpConnection::leave()
 {
-    gone_->store(true);
+    client_->store(PageService::Client::Gone);
     idle_ = false;
     dropped_ = true;
     boost::beast::error_code ignored;

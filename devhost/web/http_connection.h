@@ -70,9 +70,7 @@ private:
     void readBody();
     void onBody(boost::beast::error_code error);
     void serve();
-    /// The client has closed its end: it sends nothing more, and a server cannot tell it from one that has gone.
-    [[nodiscard]] bool clientHasGone();
-    /// Reads on while the page makes the answer, to hear the client leave.
+    /// Reads on while the page makes the answer, to hear the client end what it sends, or leave.
     void watchForLeaving();
     void onWatched(boost::beast::error_code error, std::size_t read);
     /// Gives the descriptor back, and tells the page that no one waits for the answer.
@@ -95,7 +93,8 @@ private:
     OpenConnections &open_;
     SendBudget &budget_;
     OpenConnections::Entry entry_;
-    std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<PageService::Client>> client_ =
+        std::make_shared<std::atomic<PageService::Client>>(PageService::Client::Waiting);
     bool idle_ = true;
     bool watching_ = false;
     bool answered_ = false;

@@ -20,16 +20,22 @@ class PageService {
 public:
     using Reply = std::function<void(HttpAnswer)>;
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
-    /// Set by a connection, on the network thread, when its client has gone before its answer; read by the thread
-    /// that takes turns too.
-    using ClientGone = std::shared_ptr<const std::atomic<bool>>;
+    /// What a connection has heard of its client while the answer is made: nothing (it waits), the end of what
+    /// it sends (which a client that reads on and one that has gone both send), or a reset (it has gone).
+    enum class Client : std::uint8_t {
+        Waiting,
+        DoneSending,
+        Gone
+    };
+    /// Set by a connection, on the network thread; read by the thread that works on the host too.
+    using ClientState = std::shared_ptr<const std::atomic<Client>>;
 
     virtual ~PageService() = default;
 
     [[nodiscard]] virtual const PageRoutes &routes() const = 0;
     /// Answers a look at the state or an action; `reply` is called at most once, on the network thread: a look whose
-    /// client has gone is not made.
-    virtual void serve(const RoutedRequest &routed, ClientGone gone, Reply reply) = 0;
+    /// client has gone is not made, and a poll whose client is done sending waits no longer than others let it.
+    virtual void serve(const RoutedRequest &routed, ClientState client, Reply reply) = 0;
     /// Whether one more page may follow the state over a WebSocket: there is room, or a page out of view would make
     /// way for it.
     [[nodiscard]] virtual bool mayFollow() const = 0;

@@ -117,7 +117,7 @@ std::vector<tcp::endpoint> namedAddresses(const WebAddress &address)
 struct WaitingPoll {
     asio::steady_timer timer;
     StatePoll poll;
-    PageService::ClientGone gone;
+    PageService::ClientState client;
     PageService::Reply reply;
 };
 
@@ -136,7 +136,7 @@ public:
 
 private:
     [[nodiscard]] const PageRoutes &routes() const override;
-    void serve(const RoutedRequest &routed, ClientGone gone, Reply reply) override;
+    void serve(const RoutedRequest &routed, ClientState client, Reply reply) override;
     [[nodiscard]] bool mayFollow() const override;
     void follow(boost::beast::tcp_stream stream, Request request) override;
     bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
@@ -153,15 +153,16 @@ private:
     void accept();
     void pauseAccepting();
     void onAccepted(boost::beast::error_code error, tcp::socket socket);
-    /// Whether a poll may wait for a newer version: fewer wait than may, once those whose clients have gone leave.
+    /// Whether a poll may wait for a newer version: fewer wait than may, once those whose clients are done sending
+    /// are answered.
     bool mayWait();
-    void wait(StatePoll poll, ClientGone gone, Reply reply);
-    void lookUp(StatePoll poll, ClientGone gone, Reply reply);
+    void wait(StatePoll poll, ClientState client, Reply reply);
+    void lookUp(StatePoll poll, ClientState client, Reply reply);
     void makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done);
     void versionMoved(std::uint64_t version);
     /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread; neither when
     /// the client it is for has gone by then.
-    template <class Work, class Deliver> void inTurn(Work work, Deliver deliver, ClientGone gone = nullptr);
+    template <class Work, class Deliver> void inTurn(Work work, Deliver deliver, ClientState client = nullptr);
 
     HostSession &session_;
     VersionedMutex &hostMutex_;
@@ -342,12 +343,12 @@ void HttpServer::onAccepted(boost::beast::error_code error, tcp::socket socket)
     accept();
 }
 
-template <class Work, class Deliver> void HttpServer::inTurn(Work work, Deliver deliver, ClientGone gone)
+template <class Work, class Deliver> void HttpServer::inTurn(Work work, Deliver deliver, ClientState client)
 {
     asio::post(turnThread_,
-               [this, work = std::move(work), deliver = std::move(deliver), gone = std::move(gone)]() mutable {
+               [this, work = std::move(work), deliver = std::move(deliver), client = std::move(client)]() mutable {
                    // The network thread alone lets go of what the delivery holds.
-                   if (gone && *gone) {
+                   if (client && *client == Client::Gone) {
                        asio::post(network_, [deliver = std::move(deliver)] {});
                        return;
                    }
@@ -358,15 +359,15 @@ template <class Work, class Deliver> void HttpServer::inTurn(Work work, Deliver 
                });
 }
 
-void HttpServer::serve(const RoutedRequest &routed, ClientGone gone, Reply reply)
+void HttpServer::serve(const RoutedRequest &routed, ClientState client, Reply reply)
 {
     if (const auto *poll = std::get_if<StatePoll>(&routed)) {
         // A poll that has seen a version this thread has not yet heard of has seen the newest too.
         if (poll->seen != 0 && poll->seen >= version_ && mayWait()) {
-            wait(*poll, std::move(gone), std::move(reply));
+            wait(*poll, std::move(client), std::move(reply));
         }
         else {
-            lookUp(*poll, std::move(gone), std::move(reply));
+            lookUp(*poll, std::move(client), std::move(reply));
         }
         return;
     }
@@ -388,29 +389,30 @@ void HttpServer::serve(const RoutedRequest &routed, ClientGone gone, Reply reply
 bool HttpServer::mayWait()
 {
     for (auto poll = waiting_.begin(); poll != waiting_.end() && std::ssize(waiting_) >= kWaitingPolls;) {
-        const bool gone = (*poll)->gone->load();
-        if (gone) {
+        // A client that has closed its end may have gone altogether: it is answered now rather than kept waiting.
+        const bool doneSending = (*poll)->client->load() != Client::Waiting;
+        if (doneSending) {
             (*poll)->timer.cancel();
         }
-        poll = gone ? waiting_.erase(poll) : std::next(poll);
+        poll = doneSending ? waiting_.erase(poll) : std::next(poll);
     }
     return std::ssize(waiting_) < kWaitingPolls;
 }
 
-void HttpServer::wait(StatePoll poll, ClientGone gone, Reply reply)
+void HttpServer::wait(StatePoll poll, ClientState client, Reply reply)
 {
     auto waiting = std::make_shared<WaitingPoll>(
-        WaitingPoll{asio::steady_timer(network_), poll, std::move(gone), std::move(reply)});
+        WaitingPoll{asio::steady_timer(network_), poll, std::move(client), std::move(reply)});
     waiting_.push_back(waiting);
     waiting->timer.expires_after(kWatchLimit);
     // Cancelled when a newer version comes, or run out: either way the poll is answered.
     waiting->timer.async_wait([this, waiting](boost::beast::error_code) {
         waiting_.remove(waiting);
-        lookUp(waiting->poll, waiting->gone, std::move(waiting->reply));
+        lookUp(waiting->poll, waiting->client, std::move(waiting->reply));
     });
 }
 
-void HttpServer::lookUp(StatePoll poll, ClientGone gone, Reply reply)
+void HttpServer::lookUp(StatePoll poll, ClientState client, Reply reply)
 {
     // A text the budget would not take is not made.
     inTurn(
@@ -420,7 +422,7 @@ void HttpServer::lookUp(StatePoll poll, ClientGone gone, Reply reply)
         [reply = std::move(reply)](std::optional<StateFeed::WrittenState> state) {
             reply(state ? HttpAnswer{200, std::move(state->text), "application/json", {}} : SendBudget::refusal());
         },
-        std::move(gone));
+        std::move(client));
 }
 
 std::size_t HttpServer::following() const

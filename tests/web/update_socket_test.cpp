@@ -36,7 +36,7 @@ public:
     {
         return routes_;
     }
-    void serve(const RoutedRequest &, ClientGone, Reply) override {}
+    void serve(const RoutedRequest &, ClientState, Reply) override {}
     [[nodiscard]] bool mayFollow() const override
     {
         return true;
