@@ -391,11 +391,8 @@ void HttpConnection::answer(HttpAnswer answer)
 void HttpConnection::prepare(HttpAnswer answer)
 {
     answered_ = true;
-    answerText_ = budget_.take(answer.body);
-    if (!answerText_) {
-        answer = SendBudget::refusal();
-        answerText_ = budget_.take(answer.body);
-    }
+    // Given up when its room is wanted for a newer answer: the client has not taken it for longest.
+    answerText_ = budget_.take(answer.body, [this] { leave(); });
     const bool head = parser_->is_header_done() && parser_->get().method() == http::verb::head;
     response_ = {};
     response_.result(static_cast<unsigned>(answer.status));

@@ -414,15 +414,11 @@ void HttpServer::wait(StatePoll poll, ClientState client, Reply reply)
 
 void HttpServer::lookUp(StatePoll poll, ClientState client, Reply reply)
 {
-    // A text the budget would not take is not made.
-    inTurn(
-        [this, poll] {
-            return budget_.full() ? std::nullopt : std::optional(stateTexts_.text(session_, hostMutex_, poll));
-        },
-        [reply = std::move(reply)](std::optional<StateFeed::WrittenState> state) {
-            reply(state ? HttpAnswer{200, std::move(state->text), "application/json", {}} : SendBudget::refusal());
-        },
-        std::move(client));
+    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll); },
+           [reply = std::move(reply)](StateFeed::WrittenState state) {
+               reply(HttpAnswer{200, std::move(state.text), "application/json", {}});
+           },
+           std::move(client));
 }
 
 std::size_t HttpServer::following() const
