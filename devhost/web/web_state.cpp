@@ -141,4 +141,9 @@ nlohmann::json webState(const HostSession &session, std::uint64_t version, std::
             {"lastAnswer", last ? nlohmann::json{{"player", last->player}, {"text", last->text}} : nlohmann::json()}};
 }
 
+std::optional<std::size_t> appendedTo(const HostSession &session, std::optional<std::size_t> eventsSeen)
+{
+    return firstUnseen(session.events(), eventsSeen) ? eventsSeen : std::nullopt;
+}
+
 }  // namespace devhost

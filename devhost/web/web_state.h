@@ -17,5 +17,8 @@ class HostSession;
 /// (eventsSeen, the "events" of its last state) gets only the chat and console lines added since, marked
 /// "append"; otherwise, or when some of those are no longer kept, it gets all that is kept.
 nlohmann::json webState(const HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen);
+/// The events seen that the state for `eventsSeen` adds to, or nothing when it is the whole state: states asked
+/// for alike are one text.
+std::optional<std::size_t> appendedTo(const HostSession &session, std::optional<std::size_t> eventsSeen);
 
 }  // namespace devhost

@@ -24,6 +24,10 @@ FOLLOWING_PAGES = 64
 WAITING_POLLS = 8
 # Far less than a copy of a state of 15 MB for each of 100 clients, far more than one.
 SHARED_STATE_KIB = 512 * 1024
+# Requests of a flood, each holding a state of some MiB: more than the page's budget for unsent answers holds.
+FLOOD = 24
+# Less than three copies of that state.
+FEW_STATES_KIB = 48 * 1024
 
 
 def wait_for(holds):
@@ -196,6 +200,27 @@ class SlowClientsTest(unittest.TestCase):
         # Answered at all while they hold their answers, and the dev host has not made a copy for each.
         self.assertIn("players", self.host.state())
         self.assertLess(self.host.resident_kib() - before, SHARED_STATE_KIB)
+
+    def test_a_flood_of_never_read_state_requests_leaves_a_normal_poll_answered(self):
+        self.large_state()
+        events = self.host.state()["events"]
+        # Each asks for the whole state in its own words: events past those told, each count its own.
+        asked = [f"GET /api/state?events={events + 1000 + n} HTTP/1.1\r\nHost: {self.host.host_header}\r\n\r\n"
+                 for n in range(FLOOD)]
+        before = self.host.resident_kib()
+        for head in asked:
+            self.ask_for_state(1, head)
+        for poll in range(3):
+            with self.subTest(poll=poll):
+                status, answer, _ = self.host.request("GET", "/api/state")
+                self.assertEqual(status, 200, answer)
+        self.assertLess(self.host.resident_kib() - before, FEW_STATES_KIB, "the flood's requests were not one text")
+        # A version of its own for each flood request, past what the budget holds: the oldest make way.
+        for n in range(FLOOD):
+            self.host.post("/api/players/Steve/run", {"line": f"/flood{n}"})
+            self.ask_for_state(1)
+        status, answer, _ = self.host.request("GET", "/api/state")
+        self.assertEqual(status, 200, answer)
 
     def test_polls_whose_clients_have_gone_leave_their_places_to_others(self):
         version = self.host.state()["version"]
