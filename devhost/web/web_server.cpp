@@ -245,24 +245,27 @@ void HttpServer::listen()
 void HttpServer::bindFirst(const std::vector<tcp::endpoint> &named)
 {
     boost::beast::error_code error;
-    bool inUse = false;
+    // The first address's failure, or a port in use on any: the one a person can do something about.
+    boost::beast::error_code failure;
     for (const auto &endpoint : named) {
         acceptor_.close(error);
         acceptor_.open(endpoint.protocol(), error);
         // Without SO_REUSEPORT, which would let a second dev host share the port.
         acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
         acceptor_.bind(endpoint, error);
-        inUse = inUse || error == asio::error::address_in_use;
         if (!error) {
             acceptor_.listen(tcp::socket::max_listen_connections, error);
         }
         if (!error) {
             break;
         }
+        if (!failure || error == asio::error::address_in_use) {
+            failure = error;
+        }
     }
     if (error || named.empty()) {
-        const auto why = inUse ? ": the port is in use, perhaps by another dev host" : "";
-        throw WebError("cannot listen on " + address_.url(address_.port) + why);
+        throw WebError("cannot listen on " + address_.url(address_.port) + ": " +
+                       address_.whyNotListening(failure.value()));
     }
     const auto local = acceptor_.local_endpoint();
     port_ = local.port();

@@ -536,8 +536,10 @@ class WebApiTest(unittest.TestCase):
             in_use = str(taken.getsockname()[1])
             for address, message in [("70000", "the port must be a number from 0 to 65535, not '70000'"),
                                      (":80", "the address before the port is missing"),
-                                     ("127.foo.example:0", "cannot listen on http://127.foo.example:0/"),
-                                     (in_use, f"cannot listen on http://127.0.0.1:{in_use}/")]:
+                                     ("127.foo.example:0", "cannot listen on http://127.foo.example:0/: "),
+                                     ("1.2.3.4:0",
+                                      "cannot listen on http://1.2.3.4:0/: 1.2.3.4 is not an address of this machine"),
+                                     (in_use, f"cannot listen on http://127.0.0.1:{in_use}/: the port is in use")]:
                 with self.subTest(address):
                     run = subprocess.run([DEVHOST, LIBRARY, "--web", address], input="", capture_output=True,
                                          text=True, timeout=30)
