@@ -153,6 +153,8 @@ private:
     void accept();
     void pauseAccepting();
     void onAccepted(boost::beast::error_code error, tcp::socket socket);
+    /// Waits for a newer version when the poll has seen the newest and there is room, or answers it at once.
+    void waitIfNewest(StatePoll poll, ClientState client, Reply reply);
     /// Whether a poll may wait for a newer version: fewer wait than may, once those whose clients are done sending
     /// are answered.
     bool mayWait();
@@ -365,13 +367,23 @@ template <class Work, class Deliver> void HttpServer::inTurn(Work work, Deliver 
 void HttpServer::serve(const RoutedRequest &routed, ClientState client, Reply reply)
 {
     if (const auto *poll = std::get_if<StatePoll>(&routed)) {
-        // A poll that has seen a version this thread has not yet heard of has seen the newest too.
-        if (poll->seen != 0 && poll->seen >= version_ && mayWait()) {
-            wait(*poll, std::move(client), std::move(reply));
+        if (poll->seen <= version_) {
+            waitIfNewest(*poll, std::move(client), std::move(reply));
+            return;
         }
-        else {
-            lookUp(*poll, std::move(client), std::move(reply));
-        }
+        // A version this thread has not heard of yet, or one the host never had: a page left open from an earlier
+        // dev host on the same port, which is answered at once.
+        inTurn(
+            [this] { return hostMutex_.watch(0, std::chrono::milliseconds(0), [](auto version) { return version; }); },
+            [this, poll = *poll, client, reply = std::move(reply)](std::uint64_t hostVersion) mutable {
+                if (poll.seen > hostVersion) {
+                    lookUp(poll, std::move(client), std::move(reply));
+                }
+                else {
+                    waitIfNewest(poll, std::move(client), std::move(reply));
+                }
+            },
+            client);
         return;
     }
     // An action read whole is carried out, whether its client waits for the answer or not, as a server that has
@@ -387,6 +399,16 @@ void HttpServer::serve(const RoutedRequest &routed, ClientState client, Reply re
             }
         },
         std::move(reply));
+}
+
+void HttpServer::waitIfNewest(StatePoll poll, ClientState client, Reply reply)
+{
+    if (poll.seen != 0 && poll.seen >= version_ && mayWait()) {
+        wait(poll, std::move(client), std::move(reply));
+    }
+    else {
+        lookUp(poll, std::move(client), std::move(reply));
+    }
 }
 
 bool HttpServer::mayWait()

@@ -237,6 +237,24 @@ class SlowClientsTest(unittest.TestCase):
         self.assertGreater(answer["version"], version,
                            "the poll was answered at once, its place taken by clients that had gone")
 
+    def test_polls_ahead_of_the_host_are_answered_at_once_and_hold_no_waiting_place(self):
+        # Pages left open from an earlier dev host on the same port, which had counted further.
+        version = self.host.state()["version"]
+        ahead = self.ask_for_state(WAITING_POLLS, f"GET /api/state?since={version + 100000} HTTP/1.1\r\n"
+                                                  f"Host: {self.host.host_header}\r\n\r\n")
+        poll = f"GET /api/state?since={version} HTTP/1.1\r\nHost: {self.host.host_header}\r\n\r\n"
+        waiting = self.ask_for_state(1, poll)[0]
+        self.host.state()
+        self.host.console("join Marker")
+        status, answer = read_answer(waiting.makefile("rb"))
+        self.assertEqual(status, 200)
+        self.assertGreater(answer["version"], version,
+                           "the poll was answered at once, every place taken by polls ahead of the host")
+        for connection in ahead:
+            status, answer = read_answer(connection.makefile("rb"))
+            self.assertEqual(status, 200, answer)
+            self.assertIn("players", answer)
+
     def test_with_few_file_descriptors_idle_connections_make_way_for_new_ones(self):
         host = DevHost(DEVHOST, LIBRARY, open_files=256)
         self.addCleanup(host.kill)
