@@ -80,6 +80,11 @@ HttpAnswer busy()
     return refusal(503, "the dev host holds as many connections as its file descriptors allow; try again shortly");
 }
 
+HttpAnswer noRoomToFollow()
+{
+    return refusal(503, "as many pages as this server lets follow it already do, each in view; close one");
+}
+
 std::optional<std::string> header(const PageService::Request &request, http::field field)
 {
     const auto found = request.find(field);
@@ -313,14 +318,12 @@ void HttpConnection::serve()
         answer(std::move(*answered));
     }
     else if (auto *follow = std::get_if<FollowUpdates>(&routed)) {
-        if (!page_.mayFollow()) {
-            answer(refusal(503, "as many pages as this server lets follow it already do, each in view; close one"));
+        // A request that is no handshake is told first that there is no room, as a handshake would be.
+        if (follow->refused) {
+            answer(page_.mayFollow() ? std::move(*follow->refused) : noRoomToFollow());
         }
-        else if (follow->refused) {
-            answer(std::move(*follow->refused));
-        }
-        else {
-            page_.follow(std::move(stream_), parser_->release());
+        else if (!page_.follow(stream_, parser_->get())) {
+            answer(noRoomToFollow());
         }
     }
     else {

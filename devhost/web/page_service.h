@@ -36,12 +36,13 @@ public:
     /// Answers a look at the state or an action; `reply` is called at most once, on the network thread: a look whose
     /// client has gone is not made, and a poll whose client is done sending waits no longer than others let it.
     virtual void serve(const RoutedRequest &routed, ClientState client, Reply reply) = 0;
-    /// Whether one more page may follow the state over a WebSocket: there is room, or a page out of view would make
-    /// way for it.
+    /// Whether one more page may follow the state over a WebSocket: there is room, or a page out of view would be
+    /// closed for it.
     [[nodiscard]] virtual bool mayFollow() const = 0;
-    /// Takes a connection over to send it each new version of the state, from its handshake request on; the page
-    /// out of view longest makes way for it when there is no room.
-    virtual void follow(boost::beast::tcp_stream stream, Request request) = 0;
+    /// Takes a connection over to send it each new version of the state, from its handshake request on, closing
+    /// the page out of view longest when there is no room; false, and `stream` left as it is, when every page is
+    /// in view.
+    virtual bool follow(boost::beast::tcp_stream &stream, const Request &request) = 0;
     /// The newest update for a page that follows the state and was last sent version `seen` (StateFeed::next).
     virtual bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) = 0;
 };

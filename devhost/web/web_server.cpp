@@ -138,7 +138,7 @@ private:
     [[nodiscard]] const PageRoutes &routes() const override;
     void serve(const RoutedRequest &routed, ClientState client, Reply reply) override;
     [[nodiscard]] bool mayFollow() const override;
-    void follow(boost::beast::tcp_stream stream, Request request) override;
+    bool follow(boost::beast::tcp_stream &stream, const Request &request) override;
     bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
 
     /// Pages following the state now, each in its place.
@@ -475,15 +475,20 @@ bool HttpServer::mayFollow() const
     return following() < limits_.following || outOfViewLongest() != nullptr;
 }
 
-void HttpServer::follow(boost::beast::tcp_stream stream, Request request)
+bool HttpServer::follow(boost::beast::tcp_stream &stream, const Request &request)
 {
     following_.remove_if([](const auto &page) { return page.expired(); });
     if (following() >= limits_.following) {
-        outOfViewLongest()->makeWay();
+        const auto longest = outOfViewLongest();
+        if (!longest) {
+            return false;
+        }
+        longest->makeWay();
     }
     auto page = std::make_shared<UpdateSocket>(std::move(stream), static_cast<PageService &>(*this));
     following_.push_back(page);
     page->start(request);
+    return true;
 }
 
 bool HttpServer::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)

@@ -41,7 +41,10 @@ public:
     {
         return true;
     }
-    void follow(beast::tcp_stream, Request) override {}
+    bool follow(beast::tcp_stream &, const Request &) override
+    {
+        return false;
+    }
     bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override
     {
         return feed.next(seen, std::move(ready));
