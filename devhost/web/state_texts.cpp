@@ -29,7 +29,8 @@ StateFeed::WrittenState written(const nlohmann::json &state)
 
 }  // namespace
 
-StateFeed::WrittenState StateTexts::text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll)
+StateFeed::WrittenState StateTexts::text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll,
+                                         const PageLimits &limits)
 {
     try {
         std::optional<nlohmann::json> state;
@@ -38,7 +39,7 @@ StateFeed::WrittenState StateTexts::text(const HostSession &session, VersionedMu
             adds = appendedTo(session, poll.eventsSeen);
             const auto *stored = find(version, adds);
             if (stored == nullptr) {
-                state = webState(session, version, adds);
+                state = webState(session, version, adds, limits);
             }
             return stored;
         });

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "web/page_limits.h"
 #include "web/page_routes.h"
 #include "web/state_feed.h"
 
@@ -20,7 +21,8 @@ class VersionedMutex;
 class StateTexts {
 public:
     /// The state `poll` asks for at the host's version now, or the error that kept it from being made.
-    StateFeed::WrittenState text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll);
+    StateFeed::WrittenState text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll,
+                                 const PageLimits &limits);
 
 private:
     /// A state that adds to the events a page had seen.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "web/answer_headers.h"
+#include "web/page_limits.h"
 
 namespace devhost {
 
@@ -19,8 +20,6 @@ constexpr std::size_t kLargestMessage = 1024;
 /// A browser takes even the largest state (some MiB) within a second on this machine; a page that leaves one
 /// untaken this long is not reading, though it may still send, which keeps the pings' timeout from closing it.
 constexpr std::chrono::seconds kTakeLimit{30};
-/// A page in view says so every half minute; one that has not for this long is out of view, or no page at all.
-constexpr std::chrono::minutes kUnseenLimit{1};
 /// The close code that tells the page another took its place (4000 to 4999 are the application's own).
 constexpr std::uint16_t kMadeWay = 4000;
 

@@ -25,6 +25,7 @@
 #include "session/versioned_mutex.h"
 #include "text/visible_text.h"
 #include "web/http_connection.h"
+#include "web/page_limits.h"
 #include "web/page_routes.h"
 #include "web/page_service.h"
 #include "web/send_budget.h"
@@ -41,12 +42,6 @@ using asio::ip::tcp;
 
 namespace {
 
-/// How long a watching page waits for a change before it asks again.
-constexpr std::chrono::seconds kWatchLimit{20};
-/// Polls that may wait for a change at once; the rest are answered at once.
-constexpr int kWaitingPolls = 8;
-/// Pages that may follow the state over a WebSocket at once: one for each tab of a few browsers.
-constexpr std::size_t kFollowingPages = 64;
 /// Descriptors the page never takes, beyond those open when it starts: a reload opens the plugin's file, its
 /// copy and the copy again to load it, the plugin what it opens itself, and the console's line editor its terminal.
 constexpr std::size_t kDescriptorsKept = 16;
@@ -141,6 +136,7 @@ private:
     bool follow(boost::beast::tcp_stream &stream, const Request &request) override;
     bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
 
+    [[nodiscard]] PageLimits pageLimits() const;
     /// Pages following the state now, each in its place.
     [[nodiscard]] std::size_t following() const;
     /// The page that has been out of view longest, of those that have been long enough to make way for another.
@@ -413,7 +409,7 @@ void HttpServer::waitIfNewest(StatePoll poll, ClientState client, Reply reply)
 
 bool HttpServer::mayWait()
 {
-    for (auto poll = waiting_.begin(); poll != waiting_.end() && std::ssize(waiting_) >= kWaitingPolls;) {
+    for (auto poll = waiting_.begin(); poll != waiting_.end() && waiting_.size() >= kWaitingPolls;) {
         // A client that has closed its end may have gone altogether: it is answered now rather than kept waiting.
         const bool doneSending = (*poll)->client->load() != Client::Waiting;
         if (doneSending) {
@@ -421,7 +417,7 @@ bool HttpServer::mayWait()
         }
         poll = doneSending ? waiting_.erase(poll) : std::next(poll);
     }
-    return std::ssize(waiting_) < kWaitingPolls;
+    return waiting_.size() < kWaitingPolls;
 }
 
 void HttpServer::wait(StatePoll poll, ClientState client, Reply reply)
@@ -439,11 +435,16 @@ void HttpServer::wait(StatePoll poll, ClientState client, Reply reply)
 
 void HttpServer::lookUp(StatePoll poll, ClientState client, Reply reply)
 {
-    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll); },
+    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll, pageLimits()); },
            [reply = std::move(reply)](StateFeed::WrittenState state) {
                reply(HttpAnswer{200, std::move(state.text), "application/json", {}});
            },
            std::move(client));
+}
+
+PageLimits HttpServer::pageLimits() const
+{
+    return {.followingPages = limits_.following};
 }
 
 std::size_t HttpServer::following() const
@@ -498,7 +499,7 @@ bool HttpServer::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)
 
 void HttpServer::makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done)
 {
-    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll); }, std::move(done));
+    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll, pageLimits()); }, std::move(done));
 }
 
 void HttpServer::versionMoved(std::uint64_t version)

@@ -18,10 +18,6 @@ from slow_clients import SlowClients
 
 DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 
-# Pages that may follow the state over a WebSocket at once (kFollowingPages in devhost/web/web_server.cpp).
-FOLLOWING_PAGES = 64
-# Polls that may wait for a newer version at once (kWaitingPolls in devhost/web/web_server.cpp).
-WAITING_POLLS = 8
 # Far less than a copy of a state of 15 MB for each of 100 clients, far more than one.
 SHARED_STATE_KIB = 512 * 1024
 # Requests of a flood, each holding a state of some MiB: more than the page's budget for unsent answers holds.
@@ -69,6 +65,9 @@ class SlowClientsTest(unittest.TestCase):
         resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, 4096)), hard))
         self.host = DevHost(DEVHOST, LIBRARY)
         self.addCleanup(self.host.kill)
+        # Pages that may follow the state over a WebSocket at once, and polls that may wait for a newer version.
+        limits = self.host.state()["limits"]
+        self.following_pages, self.waiting_polls = limits["followingPages"], limits["waitingPolls"]
 
     def slow_clients(self, host):
         clients = SlowClients(host)
@@ -148,7 +147,7 @@ class SlowClientsTest(unittest.TestCase):
         return connection, status
 
     def test_pages_that_follow_the_state_are_bounded_and_make_way_when_closed(self):
-        following = [self.follow() for _ in range(FOLLOWING_PAGES)]
+        following = [self.follow() for _ in range(self.following_pages)]
         self.assertEqual({status for _, status in following}, {b"HTTP/1.1 101"})
         self.assertEqual(self.follow()[1], b"HTTP/1.1 503")
         # A page's script cannot read a refused handshake; a plain request tells it why.
@@ -162,7 +161,7 @@ class SlowClientsTest(unittest.TestCase):
         self.assert_answered(self.host, 1)
 
     def test_a_page_out_of_view_makes_way_for_a_new_one(self):
-        following = [self.follow() for _ in range(FOLLOWING_PAGES)]
+        following = [self.follow() for _ in range(self.following_pages)]
         for connection, _ in following:
             connection.sendall(masked_text(b"hidden"))
         self.assertEqual(wait_for(lambda: self.follow()[1] == b"HTTP/1.1 101"), True,
@@ -225,7 +224,7 @@ class SlowClientsTest(unittest.TestCase):
     def test_polls_whose_clients_have_gone_leave_their_places_to_others(self):
         version = self.host.state()["version"]
         poll = f"GET /api/state?since={version} HTTP/1.1\r\nHost: {self.host.host_header}\r\n\r\n"
-        for connection in self.ask_for_state(WAITING_POLLS, poll):
+        for connection in self.ask_for_state(self.waiting_polls, poll):
             connection.close()
         # All places taken by clients that have gone, this poll waits for a newer version, as the first would.
         waiting = self.ask_for_state(1, poll)[0]
@@ -240,7 +239,7 @@ class SlowClientsTest(unittest.TestCase):
     def test_polls_ahead_of_the_host_are_answered_at_once_and_hold_no_waiting_place(self):
         # Pages left open from an earlier dev host on the same port, which had counted further.
         version = self.host.state()["version"]
-        ahead = self.ask_for_state(WAITING_POLLS, f"GET /api/state?since={version + 100000} HTTP/1.1\r\n"
+        ahead = self.ask_for_state(self.waiting_polls, f"GET /api/state?since={version + 100000} HTTP/1.1\r\n"
                                                   f"Host: {self.host.host_header}\r\n\r\n")
         poll = f"GET /api/state?since={version} HTTP/1.1\r\nHost: {self.host.host_header}\r\n\r\n"
         waiting = self.ask_for_state(1, poll)[0]
