@@ -23,7 +23,7 @@ namespace devhost {
 
 class HttpConnection;
 
-/// Every HTTP connection open, oldest first, so that an idle one can make way for a new one when the page holds as
+/// Every HTTP connection open, oldest first, so that an idle one can be closed for a new one when the page holds as
 /// many as it may.
 class OpenConnections {
 public:

@@ -58,7 +58,7 @@ struct StatePoll {
     std::optional<std::size_t> eventsSeen;
 };
 
-/// An action to carry out in a turn of the host.
+/// An action to carry out on the host, with its lock held.
 struct ActionCall {
     const WebAction *action = nullptr;
     PathParts path;

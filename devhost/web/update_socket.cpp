@@ -20,8 +20,8 @@ constexpr std::size_t kLargestMessage = 1024;
 /// A browser takes even the largest state (some MiB) within a second on this machine; a page that leaves one
 /// untaken this long is not reading, though it may still send, which keeps the pings' timeout from closing it.
 constexpr std::chrono::seconds kTakeLimit{30};
-/// The close code that tells the page another took its place (4000 to 4999 are the application's own).
-constexpr std::uint16_t kMadeWay = 4000;
+/// The close code that tells the page another is followed in its stead (4000 to 4999 are the application's own).
+constexpr std::uint16_t kClosedForNewPage = 4000;
 
 }  // namespace
 
@@ -80,30 +80,30 @@ void UpdateSocket::heard(std::string_view said)
     }
 }
 
-bool UpdateSocket::holdsPlace() const
+bool UpdateSocket::following() const
 {
-    return !madeWay_;
+    return !closedForNewPage_;
 }
 
 std::optional<UpdateSocket::Clock::time_point> UpdateSocket::outOfView(Clock::time_point now) const
 {
-    if (madeWay_ || !open_ || (!hidden_ && now - lastShown_ < kUnseenLimit)) {
+    if (closedForNewPage_ || !open_ || (!hidden_ && now - lastShown_ < kUnseenLimit)) {
         return std::nullopt;
     }
     return lastShown_;
 }
 
-void UpdateSocket::makeWay()
+void UpdateSocket::closeForNewPage()
 {
-    madeWay_ = true;
-    websocket::close_reason reason(kMadeWay);
+    closedForNewPage_ = true;
+    websocket::close_reason reason(kClosedForNewPage);
     reason.reason = "another page took this one's place while it was out of view";
     socket_.async_close(reason, [self = shared_from_this()](boost::beast::error_code) {});
 }
 
 void UpdateSocket::versionMoved()
 {
-    if (!open_ || busy_ || madeWay_) {
+    if (!open_ || busy_ || closedForNewPage_) {
         return;
     }
     busy_ = true;

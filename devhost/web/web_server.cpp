@@ -117,7 +117,7 @@ struct WaitingPoll {
 };
 
 /// The page's server: one network thread for every connection, whatever its clients do; one thread that carries
-/// out what takes the host's turn, one request at a time; one that waits for each new version of the host.
+/// out what works on the host, one request at a time; one that waits for each new version of the host.
 class HttpServer : public WebPage, private PageService {
 public:
     HttpServer(HostSession &session, VersionedMutex &hostMutex, WebAddress address);
@@ -137,7 +137,7 @@ private:
     bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
 
     [[nodiscard]] PageLimits pageLimits() const;
-    /// Pages following the state now, each in its place.
+    /// Pages following the state now, none closed for a new one.
     [[nodiscard]] std::size_t following() const;
     /// The page that has been out of view longest, of those that have been long enough to make way for another.
     [[nodiscard]] std::shared_ptr<UpdateSocket> outOfViewLongest() const;
@@ -158,9 +158,9 @@ private:
     void lookUp(StatePoll poll, ClientState client, Reply reply);
     void makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done);
     void versionMoved(std::uint64_t version);
-    /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread; neither when
+    /// Runs `work` on the thread that works on the host, and its result's `deliver` on the network thread; neither when
     /// the client it is for has gone by then.
-    template <class Work, class Deliver> void inTurn(Work work, Deliver deliver, ClientState client = nullptr);
+    template <class Work, class Deliver> void onHostThread(Work work, Deliver deliver, ClientState client = nullptr);
 
     HostSession &session_;
     VersionedMutex &hostMutex_;
@@ -180,7 +180,7 @@ private:
     std::list<std::shared_ptr<WaitingPoll>> waiting_;
     std::optional<PageRoutes> routes_;
     StateTexts stateTexts_;
-    asio::thread_pool turnThread_{1};
+    asio::thread_pool hostThread_{1};
     ConnectionLimits limits_{};
     int port_ = -1;
     BoundAddress bound_;
@@ -213,8 +213,8 @@ HttpServer::~HttpServer()
     versionThread_.join();
     network_.stop();
     networkThread_.join();
-    turnThread_.stop();
-    turnThread_.join();
+    hostThread_.stop();
+    hostThread_.join();
 }
 
 void HttpServer::listen()
@@ -344,9 +344,9 @@ void HttpServer::onAccepted(boost::beast::error_code error, tcp::socket socket)
     accept();
 }
 
-template <class Work, class Deliver> void HttpServer::inTurn(Work work, Deliver deliver, ClientState client)
+template <class Work, class Deliver> void HttpServer::onHostThread(Work work, Deliver deliver, ClientState client)
 {
-    asio::post(turnThread_,
+    asio::post(hostThread_,
                [this, work = std::move(work), deliver = std::move(deliver), client = std::move(client)]() mutable {
                    // The network thread alone lets go of what the delivery holds.
                    if (client && *client == Client::Gone) {
@@ -369,7 +369,7 @@ void HttpServer::serve(const RoutedRequest &routed, ClientState client, Reply re
         }
         // A version this thread has not heard of yet, or one the host never had: a page left open from an earlier
         // dev host on the same port, which is answered at once.
-        inTurn(
+        onHostThread(
             [this] { return hostMutex_.watch(0, std::chrono::milliseconds(0), [](auto version) { return version; }); },
             [this, poll = *poll, client, reply = std::move(reply)](std::uint64_t hostVersion) mutable {
                 if (poll.seen > hostVersion) {
@@ -385,7 +385,7 @@ void HttpServer::serve(const RoutedRequest &routed, ClientState client, Reply re
     // An action read whole is carried out, whether its client waits for the answer or not, as a server that has
     // begun it would: what it does must not depend on when the client closes.
     const auto call = std::get<ActionCall>(routed);
-    inTurn(
+    onHostThread(
         [this, call] {
             try {
                 return PageRoutes::carryOut(session_, hostMutex_, call);
@@ -435,11 +435,11 @@ void HttpServer::wait(StatePoll poll, ClientState client, Reply reply)
 
 void HttpServer::lookUp(StatePoll poll, ClientState client, Reply reply)
 {
-    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll, pageLimits()); },
-           [reply = std::move(reply)](StateFeed::WrittenState state) {
-               reply(HttpAnswer{200, std::move(state.text), "application/json", {}});
-           },
-           std::move(client));
+    onHostThread([this, poll] { return stateTexts_.text(session_, hostMutex_, poll, pageLimits()); },
+                 [reply = std::move(reply)](StateFeed::WrittenState state) {
+                     reply(HttpAnswer{200, std::move(state.text), "application/json", {}});
+                 },
+                 std::move(client));
 }
 
 PageLimits HttpServer::pageLimits() const
@@ -451,7 +451,7 @@ std::size_t HttpServer::following() const
 {
     return std::count_if(following_.begin(), following_.end(), [](const auto &page) {
         const auto live = page.lock();
-        return live && live->holdsPlace();
+        return live && live->following();
     });
 }
 
@@ -484,7 +484,7 @@ bool HttpServer::follow(boost::beast::tcp_stream &stream, const Request &request
         if (!longest) {
             return false;
         }
-        longest->makeWay();
+        longest->closeForNewPage();
     }
     auto page = std::make_shared<UpdateSocket>(std::move(stream), static_cast<PageService &>(*this));
     following_.push_back(page);
@@ -499,7 +499,7 @@ bool HttpServer::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)
 
 void HttpServer::makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done)
 {
-    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll, pageLimits()); }, std::move(done));
+    onHostThread([this, poll] { return stateTexts_.text(session_, hostMutex_, poll, pageLimits()); }, std::move(done));
 }
 
 void HttpServer::versionMoved(std::uint64_t version)

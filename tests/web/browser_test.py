@@ -361,7 +361,7 @@ class BrowserTest(PageTest):
         self.find("#connection").click()
         self.wait_for(lambda: self.find("#connection").text == "live", "the page following once there was room")
 
-    def test_a_tab_out_of_view_makes_way_for_a_new_one_and_follows_again_when_shown(self):
+    def test_a_tab_out_of_view_is_closed_for_a_new_one_and_follows_again_when_shown(self):
         others = []
         while len(others) < self.following_pages() - 1:
             connection, status = self.host.follow()

@@ -146,7 +146,7 @@ class SlowClientsTest(unittest.TestCase):
         self.addCleanup(connection.close)
         return connection, status
 
-    def test_pages_that_follow_the_state_are_bounded_and_make_way_when_closed(self):
+    def test_pages_that_follow_the_state_are_bounded_and_leave_room_when_closed(self):
         following = [self.follow() for _ in range(self.following_pages)]
         self.assertEqual({status for _, status in following}, {b"HTTP/1.1 101"})
         self.assertEqual(self.follow()[1], b"HTTP/1.1 503")
@@ -160,12 +160,12 @@ class SlowClientsTest(unittest.TestCase):
         self.assertEqual(self.follow()[1], b"HTTP/1.1 101")
         self.assert_answered(self.host, 1)
 
-    def test_a_page_out_of_view_makes_way_for_a_new_one(self):
+    def test_a_page_out_of_view_is_closed_for_a_new_one(self):
         following = [self.follow() for _ in range(self.following_pages)]
         for connection, _ in following:
             connection.sendall(masked_text(b"hidden"))
         self.assertEqual(wait_for(lambda: self.follow()[1] == b"HTTP/1.1 101"), True,
-                         "no page hidden made way for a new one")
+                         "no page hidden was closed for a new one")
         # The first page opened has been out of view longest.
         code, reason = close_frame(following[0][0])
         self.assertEqual(code, 4000)
@@ -214,7 +214,7 @@ class SlowClientsTest(unittest.TestCase):
                 status, answer, _ = self.host.request("GET", "/api/state")
                 self.assertEqual(status, 200, answer)
         self.assertLess(self.host.resident_kib() - before, FEW_STATES_KIB, "the flood's requests were not one text")
-        # A version of its own for each flood request, past what the budget holds: the oldest make way.
+        # A version of its own for each flood request, past what the budget holds: the oldest are given up.
         for n in range(FLOOD):
             self.host.post("/api/players/Steve/run", {"line": f"/flood{n}"})
             self.ask_for_state(1)
@@ -254,7 +254,7 @@ class SlowClientsTest(unittest.TestCase):
             self.assertEqual(status, 200, answer)
             self.assertIn("players", answer)
 
-    def test_with_few_file_descriptors_idle_connections_make_way_for_new_ones(self):
+    def test_with_few_file_descriptors_idle_connections_are_closed_for_new_ones(self):
         host = DevHost(DEVHOST, LIBRARY, open_files=256)
         self.addCleanup(host.kill)
         self.slow_clients(host).idle(400)

@@ -218,7 +218,7 @@ function showConnection(text, error) {
 const RETRY_FIRST_MS = 1000;
 const RETRY_MOST_MS = 30000;
 // The close code the dev host gives a page out of view whose place another one took.
-const MADE_WAY = 4000;
+const CLOSED_FOR_NEW_PAGE = 4000;
 // How the page follows the dev host: the socket while it is open, and the next try and its pause while it is not;
 // and how often it says it is in view, as the dev host's state asks, with the timer that does.
 const following = {socket: null, retry: null, retryAfter: RETRY_FIRST_MS, shownEveryMs: null, shownTimer: null};
@@ -253,7 +253,7 @@ async function whyRefused() {
 // tries at once.
 async function notFollowing(event, opened) {
     following.socket = null;
-    if (event.code === MADE_WAY) {
+    if (event.code === CLOSED_FOR_NEW_PAGE) {
         showConnection("paused: another tab took this one's place while it was out of view; it follows again when " +
                        "shown, or click here", true);
         return;
