@@ -17,6 +17,7 @@
 
 #include "text/visible_text.h"
 #include "web/answer_headers.h"
+#include "web/web_server.h"
 
 namespace devhost {
 
@@ -85,7 +86,7 @@ HttpAnswer noRoomToFollow()
     return refusal(503, "as many pages as this server lets follow it already do, each in view; close one");
 }
 
-std::optional<std::string> header(const PageService::Request &request, http::field field)
+std::optional<std::string> header(const http::request<http::string_body> &request, http::field field)
 {
     const auto found = request.find(field);
     return found == request.end() ? std::nullopt : std::optional<std::string>(found->value());
@@ -129,7 +130,7 @@ bool OpenConnections::dropOldestIdle()
     return false;
 }
 
-HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open,
+HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, WebPage &page, OpenConnections &open,
                                SendBudget &budget, bool refused)
     : stream_(std::move(socket)), buffer_(2 * kMaxHead), page_(page), open_(open), budget_(budget),
       entry_(open.add(this)), refused_(refused)
@@ -357,7 +358,7 @@ void HttpConnection::onWatched(boost::beast::error_code error, std::size_t read)
     watching_ = false;
     if (error == boost::asio::error::eof) {
         // A client that closed its sending side may still read the answer, as `nc -N` does.
-        client_->store(PageService::Client::DoneSending);
+        client_->store(Client::DoneSending);
     }
     else if (error && error != boost::asio::error::operation_aborted) {
         leave();
@@ -366,7 +367,7 @@ void HttpConnection::onWatched(boost::beast::error_code error, std::size_t read)
 
 void HttpConnection::leave()
 {
-    client_->store(PageService::Client::Gone);
+    client_->store(Client::Gone);
     idle_ = false;
     dropped_ = true;
     boost::beast::error_code ignored;

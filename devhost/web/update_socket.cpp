@@ -25,12 +25,12 @@ constexpr std::uint16_t kClosedForNewPage = 4000;
 
 }  // namespace
 
-UpdateSocket::UpdateSocket(boost::beast::tcp_stream stream, PageService &page)
-    : socket_(std::move(stream)), page_(page), untaken_(socket_.get_executor())
+UpdateSocket::UpdateSocket(boost::beast::tcp_stream stream, StateFeed &feed)
+    : socket_(std::move(stream)), feed_(feed), untaken_(socket_.get_executor())
 {
 }
 
-void UpdateSocket::start(const PageService::Request &request)
+void UpdateSocket::start(const boost::beast::http::request<boost::beast::http::string_body> &request)
 {
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = std::chrono::seconds(5);
@@ -107,8 +107,8 @@ void UpdateSocket::versionMoved()
         return;
     }
     busy_ = true;
-    busy_ = page_.nextUpdate(sentVersion_,
-                             [self = shared_from_this()](StateUpdate update) { self->send(std::move(update)); });
+    busy_ =
+        feed_.next(sentVersion_, [self = shared_from_this()](StateUpdate update) { self->send(std::move(update)); });
 }
 
 void UpdateSocket::send(StateUpdate update)

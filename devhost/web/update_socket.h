@@ -3,6 +3,8 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "web/page_service.h"
 #include "web/state_feed.h"
 
 namespace devhost {
@@ -26,10 +27,10 @@ class UpdateSocket : public std::enable_shared_from_this<UpdateSocket> {
 public:
     using Clock = std::chrono::steady_clock;
 
-    UpdateSocket(boost::beast::tcp_stream stream, PageService &page);
+    UpdateSocket(boost::beast::tcp_stream stream, StateFeed &feed);
 
     /// Answers the handshake.
-    void start(const PageService::Request &request);
+    void start(const boost::beast::http::request<boost::beast::http::string_body> &request);
     /// Sends the newest update if the page has heard of a newer version than the one last sent.
     void versionMoved();
     /// It counts among the pages that follow: it has not been closed for a new one.
@@ -46,7 +47,7 @@ private:
     void send(StateUpdate update);
 
     boost::beast::websocket::stream<boost::beast::tcp_stream> socket_;
-    PageService &page_;
+    StateFeed &feed_;
     boost::beast::flat_buffer received_;
     std::shared_ptr<const std::string> message_;
     boost::asio::steady_timer untaken_;

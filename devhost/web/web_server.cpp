@@ -1,3 +1,5 @@
+#include "web/web_server.h"
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -27,13 +29,11 @@
 #include "web/http_connection.h"
 #include "web/page_limits.h"
 #include "web/page_routes.h"
-#include "web/page_service.h"
 #include "web/send_budget.h"
 #include "web/state_feed.h"
 #include "web/state_texts.h"
 #include "web/update_socket.h"
 #include "web/web_address.h"
-#include "web/web_page.h"
 
 namespace devhost {
 
@@ -108,93 +108,15 @@ std::vector<tcp::endpoint> namedAddresses(const WebAddress &address)
     return named;
 }
 
-/// A poll waiting for a version newer than the one it has seen, until kWatchLimit.
-struct WaitingPoll {
-    asio::steady_timer timer;
-    StatePoll poll;
-    PageService::ClientState client;
-    PageService::Reply reply;
-};
+}  // namespace
 
-/// The page's server: one network thread for every connection, whatever its clients do; one thread that carries
-/// out what works on the host, one request at a time; one that waits for each new version of the host.
-class HttpServer : public WebPage, private PageService {
-public:
-    HttpServer(HostSession &session, VersionedMutex &hostMutex, WebAddress address);
-    ~HttpServer() override;
-    HttpServer(const HttpServer &) = delete;
-    HttpServer &operator=(const HttpServer &) = delete;
-
-    [[nodiscard]] std::string url() const override;
-    /// Whether only this machine can reach the page.
-    [[nodiscard]] bool loopback() const;
-
-private:
-    [[nodiscard]] const PageRoutes &routes() const override;
-    void serve(const RoutedRequest &routed, ClientState client, Reply reply) override;
-    [[nodiscard]] bool mayFollow() const override;
-    bool follow(boost::beast::tcp_stream &stream, const Request &request) override;
-    bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
-
-    [[nodiscard]] PageLimits pageLimits() const;
-    /// Pages following the state now, none closed for a new one.
-    [[nodiscard]] std::size_t following() const;
-    /// The page that has been out of view longest, of those that have been long enough to make way for another.
-    [[nodiscard]] std::shared_ptr<UpdateSocket> outOfViewLongest() const;
-    void listen();
-    /// Listens on the first of the name's addresses that can be had.
-    void bindFirst(const std::vector<tcp::endpoint> &named);
-    /// Another program's listener on one of the name's other addresses at the bound port, if there is one.
-    [[nodiscard]] std::optional<WebAddress> heldElsewhere(const std::vector<tcp::endpoint> &named);
-    void accept();
-    void pauseAccepting();
-    void onAccepted(boost::beast::error_code error, tcp::socket socket);
-    /// Waits for a newer version when the poll has seen the newest and there is room, or answers it at once.
-    void waitIfNewest(StatePoll poll, ClientState client, Reply reply);
-    /// Whether a poll may wait for a newer version: fewer wait than may, once those whose clients are done sending
-    /// are answered.
-    bool mayWait();
-    void wait(StatePoll poll, ClientState client, Reply reply);
-    void lookUp(StatePoll poll, ClientState client, Reply reply);
-    void makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done);
-    void versionMoved(std::uint64_t version);
-    /// Runs `work` on the thread that works on the host, and its result's `deliver` on the network thread; neither when
-    /// the client it is for has gone by then.
-    template <class Work, class Deliver> void onHostThread(Work work, Deliver deliver, ClientState client = nullptr);
-
-    HostSession &session_;
-    VersionedMutex &hostMutex_;
-    WebAddress address_;
-    // The lists and the budget outlive the network's context, whose end destroys the connections and sockets left
-    // in it.
-    SendBudget budget_{kSendBudget};
-    OpenConnections connections_;
-    std::list<std::weak_ptr<UpdateSocket>> following_;
-    asio::io_context network_;
-    // Ends before the network's context: the pages waiting in it for an update let go of their sockets first.
-    StateFeed feed_{[this](StatePoll poll, std::function<void(StateFeed::WrittenState)> done) {
-        makeUpdate(poll, std::move(done));
-    }};
-    tcp::acceptor acceptor_{network_};
-    asio::steady_timer acceptPause_{network_};
-    std::list<std::shared_ptr<WaitingPoll>> waiting_;
-    std::optional<PageRoutes> routes_;
-    StateTexts stateTexts_;
-    asio::thread_pool hostThread_{1};
-    ConnectionLimits limits_{};
-    int port_ = -1;
-    BoundAddress bound_;
-    std::uint64_t version_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread networkThread_;
-    std::thread versionThread_;
-};
-
-HttpServer::HttpServer(HostSession &session, VersionedMutex &hostMutex, WebAddress address)
-    : session_(session), hostMutex_(hostMutex), address_(std::move(address))
+WebPage::WebPage(HostSession &session, VersionedMutex &hostMutex, WebAddress address)
+    : session_(session), hostMutex_(hostMutex), address_(std::move(address)), budget_(kSendBudget)
 {
     listen();
-    limits_ = connectionLimits();
+    const auto limits = connectionLimits();
+    mostServed_ = limits.served;
+    mostFollowing_ = limits.following;
     accept();
     networkThread_ = std::thread([this] { network_.run(); });
     versionThread_ = std::thread([this] {
@@ -206,7 +128,7 @@ HttpServer::HttpServer(HostSession &session, VersionedMutex &hostMutex, WebAddre
     });
 }
 
-HttpServer::~HttpServer()
+WebPage::~WebPage()
 {
     stopping_ = true;
     hostMutex_.stopWatching();
@@ -217,7 +139,7 @@ HttpServer::~HttpServer()
     hostThread_.join();
 }
 
-void HttpServer::listen()
+void WebPage::listen()
 {
     const auto named = namedAddresses(address_);
     // A port the system chose may be taken on another address, and any other port does as well. The ports passed
@@ -240,7 +162,7 @@ void HttpServer::listen()
     routes_.emplace(pageHosts(address_, bound_, port_), url());
 }
 
-void HttpServer::bindFirst(const std::vector<tcp::endpoint> &named)
+void WebPage::bindFirst(const Endpoints &named)
 {
     boost::beast::error_code error;
     // The first address's failure, or a port in use on any: the one a person can do something about.
@@ -270,7 +192,7 @@ void HttpServer::bindFirst(const std::vector<tcp::endpoint> &named)
     bound_ = BoundAddress::of(*local.data());
 }
 
-std::optional<WebAddress> HttpServer::heldElsewhere(const std::vector<tcp::endpoint> &named)
+std::optional<WebAddress> WebPage::heldElsewhere(const Endpoints &named)
 {
     // A name for several addresses: a browser picks one, so another program on any of them could get the page's
     // requests.
@@ -292,22 +214,22 @@ std::optional<WebAddress> HttpServer::heldElsewhere(const std::vector<tcp::endpo
     return std::nullopt;
 }
 
-std::string HttpServer::url() const
+std::string WebPage::url() const
 {
     return address_.url(port_);
 }
 
-bool HttpServer::loopback() const
+bool WebPage::loopback() const
 {
     return bound_.loopback;
 }
 
-const PageRoutes &HttpServer::routes() const
+const PageRoutes &WebPage::routes() const
 {
     return *routes_;
 }
 
-void HttpServer::accept()
+void WebPage::accept()
 {
     if (connections_.refused() >= kRefusedAtOnce) {
         pauseAccepting();
@@ -317,13 +239,13 @@ void HttpServer::accept()
         network_, [this](boost::beast::error_code error, tcp::socket socket) { onAccepted(error, std::move(socket)); });
 }
 
-void HttpServer::pauseAccepting()
+void WebPage::pauseAccepting()
 {
     acceptPause_.expires_after(kAcceptPause);
     acceptPause_.async_wait([this](boost::beast::error_code) { accept(); });
 }
 
-void HttpServer::onAccepted(boost::beast::error_code error, tcp::socket socket)
+void WebPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
 {
     if (error == asio::error::operation_aborted) {
         return;
@@ -336,20 +258,19 @@ void HttpServer::onAccepted(boost::beast::error_code error, tcp::socket socket)
         }
     }
     else {
-        const bool full = connections_.served() + following() >= limits_.served && !connections_.dropOldestIdle();
-        std::make_shared<HttpConnection>(std::move(socket), static_cast<PageService &>(*this), connections_, budget_,
-                                         full)
-            ->start();
+        const bool full = connections_.served() + following() >= mostServed_ && !connections_.dropOldestIdle();
+        std::make_shared<HttpConnection>(std::move(socket), *this, connections_, budget_, full)->start();
     }
     accept();
 }
 
-template <class Work, class Deliver> void HttpServer::onHostThread(Work work, Deliver deliver, ClientState client)
+template <class Work, class Deliver>
+void WebPage::onHostThread(Work work, Deliver deliver, HttpConnection::ClientState client)
 {
     asio::post(hostThread_,
                [this, work = std::move(work), deliver = std::move(deliver), client = std::move(client)]() mutable {
                    // The network thread alone lets go of what the delivery holds.
-                   if (client && *client == Client::Gone) {
+                   if (client && *client == HttpConnection::Client::Gone) {
                        asio::post(network_, [deliver = std::move(deliver)] {});
                        return;
                    }
@@ -360,7 +281,7 @@ template <class Work, class Deliver> void HttpServer::onHostThread(Work work, De
                });
 }
 
-void HttpServer::serve(const RoutedRequest &routed, ClientState client, Reply reply)
+void WebPage::serve(const RoutedRequest &routed, HttpConnection::ClientState client, Reply reply)
 {
     if (const auto *poll = std::get_if<StatePoll>(&routed)) {
         if (poll->seen <= version_) {
@@ -397,7 +318,7 @@ void HttpServer::serve(const RoutedRequest &routed, ClientState client, Reply re
         std::move(reply));
 }
 
-void HttpServer::waitIfNewest(StatePoll poll, ClientState client, Reply reply)
+void WebPage::waitIfNewest(StatePoll poll, HttpConnection::ClientState client, Reply reply)
 {
     if (poll.seen != 0 && poll.seen >= version_ && mayWait()) {
         wait(poll, std::move(client), std::move(reply));
@@ -407,11 +328,11 @@ void HttpServer::waitIfNewest(StatePoll poll, ClientState client, Reply reply)
     }
 }
 
-bool HttpServer::mayWait()
+bool WebPage::mayWait()
 {
     for (auto poll = waiting_.begin(); poll != waiting_.end() && waiting_.size() >= kWaitingPolls;) {
         // A client that has closed its end may have gone altogether: it is answered now rather than kept waiting.
-        const bool doneSending = (*poll)->client->load() != Client::Waiting;
+        const bool doneSending = (*poll)->client->load() != HttpConnection::Client::Waiting;
         if (doneSending) {
             (*poll)->timer.cancel();
         }
@@ -420,7 +341,7 @@ bool HttpServer::mayWait()
     return waiting_.size() < kWaitingPolls;
 }
 
-void HttpServer::wait(StatePoll poll, ClientState client, Reply reply)
+void WebPage::wait(StatePoll poll, HttpConnection::ClientState client, Reply reply)
 {
     auto waiting = std::make_shared<WaitingPoll>(
         WaitingPoll{asio::steady_timer(network_), poll, std::move(client), std::move(reply)});
@@ -433,7 +354,7 @@ void HttpServer::wait(StatePoll poll, ClientState client, Reply reply)
     });
 }
 
-void HttpServer::lookUp(StatePoll poll, ClientState client, Reply reply)
+void WebPage::lookUp(StatePoll poll, HttpConnection::ClientState client, Reply reply)
 {
     onHostThread([this, poll] { return stateTexts_.text(session_, hostMutex_, poll, pageLimits()); },
                  [reply = std::move(reply)](StateFeed::WrittenState state) {
@@ -442,12 +363,12 @@ void HttpServer::lookUp(StatePoll poll, ClientState client, Reply reply)
                  std::move(client));
 }
 
-PageLimits HttpServer::pageLimits() const
+PageLimits WebPage::pageLimits() const
 {
-    return {.followingPages = limits_.following};
+    return {.followingPages = mostFollowing_};
 }
 
-std::size_t HttpServer::following() const
+std::size_t WebPage::following() const
 {
     return std::count_if(following_.begin(), following_.end(), [](const auto &page) {
         const auto live = page.lock();
@@ -455,7 +376,7 @@ std::size_t HttpServer::following() const
     });
 }
 
-std::shared_ptr<UpdateSocket> HttpServer::outOfViewLongest() const
+std::shared_ptr<UpdateSocket> WebPage::outOfViewLongest() const
 {
     const auto now = UpdateSocket::Clock::now();
     std::shared_ptr<UpdateSocket> longest;
@@ -471,38 +392,34 @@ std::shared_ptr<UpdateSocket> HttpServer::outOfViewLongest() const
     return longest;
 }
 
-bool HttpServer::mayFollow() const
+bool WebPage::mayFollow() const
 {
-    return following() < limits_.following || outOfViewLongest() != nullptr;
+    return following() < mostFollowing_ || outOfViewLongest() != nullptr;
 }
 
-bool HttpServer::follow(boost::beast::tcp_stream &stream, const Request &request)
+bool WebPage::follow(boost::beast::tcp_stream &stream,
+                     const boost::beast::http::request<boost::beast::http::string_body> &request)
 {
     following_.remove_if([](const auto &page) { return page.expired(); });
-    if (following() >= limits_.following) {
+    if (following() >= mostFollowing_) {
         const auto longest = outOfViewLongest();
         if (!longest) {
             return false;
         }
         longest->closeForNewPage();
     }
-    auto page = std::make_shared<UpdateSocket>(std::move(stream), static_cast<PageService &>(*this));
+    auto page = std::make_shared<UpdateSocket>(std::move(stream), feed_);
     following_.push_back(page);
     page->start(request);
     return true;
 }
 
-bool HttpServer::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)
-{
-    return feed_.next(seen, std::move(ready));
-}
-
-void HttpServer::makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done)
+void WebPage::makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done)
 {
     onHostThread([this, poll] { return stateTexts_.text(session_, hostMutex_, poll, pageLimits()); }, std::move(done));
 }
 
-void HttpServer::versionMoved(std::uint64_t version)
+void WebPage::versionMoved(std::uint64_t version)
 {
     if (version <= version_) {
         return;
@@ -522,10 +439,13 @@ void HttpServer::versionMoved(std::uint64_t version)
     }
 }
 
-}  // namespace
+void StopWebPage::operator()(WebPage *page) const
+{
+    std::default_delete<WebPage>()(page);
+}
 
-std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &hostMutex, const std::string &address,
-                                      std::ostream &out)
+std::unique_ptr<WebPage, StopWebPage> serveWebPage(HostSession &session, VersionedMutex &hostMutex,
+                                                   const std::string &address, std::ostream &out)
 {
     WebAddress where;
     try {
@@ -534,7 +454,7 @@ std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &host
     catch (const std::invalid_argument &error) {
         throw WebError(std::string("--web ") + address + ": " + error.what());
     }
-    auto page = std::make_unique<HttpServer>(session, hostMutex, where);
+    std::unique_ptr<WebPage, StopWebPage> page(new WebPage(session, hostMutex, where));
     out << "web page: " << page->url() << " (open it in a browser; it follows this session live)\n";
     if (!page->loopback()) {
         out << "warning: the web page listens on " << where.host
