@@ -316,7 +316,7 @@ void HttpConnection::serve()
                             header(request, http::field::sec_websocket_version)};
     auto routed = page_.routes().route(asked);
     if (auto *answered = std::get_if<HttpAnswer>(&routed)) {
-        answer(std::move(*answered));
+        answer(*answered);
     }
     else if (auto *follow = std::get_if<FollowUpdates>(&routed)) {
         // A request that is no handshake is told first that there is no room, as a handshake would be.
@@ -331,7 +331,7 @@ void HttpConnection::serve()
         // Whatever the client has done with its end since: a request read whole is carried out.
         watchForLeaving();
         page_.serve(routed, client_,
-                    [self = shared_from_this()](HttpAnswer answered) { self->answer(std::move(answered)); });
+                    [self = shared_from_this()](const HttpAnswer &answered) { self->answer(answered); });
     }
 }
 
@@ -374,7 +374,7 @@ void HttpConnection::leave()
     stream_.socket().close(ignored);
 }
 
-void HttpConnection::answer(HttpAnswer answer)
+void HttpConnection::answer(const HttpAnswer &answer)
 {
     if (dropped_) {
         return;
@@ -384,7 +384,7 @@ void HttpConnection::answer(HttpAnswer answer)
         boost::beast::error_code ignored;
         stream_.socket().cancel(ignored);
     }
-    prepare(std::move(answer));
+    prepare(answer);
     stream_.expires_after(kAnswerDeadline);
     http::async_write(stream_, response_, [self = shared_from_this()](boost::beast::error_code, std::size_t) {
         self->answerText_.reset();
@@ -392,7 +392,7 @@ void HttpConnection::answer(HttpAnswer answer)
     });
 }
 
-void HttpConnection::prepare(HttpAnswer answer)
+void HttpConnection::prepare(const HttpAnswer &answer)
 {
     answered_ = true;
     // Given up when its room is wanted for a newer answer: the client has not taken it for longest.

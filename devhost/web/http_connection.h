@@ -88,8 +88,8 @@ private:
     /// Gives the descriptor back, and tells the page that no one waits for the answer.
     void leave();
     void refuseUnread(boost::beast::error_code error);
-    void answer(HttpAnswer answer);
-    void prepare(HttpAnswer answer);
+    void answer(const HttpAnswer &answer);
+    void prepare(const HttpAnswer &answer);
     void linger();
     void discard();
 
