@@ -45,7 +45,8 @@ private:
 
 /// One connection: its one request read within a deadline and within bounds, answered, and closed. Nothing a
 /// client does holds more than this connection and its answer, whose text counts against the page's budget; a
-/// client that leaves before its answer gives its descriptor back at once.
+/// client whose connection is reset before its answer gives its descriptor back at once, and one that only closes
+/// its sending side is answered all the same.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
     /// What a connection has heard of its client while the answer is made: nothing (it waits), the end of what
