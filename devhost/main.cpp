@@ -244,7 +244,7 @@ int run(int argc, char **argv)
         }
         const ShutDownAtEnd shutDown(session);
         VersionedMutex hostMutex;
-        std::unique_ptr<WebPage> page;
+        std::unique_ptr<WebPage, StopWebPage> page;
         if (options->web) {
             // The console's output is the one writer of standard output, so that it knows when that fails.
             std::ostringstream where;

@@ -1,7 +1,5 @@
 #include "web/http_connection.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/write.hpp>
@@ -19,6 +17,7 @@
 
 #include "text/visible_text.h"
 #include "web/answer_headers.h"
+#include "web/web_server.h"
 
 namespace devhost {
 
@@ -82,7 +81,12 @@ HttpAnswer busy()
     return refusal(503, "the dev host holds as many connections as its file descriptors allow; try again shortly");
 }
 
-std::optional<std::string> header(const PageService::Request &request, http::field field)
+HttpAnswer noRoomToFollow()
+{
+    return refusal(503, "as many pages as this server lets follow it already do, each in view; close one");
+}
+
+std::optional<std::string> header(const http::request<http::string_body> &request, http::field field)
 {
     const auto found = request.find(field);
     return found == request.end() ? std::nullopt : std::optional<std::string>(found->value());
@@ -126,7 +130,7 @@ bool OpenConnections::dropOldestIdle()
     return false;
 }
 
-HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open,
+HttpConnection::HttpConnection(boost::asio::ip::tcp::socket socket, WebPage &page, OpenConnections &open,
                                SendBudget &budget, bool refused)
     : stream_(std::move(socket)), buffer_(2 * kMaxHead), page_(page), open_(open), budget_(budget),
       entry_(open.add(this)), refused_(refused)
@@ -312,26 +316,22 @@ void HttpConnection::serve()
                             header(request, http::field::sec_websocket_version)};
     auto routed = page_.routes().route(asked);
     if (auto *answered = std::get_if<HttpAnswer>(&routed)) {
-        answer(std::move(*answered));
+        answer(*answered);
     }
     else if (auto *follow = std::get_if<FollowUpdates>(&routed)) {
-        if (!page_.mayFollow()) {
-            answer(refusal(503, "as many pages as this server lets follow it already do, each in view; close one"));
+        // A request that is no handshake is told first that there is no room, as a handshake would be.
+        if (follow->refused) {
+            answer(page_.mayFollow() ? std::move(*follow->refused) : noRoomToFollow());
         }
-        else if (follow->refused) {
-            answer(std::move(*follow->refused));
+        else if (!page_.follow(stream_, parser_->get())) {
+            answer(noRoomToFollow());
         }
-        else {
-            page_.follow(std::move(stream_), parser_->release());
-        }
-    }
-    else if (clientHasGone()) {
-        leave();
     }
     else {
+        // Whatever the client has done with its end since: a request read whole is carried out.
         watchForLeaving();
-        page_.serve(routed, gone_,
-                    [self = shared_from_this()](HttpAnswer answered) { self->answer(std::move(answered)); });
+        page_.serve(routed, client_,
+                    [self = shared_from_this()](const HttpAnswer &answered) { self->answer(answered); });
     }
 }
 
@@ -356,27 +356,25 @@ void HttpConnection::onWatched(boost::beast::error_code error, std::size_t read)
         return;
     }
     watching_ = false;
-    if (error && error != boost::asio::error::operation_aborted) {
+    if (error == boost::asio::error::eof) {
+        // A client that closed its sending side may still read the answer, as `nc -N` does.
+        client_->store(Client::DoneSending);
+    }
+    else if (error && error != boost::asio::error::operation_aborted) {
         leave();
     }
 }
 
-bool HttpConnection::clientHasGone()
-{
-    char next = 0;
-    return ::recv(stream_.socket().native_handle(), &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
-}
-
 void HttpConnection::leave()
 {
-    gone_->store(true);
+    client_->store(Client::Gone);
     idle_ = false;
     dropped_ = true;
     boost::beast::error_code ignored;
     stream_.socket().close(ignored);
 }
 
-void HttpConnection::answer(HttpAnswer answer)
+void HttpConnection::answer(const HttpAnswer &answer)
 {
     if (dropped_) {
         return;
@@ -386,7 +384,7 @@ void HttpConnection::answer(HttpAnswer answer)
         boost::beast::error_code ignored;
         stream_.socket().cancel(ignored);
     }
-    prepare(std::move(answer));
+    prepare(answer);
     stream_.expires_after(kAnswerDeadline);
     http::async_write(stream_, response_, [self = shared_from_this()](boost::beast::error_code, std::size_t) {
         self->answerText_.reset();
@@ -394,14 +392,11 @@ void HttpConnection::answer(HttpAnswer answer)
     });
 }
 
-void HttpConnection::prepare(HttpAnswer answer)
+void HttpConnection::prepare(const HttpAnswer &answer)
 {
     answered_ = true;
-    answerText_ = budget_.take(answer.body);
-    if (!answerText_) {
-        answer = SendBudget::refusal();
-        answerText_ = budget_.take(answer.body);
-    }
+    // Given up when its room is wanted for a newer answer: the client has not taken it for longest.
+    answerText_ = budget_.take(answer.body, [this] { leave(); });
     const bool head = parser_->is_header_done() && parser_->get().method() == http::verb::head;
     response_ = {};
     response_.result(static_cast<unsigned>(answer.status));

@@ -10,20 +10,22 @@
 #include <boost/beast/http/span_body.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "web/head_lines.h"
-#include "web/page_service.h"
+#include "web/page_routes.h"
 #include "web/send_budget.h"
 
 namespace devhost {
 
 class HttpConnection;
+class WebPage;
 
-/// Every HTTP connection open, oldest first, so that an idle one can make way for a new one when the page holds as
+/// Every HTTP connection open, oldest first, so that an idle one can be closed for a new one when the page holds as
 /// many as it may.
 class OpenConnections {
 public:
@@ -43,11 +45,22 @@ private:
 
 /// One connection: its one request read within a deadline and within bounds, answered, and closed. Nothing a
 /// client does holds more than this connection and its answer, whose text counts against the page's budget; a
-/// client that leaves before its answer gives its descriptor back at once.
+/// client whose connection is reset before its answer gives its descriptor back at once, and one that only closes
+/// its sending side is answered all the same.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 public:
+    /// What a connection has heard of its client while the answer is made: nothing (it waits), the end of what
+    /// it sends (which a client that reads on and one that has gone both send), or a reset (it has gone).
+    enum class Client : std::uint8_t {
+        Waiting,
+        DoneSending,
+        Gone
+    };
+    /// Set by a connection, on the network thread; read by the thread that works on the host too.
+    using ClientState = std::shared_ptr<const std::atomic<Client>>;
+
     /// A connection `refused` reads its request only to answer it 503: the page holds as many as it may.
-    HttpConnection(boost::asio::ip::tcp::socket socket, PageService &page, OpenConnections &open, SendBudget &budget,
+    HttpConnection(boost::asio::ip::tcp::socket socket, WebPage &page, OpenConnections &open, SendBudget &budget,
                    bool refused = false);
     ~HttpConnection();
     HttpConnection(const HttpConnection &) = delete;
@@ -70,16 +83,14 @@ private:
     void readBody();
     void onBody(boost::beast::error_code error);
     void serve();
-    /// The client has closed its end: it sends nothing more, and a server cannot tell it from one that has gone.
-    [[nodiscard]] bool clientHasGone();
-    /// Reads on while the page makes the answer, to hear the client leave.
+    /// Reads on while the page makes the answer, to hear the client end what it sends, or leave.
     void watchForLeaving();
     void onWatched(boost::beast::error_code error, std::size_t read);
     /// Gives the descriptor back, and tells the page that no one waits for the answer.
     void leave();
     void refuseUnread(boost::beast::error_code error);
-    void answer(HttpAnswer answer);
-    void prepare(HttpAnswer answer);
+    void answer(const HttpAnswer &answer);
+    void prepare(const HttpAnswer &answer);
     void linger();
     void discard();
 
@@ -91,11 +102,11 @@ private:
     std::unique_ptr<SendBudget::Held> answerText_;
     std::array<char, 4096> discarded_{};
     std::size_t discardedBytes_ = 0;
-    PageService &page_;
+    WebPage &page_;
     OpenConnections &open_;
     SendBudget &budget_;
     OpenConnections::Entry entry_;
-    std::shared_ptr<std::atomic<bool>> gone_ = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<Client>> client_ = std::make_shared<std::atomic<Client>>(Client::Waiting);
     bool idle_ = true;
     bool watching_ = false;
     bool answered_ = false;

@@ -1,7 +1,6 @@
 #include "web/page_routes.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -15,7 +14,6 @@
 #include "web/request_error.h"
 #include "web/request_target.h"
 #include "web/web_address.h"
-#include "web/web_state.h"
 
 namespace devhost {
 
@@ -210,12 +208,6 @@ HttpAnswer PageRoutes::carryOut(HostSession &session, VersionedMutex &hostMutex,
     catch (const ActionError &error) {
         return refusal(statusFor(error.problem()), error.what());
     }
-}
-
-nlohmann::json PageRoutes::state(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll)
-{
-    return hostMutex.watch(poll.seen, std::chrono::milliseconds(0),
-                           [&](std::uint64_t version) { return webState(session, version, poll.eventsSeen); });
 }
 
 }  // namespace devhost

@@ -58,7 +58,7 @@ struct StatePoll {
     std::optional<std::size_t> eventsSeen;
 };
 
-/// An action to carry out in a turn of the host.
+/// An action to carry out on the host, with its lock held.
 struct ActionCall {
     const WebAction *action = nullptr;
     PathParts path;
@@ -83,9 +83,8 @@ public:
 
     [[nodiscard]] RoutedRequest route(const PageRequest &request) const;
 
-    /// These take the host's turn, or wait for it, so the server runs them away from its connections.
+    /// Locks the host, or waits for its lock, so the server runs it away from its connections.
     static HttpAnswer carryOut(HostSession &session, VersionedMutex &hostMutex, const ActionCall &call);
-    static nlohmann::json state(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll);
 
 private:
     struct Route {

@@ -6,20 +6,22 @@ namespace devhost {
 
 namespace {
 
-/// Answers this small are always sent: a refusal must get through however full the budget is, and their count is
-/// bounded by the connections.
+/// Answers this small are always sent, never counted nor given up: a refusal must get through however full the
+/// budget is, and their count is bounded by the connections.
 constexpr std::size_t kAlwaysSent = 64 * 1024;
 
 }  // namespace
 
-SendBudget::Held::Held(SendBudget &budget, std::shared_ptr<const std::string> text)
-    : budget_(budget), text_(std::move(text))
+SendBudget::Held::Held(SendBudget &budget, std::shared_ptr<const std::string> text, std::function<void()> giveUp)
+    : budget_(budget), text_(std::move(text)), giveUp_(std::move(giveUp))
 {
 }
 
 SendBudget::Held::~Held()
 {
-    budget_.release(text_.get());
+    if (entry_) {
+        budget_.stopCounting(*this);
+    }
 }
 
 const std::string &SendBudget::Held::text() const
@@ -29,40 +31,49 @@ const std::string &SendBudget::Held::text() const
 
 SendBudget::SendBudget(std::size_t limit) : limit_(limit) {}
 
-std::unique_ptr<SendBudget::Held> SendBudget::take(std::shared_ptr<const std::string> text)
+std::unique_ptr<SendBudget::Held> SendBudget::take(std::shared_ptr<const std::string> text,
+                                                   std::function<void()> giveUp)
 {
-    const auto found = holders_.find(text.get());
-    if (found != holders_.end()) {
-        ++found->second;
+    const bool small = text->size() <= kAlwaysSent;
+    while (!small && !fits(*text) && giveUpOldest()) {
     }
-    else if (held_ == 0 || text->size() <= kAlwaysSent || held_ + text->size() <= limit_) {
-        holders_.emplace(text.get(), 1);
-        held_ += text->size();
+    auto held = std::make_unique<Held>(*this, std::move(text), std::move(giveUp));
+    if (small) {
+        return held;
     }
-    else {
-        refusing_ = true;
-        return nullptr;
+    const auto [counted, added] = holders_.try_emplace(held->text_.get(), 0);
+    ++counted->second;
+    if (added) {
+        held_ += held->text_->size();
     }
-    return std::make_unique<Held>(*this, std::move(text));
+    held->entry_ = answers_.insert(answers_.end(), held.get());
+    return held;
 }
 
-bool SendBudget::full() const
+bool SendBudget::fits(const std::string &text) const
 {
-    return refusing_;
+    return held_ == 0 || holders_.contains(&text) || held_ + text.size() <= limit_;
 }
 
-HttpAnswer SendBudget::refusal()
+bool SendBudget::giveUpOldest()
 {
-    return devhost::refusal(503, "the dev host holds as much as it may for its clients to take; try again shortly");
+    if (answers_.empty()) {
+        return false;
+    }
+    auto *oldest = answers_.front();
+    stopCounting(*oldest);
+    // Last: it may end the answer, and the Held with it.
+    oldest->giveUp_();
+    return true;
 }
 
-void SendBudget::release(const std::string *text)
+void SendBudget::stopCounting(Held &held)
 {
-    const auto found = holders_.find(text);
+    answers_.erase(*held.entry_);
+    held.entry_.reset();
+    const auto found = holders_.find(held.text_.get());
     if (--found->second == 0) {
-        // Room for a text that was not taken, unless it is only a small one that was let go of.
-        refusing_ = refusing_ && text->size() <= kAlwaysSent;
-        held_ -= text->size();
+        held_ -= held.text_->size();
         holders_.erase(found);
     }
 }

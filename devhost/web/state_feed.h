@@ -25,7 +25,7 @@ struct StateUpdate {
 /// the newest update, never those it missed. All on the page's network thread.
 class StateFeed {
 public:
-    /// A state written out in the host's turn: its version, the events told so far, and whether it holds only
+    /// A state written out on the host's thread: its version, the events told so far, and whether it holds only
     /// what was added since the version it was made from; or, failed, the error that kept it from being made.
     struct WrittenState {
         std::uint64_t version = 0;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "session/host_session.h"
 #include "session/versioned_mutex.h"
 #include "text/visible_text.h"
 #include "web/web_state.h"
@@ -16,8 +17,8 @@ namespace devhost {
 
 namespace {
 
-/// The whole state and what was added since a version or two: as many kinds as the pages of one session ask for.
-constexpr std::size_t kKeptKinds = 4;
+/// What was added since a version or two: as many as the pages of one session ask for beside the whole state.
+constexpr std::size_t kAppendedStored = 3;
 
 StateFeed::WrittenState written(const nlohmann::json &state)
 {
@@ -28,23 +29,26 @@ StateFeed::WrittenState written(const nlohmann::json &state)
 
 }  // namespace
 
-StateFeed::WrittenState StateTexts::text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll)
+StateFeed::WrittenState StateTexts::text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll,
+                                         const PageLimits &limits)
 {
     try {
         std::optional<nlohmann::json> state;
+        std::optional<std::size_t> adds;
         const auto *found = hostMutex.watch(poll.seen, std::chrono::milliseconds(0), [&](std::uint64_t version) {
-            const auto *made = kept(version, poll.eventsSeen);
-            if (made == nullptr) {
-                state = webState(session, version, poll.eventsSeen);
+            adds = appendedTo(session, poll.eventsSeen);
+            const auto *stored = find(version, adds);
+            if (stored == nullptr) {
+                state = webState(session, version, adds, limits);
             }
-            return made;
+            return stored;
         });
         if (found != nullptr) {
             return *found;
         }
-        // Written out after the host's turn, which the console waits for.
+        // Written out after the host's lock is let go of, which the console waits for.
         auto made = written(*state);
-        keep(poll.eventsSeen, made);
+        store(adds, made);
         return made;
     }
     catch (const std::exception &error) {
@@ -52,26 +56,34 @@ StateFeed::WrittenState StateTexts::text(const HostSession &session, VersionedMu
     }
 }
 
-const StateFeed::WrittenState *StateTexts::kept(std::uint64_t version, std::optional<std::size_t> eventsSeen)
+const StateFeed::WrittenState *StateTexts::find(std::uint64_t version, std::optional<std::size_t> appendedTo)
 {
     if (version != version_) {
         version_ = version;
-        kept_.clear();
+        whole_.reset();
+        appended_.clear();
     }
-    const auto found =
-        std::find_if(kept_.begin(), kept_.end(), [&](const Kept &kept) { return kept.eventsSeen == eventsSeen; });
-    return found == kept_.end() ? nullptr : &found->made;
+    if (!appendedTo) {
+        return whole_ ? &*whole_ : nullptr;
+    }
+    const auto found = std::find_if(appended_.begin(), appended_.end(),
+                                    [&](const Appended &stored) { return stored.eventsSeen == *appendedTo; });
+    return found == appended_.end() ? nullptr : &found->state;
 }
 
-void StateTexts::keep(std::optional<std::size_t> eventsSeen, const StateFeed::WrittenState &made)
+void StateTexts::store(std::optional<std::size_t> appendedTo, const StateFeed::WrittenState &state)
 {
-    if (made.version != version_) {
+    if (state.version != version_) {
         return;
     }
-    if (kept_.size() == kKeptKinds) {
-        kept_.erase(kept_.begin());
+    if (!appendedTo) {
+        whole_ = state;
+        return;
     }
-    kept_.push_back({eventsSeen, made});
+    if (appended_.size() == kAppendedStored) {
+        appended_.erase(appended_.begin());
+    }
+    appended_.push_back({*appendedTo, state});
 }
 
 }  // namespace devhost

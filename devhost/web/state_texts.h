@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "web/page_limits.h"
 #include "web/page_routes.h"
 #include "web/state_feed.h"
 
@@ -13,25 +14,31 @@ namespace devhost {
 class HostSession;
 class VersionedMutex;
 
-/// The state written out once for each version and each number of events a page says it has seen, however many
-/// polls and pages ask for it: each is sent the one text, never a copy. Only the newest version's are kept, a few
-/// of them. On the thread that takes the host's turns.
+/// The state written out once for each version, however many polls and pages ask for it: every request for the
+/// whole state is sent the one text, whatever its parameters, and every request for the lines added since a
+/// number of events the one text for that number, never a copy. Only the newest version's are stored: the whole
+/// state and a few of the others. On the thread that works on the host.
 class StateTexts {
 public:
     /// The state `poll` asks for at the host's version now, or the error that kept it from being made.
-    StateFeed::WrittenState text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll);
+    StateFeed::WrittenState text(const HostSession &session, VersionedMutex &hostMutex, const StatePoll &poll,
+                                 const PageLimits &limits);
 
 private:
-    struct Kept {
-        std::optional<std::size_t> eventsSeen;
-        StateFeed::WrittenState made;
+    /// A state that adds to the events a page had seen.
+    struct Appended {
+        std::size_t eventsSeen;
+        StateFeed::WrittenState state;
     };
 
-    [[nodiscard]] const StateFeed::WrittenState *kept(std::uint64_t version, std::optional<std::size_t> eventsSeen);
-    void keep(std::optional<std::size_t> eventsSeen, const StateFeed::WrittenState &made);
+    /// The state stored for `version`, whole or added to `appendedTo`, if there is one.
+    [[nodiscard]] const StateFeed::WrittenState *find(std::uint64_t version, std::optional<std::size_t> appendedTo);
+    void store(std::optional<std::size_t> appendedTo, const StateFeed::WrittenState &state);
 
     std::uint64_t version_ = 0;
-    std::vector<Kept> kept_;
+    std::optional<StateFeed::WrittenState> whole_;
+    /// Oldest first.
+    std::vector<Appended> appended_;
 };
 
 }  // namespace devhost

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "web/answer_headers.h"
+#include "web/page_limits.h"
 
 namespace devhost {
 
@@ -19,19 +20,17 @@ constexpr std::size_t kLargestMessage = 1024;
 /// A browser takes even the largest state (some MiB) within a second on this machine; a page that leaves one
 /// untaken this long is not reading, though it may still send, which keeps the pings' timeout from closing it.
 constexpr std::chrono::seconds kTakeLimit{30};
-/// A page in view says so every half minute; one that has not for this long is out of view, or no page at all.
-constexpr std::chrono::minutes kUnseenLimit{1};
-/// The close code that tells the page another took its place (4000 to 4999 are the application's own).
-constexpr std::uint16_t kMadeWay = 4000;
+/// The close code that tells the page another is followed in its stead (4000 to 4999 are the application's own).
+constexpr std::uint16_t kClosedForNewPage = 4000;
 
 }  // namespace
 
-UpdateSocket::UpdateSocket(boost::beast::tcp_stream stream, PageService &page)
-    : socket_(std::move(stream)), page_(page), untaken_(socket_.get_executor())
+UpdateSocket::UpdateSocket(boost::beast::tcp_stream stream, StateFeed &feed)
+    : socket_(std::move(stream)), feed_(feed), untaken_(socket_.get_executor())
 {
 }
 
-void UpdateSocket::start(const PageService::Request &request)
+void UpdateSocket::start(const boost::beast::http::request<boost::beast::http::string_body> &request)
 {
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = std::chrono::seconds(5);
@@ -81,35 +80,35 @@ void UpdateSocket::heard(std::string_view said)
     }
 }
 
-bool UpdateSocket::holdsPlace() const
+bool UpdateSocket::following() const
 {
-    return !madeWay_;
+    return !closedForNewPage_;
 }
 
 std::optional<UpdateSocket::Clock::time_point> UpdateSocket::outOfView(Clock::time_point now) const
 {
-    if (madeWay_ || !open_ || (!hidden_ && now - lastShown_ < kUnseenLimit)) {
+    if (closedForNewPage_ || !open_ || (!hidden_ && now - lastShown_ < kUnseenLimit)) {
         return std::nullopt;
     }
     return lastShown_;
 }
 
-void UpdateSocket::makeWay()
+void UpdateSocket::closeForNewPage()
 {
-    madeWay_ = true;
-    websocket::close_reason reason(kMadeWay);
+    closedForNewPage_ = true;
+    websocket::close_reason reason(kClosedForNewPage);
     reason.reason = "another page took this one's place while it was out of view";
     socket_.async_close(reason, [self = shared_from_this()](boost::beast::error_code) {});
 }
 
 void UpdateSocket::versionMoved()
 {
-    if (!open_ || busy_ || madeWay_) {
+    if (!open_ || busy_ || closedForNewPage_) {
         return;
     }
     busy_ = true;
-    busy_ = page_.nextUpdate(sentVersion_,
-                             [self = shared_from_this()](StateUpdate update) { self->send(std::move(update)); });
+    busy_ =
+        feed_.next(sentVersion_, [self = shared_from_this()](StateUpdate update) { self->send(std::move(update)); });
 }
 
 void UpdateSocket::send(StateUpdate update)

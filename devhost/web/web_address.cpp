@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 #include "text/ascii_lowercase.h"
 
@@ -20,6 +22,8 @@ constexpr std::string_view kLoopback = "127.0.0.1";
 constexpr int kLastPort = 65535;
 /// The port a browser leaves out of the Host it sends.
 constexpr int kDefaultHttpPort = 80;
+/// Ports below this one are the administrator's alone.
+constexpr int kFirstUserPort = 1024;
 
 int parsePort(std::string_view text)
 {
@@ -96,6 +100,24 @@ WebAddress WebAddress::parse(std::string_view text)
 std::string WebAddress::url(int boundPort) const
 {
     return "http://" + bracketed(host) + ":" + std::to_string(boundPort) + "/";
+}
+
+std::string WebAddress::whyNotListening(int error) const
+{
+    switch (error) {
+    case 0:
+        return "the system finds no address for " + host;
+    case EADDRNOTAVAIL:
+        return host + " is not an address of this machine";
+    case EADDRINUSE:
+        return "the port is in use, perhaps by another dev host";
+    case EACCES:
+        return port > 0 && port < kFirstUserPort ? "only the administrator may listen on a port below " +
+                                                       std::to_string(kFirstUserPort) + "; choose a higher one"
+                                                 : "the system does not let this user listen there";
+    default:
+        return std::system_category().message(error);
+    }
 }
 
 bool WebAddress::namesLoopback() const

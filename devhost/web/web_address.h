@@ -21,6 +21,9 @@ struct WebAddress {
     /// The host is localhost or a name under it, which a browser takes for both loopback addresses (127.0.0.1 and
     /// ::1) whatever the system resolves it to.
     [[nodiscard]] bool namesLoopback() const;
+    /// Why the page cannot listen here, in words, from the errno of the bind or listen that failed; 0 when the
+    /// host names no address at all.
+    [[nodiscard]] std::string whyNotListening(int error) const;
 };
 
 /// The address a listening socket is bound to, as the system resolved the one it was given: what a name means

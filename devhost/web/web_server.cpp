@@ -1,3 +1,5 @@
+#include "web/web_server.h"
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -25,14 +27,13 @@
 #include "session/versioned_mutex.h"
 #include "text/visible_text.h"
 #include "web/http_connection.h"
+#include "web/page_limits.h"
 #include "web/page_routes.h"
-#include "web/page_service.h"
 #include "web/send_budget.h"
 #include "web/state_feed.h"
 #include "web/state_texts.h"
 #include "web/update_socket.h"
 #include "web/web_address.h"
-#include "web/web_page.h"
 
 namespace devhost {
 
@@ -41,12 +42,6 @@ using asio::ip::tcp;
 
 namespace {
 
-/// How long a watching page waits for a change before it asks again.
-constexpr std::chrono::seconds kWatchLimit{20};
-/// Polls that may wait for a change at once; the rest are answered at once.
-constexpr int kWaitingPolls = 8;
-/// Pages that may follow the state over a WebSocket at once: one for each tab of a few browsers.
-constexpr std::size_t kFollowingPages = 64;
 /// Descriptors the page never takes, beyond those open when it starts: a reload opens the plugin's file, its
 /// copy and the copy again to load it, the plugin what it opens itself, and the console's line editor its terminal.
 constexpr std::size_t kDescriptorsKept = 16;
@@ -113,89 +108,15 @@ std::vector<tcp::endpoint> namedAddresses(const WebAddress &address)
     return named;
 }
 
-/// A poll waiting for a version newer than the one it has seen, until kWatchLimit.
-struct WaitingPoll {
-    asio::steady_timer timer;
-    StatePoll poll;
-    PageService::ClientGone gone;
-    PageService::Reply reply;
-};
+}  // namespace
 
-/// The page's server: one network thread for every connection, whatever its clients do; one thread that carries
-/// out what takes the host's turn, one request at a time; one that waits for each new version of the host.
-class HttpServer : public WebPage, private PageService {
-public:
-    HttpServer(HostSession &session, VersionedMutex &hostMutex, WebAddress address);
-    ~HttpServer() override;
-    HttpServer(const HttpServer &) = delete;
-    HttpServer &operator=(const HttpServer &) = delete;
-
-    [[nodiscard]] std::string url() const override;
-    /// Whether only this machine can reach the page.
-    [[nodiscard]] bool loopback() const;
-
-private:
-    [[nodiscard]] const PageRoutes &routes() const override;
-    void serve(const RoutedRequest &routed, ClientGone gone, Reply reply) override;
-    [[nodiscard]] bool mayFollow() const override;
-    void follow(boost::beast::tcp_stream stream, Request request) override;
-    bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override;
-
-    /// Pages following the state now, each in its place.
-    [[nodiscard]] std::size_t following() const;
-    /// The page that has been out of view longest, of those that have been long enough to make way for another.
-    [[nodiscard]] std::shared_ptr<UpdateSocket> outOfViewLongest() const;
-    void listen();
-    /// Listens on the first of the name's addresses that can be had.
-    void bindFirst(const std::vector<tcp::endpoint> &named);
-    /// Another program's listener on one of the name's other addresses at the bound port, if there is one.
-    [[nodiscard]] std::optional<WebAddress> heldElsewhere(const std::vector<tcp::endpoint> &named);
-    void accept();
-    void pauseAccepting();
-    void onAccepted(boost::beast::error_code error, tcp::socket socket);
-    /// Whether a poll may wait for a newer version: fewer wait than may, once those whose clients have gone leave.
-    bool mayWait();
-    void wait(StatePoll poll, ClientGone gone, Reply reply);
-    void lookUp(StatePoll poll, ClientGone gone, Reply reply);
-    void makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done);
-    void versionMoved(std::uint64_t version);
-    /// Runs `work` on the thread that takes turns, and its result's `deliver` on the network thread; neither when
-    /// the client it is for has gone by then.
-    template <class Work, class Deliver> void inTurn(Work work, Deliver deliver, ClientGone gone = nullptr);
-
-    HostSession &session_;
-    VersionedMutex &hostMutex_;
-    WebAddress address_;
-    // The lists and the budget outlive the network's context, whose end destroys the connections and sockets left
-    // in it.
-    SendBudget budget_{kSendBudget};
-    OpenConnections connections_;
-    std::list<std::weak_ptr<UpdateSocket>> following_;
-    asio::io_context network_;
-    // Ends before the network's context: the pages waiting in it for an update let go of their sockets first.
-    StateFeed feed_{[this](StatePoll poll, std::function<void(StateFeed::WrittenState)> done) {
-        makeUpdate(poll, std::move(done));
-    }};
-    tcp::acceptor acceptor_{network_};
-    asio::steady_timer acceptPause_{network_};
-    std::list<std::shared_ptr<WaitingPoll>> waiting_;
-    std::optional<PageRoutes> routes_;
-    StateTexts stateTexts_;
-    asio::thread_pool turnThread_{1};
-    ConnectionLimits limits_{};
-    int port_ = -1;
-    BoundAddress bound_;
-    std::uint64_t version_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread networkThread_;
-    std::thread versionThread_;
-};
-
-HttpServer::HttpServer(HostSession &session, VersionedMutex &hostMutex, WebAddress address)
-    : session_(session), hostMutex_(hostMutex), address_(std::move(address))
+WebPage::WebPage(HostSession &session, VersionedMutex &hostMutex, WebAddress address)
+    : session_(session), hostMutex_(hostMutex), address_(std::move(address)), budget_(kSendBudget)
 {
     listen();
-    limits_ = connectionLimits();
+    const auto limits = connectionLimits();
+    mostServed_ = limits.served;
+    mostFollowing_ = limits.following;
     accept();
     networkThread_ = std::thread([this] { network_.run(); });
     versionThread_ = std::thread([this] {
@@ -207,18 +128,18 @@ HttpServer::HttpServer(HostSession &session, VersionedMutex &hostMutex, WebAddre
     });
 }
 
-HttpServer::~HttpServer()
+WebPage::~WebPage()
 {
     stopping_ = true;
     hostMutex_.stopWatching();
     versionThread_.join();
     network_.stop();
     networkThread_.join();
-    turnThread_.stop();
-    turnThread_.join();
+    hostThread_.stop();
+    hostThread_.join();
 }
 
-void HttpServer::listen()
+void WebPage::listen()
 {
     const auto named = namedAddresses(address_);
     // A port the system chose may be taken on another address, and any other port does as well. The ports passed
@@ -241,34 +162,37 @@ void HttpServer::listen()
     routes_.emplace(pageHosts(address_, bound_, port_), url());
 }
 
-void HttpServer::bindFirst(const std::vector<tcp::endpoint> &named)
+void WebPage::bindFirst(const Endpoints &named)
 {
     boost::beast::error_code error;
-    bool inUse = false;
+    // The first address's failure, or a port in use on any: the one a person can do something about.
+    boost::beast::error_code failure;
     for (const auto &endpoint : named) {
         acceptor_.close(error);
         acceptor_.open(endpoint.protocol(), error);
         // Without SO_REUSEPORT, which would let a second dev host share the port.
         acceptor_.set_option(tcp::acceptor::reuse_address(true), error);
         acceptor_.bind(endpoint, error);
-        inUse = inUse || error == asio::error::address_in_use;
         if (!error) {
             acceptor_.listen(tcp::socket::max_listen_connections, error);
         }
         if (!error) {
             break;
         }
+        if (!failure || error == asio::error::address_in_use) {
+            failure = error;
+        }
     }
     if (error || named.empty()) {
-        const auto why = inUse ? ": the port is in use, perhaps by another dev host" : "";
-        throw WebError("cannot listen on " + address_.url(address_.port) + why);
+        throw WebError("cannot listen on " + address_.url(address_.port) + ": " +
+                       address_.whyNotListening(failure.value()));
     }
     const auto local = acceptor_.local_endpoint();
     port_ = local.port();
     bound_ = BoundAddress::of(*local.data());
 }
 
-std::optional<WebAddress> HttpServer::heldElsewhere(const std::vector<tcp::endpoint> &named)
+std::optional<WebAddress> WebPage::heldElsewhere(const Endpoints &named)
 {
     // A name for several addresses: a browser picks one, so another program on any of them could get the page's
     // requests.
@@ -290,22 +214,22 @@ std::optional<WebAddress> HttpServer::heldElsewhere(const std::vector<tcp::endpo
     return std::nullopt;
 }
 
-std::string HttpServer::url() const
+std::string WebPage::url() const
 {
     return address_.url(port_);
 }
 
-bool HttpServer::loopback() const
+bool WebPage::loopback() const
 {
     return bound_.loopback;
 }
 
-const PageRoutes &HttpServer::routes() const
+const PageRoutes &WebPage::routes() const
 {
     return *routes_;
 }
 
-void HttpServer::accept()
+void WebPage::accept()
 {
     if (connections_.refused() >= kRefusedAtOnce) {
         pauseAccepting();
@@ -315,13 +239,13 @@ void HttpServer::accept()
         network_, [this](boost::beast::error_code error, tcp::socket socket) { onAccepted(error, std::move(socket)); });
 }
 
-void HttpServer::pauseAccepting()
+void WebPage::pauseAccepting()
 {
     acceptPause_.expires_after(kAcceptPause);
     acceptPause_.async_wait([this](boost::beast::error_code) { accept(); });
 }
 
-void HttpServer::onAccepted(boost::beast::error_code error, tcp::socket socket)
+void WebPage::onAccepted(boost::beast::error_code error, tcp::socket socket)
 {
     if (error == asio::error::operation_aborted) {
         return;
@@ -334,20 +258,19 @@ void HttpServer::onAccepted(boost::beast::error_code error, tcp::socket socket)
         }
     }
     else {
-        const bool full = connections_.served() + following() >= limits_.served && !connections_.dropOldestIdle();
-        std::make_shared<HttpConnection>(std::move(socket), static_cast<PageService &>(*this), connections_, budget_,
-                                         full)
-            ->start();
+        const bool full = connections_.served() + following() >= mostServed_ && !connections_.dropOldestIdle();
+        std::make_shared<HttpConnection>(std::move(socket), *this, connections_, budget_, full)->start();
     }
     accept();
 }
 
-template <class Work, class Deliver> void HttpServer::inTurn(Work work, Deliver deliver, ClientGone gone)
+template <class Work, class Deliver>
+void WebPage::onHostThread(Work work, Deliver deliver, HttpConnection::ClientState client)
 {
-    asio::post(turnThread_,
-               [this, work = std::move(work), deliver = std::move(deliver), gone = std::move(gone)]() mutable {
+    asio::post(hostThread_,
+               [this, work = std::move(work), deliver = std::move(deliver), client = std::move(client)]() mutable {
                    // The network thread alone lets go of what the delivery holds.
-                   if (gone && *gone) {
+                   if (client && *client == HttpConnection::Client::Gone) {
                        asio::post(network_, [deliver = std::move(deliver)] {});
                        return;
                    }
@@ -358,22 +281,32 @@ template <class Work, class Deliver> void HttpServer::inTurn(Work work, Deliver 
                });
 }
 
-void HttpServer::serve(const RoutedRequest &routed, ClientGone gone, Reply reply)
+void WebPage::serve(const RoutedRequest &routed, HttpConnection::ClientState client, Reply reply)
 {
     if (const auto *poll = std::get_if<StatePoll>(&routed)) {
-        // A poll that has seen a version this thread has not yet heard of has seen the newest too.
-        if (poll->seen != 0 && poll->seen >= version_ && mayWait()) {
-            wait(*poll, std::move(gone), std::move(reply));
+        if (poll->seen <= version_) {
+            waitIfNewest(*poll, std::move(client), std::move(reply));
+            return;
         }
-        else {
-            lookUp(*poll, std::move(gone), std::move(reply));
-        }
+        // A version this thread has not heard of yet, or one the host never had: a page left open from an earlier
+        // dev host on the same port, which is answered at once.
+        onHostThread(
+            [this] { return hostMutex_.watch(0, std::chrono::milliseconds(0), [](auto version) { return version; }); },
+            [this, poll = *poll, client, reply = std::move(reply)](std::uint64_t hostVersion) mutable {
+                if (poll.seen > hostVersion) {
+                    lookUp(poll, std::move(client), std::move(reply));
+                }
+                else {
+                    waitIfNewest(poll, std::move(client), std::move(reply));
+                }
+            },
+            client);
         return;
     }
     // An action read whole is carried out, whether its client waits for the answer or not, as a server that has
     // begun it would: what it does must not depend on when the client closes.
     const auto call = std::get<ActionCall>(routed);
-    inTurn(
+    onHostThread(
         [this, call] {
             try {
                 return PageRoutes::carryOut(session_, hostMutex_, call);
@@ -385,53 +318,65 @@ void HttpServer::serve(const RoutedRequest &routed, ClientGone gone, Reply reply
         std::move(reply));
 }
 
-bool HttpServer::mayWait()
+void WebPage::waitIfNewest(StatePoll poll, HttpConnection::ClientState client, Reply reply)
 {
-    for (auto poll = waiting_.begin(); poll != waiting_.end() && std::ssize(waiting_) >= kWaitingPolls;) {
-        const bool gone = (*poll)->gone->load();
-        if (gone) {
-            (*poll)->timer.cancel();
-        }
-        poll = gone ? waiting_.erase(poll) : std::next(poll);
+    if (poll.seen != 0 && poll.seen >= version_ && mayWait()) {
+        wait(poll, std::move(client), std::move(reply));
     }
-    return std::ssize(waiting_) < kWaitingPolls;
+    else {
+        lookUp(poll, std::move(client), std::move(reply));
+    }
 }
 
-void HttpServer::wait(StatePoll poll, ClientGone gone, Reply reply)
+bool WebPage::mayWait()
+{
+    for (auto poll = waiting_.begin(); poll != waiting_.end() && waiting_.size() >= kWaitingPolls;) {
+        // A client that has closed its end may have gone altogether: it is answered now rather than kept waiting.
+        const bool doneSending = (*poll)->client->load() != HttpConnection::Client::Waiting;
+        if (doneSending) {
+            (*poll)->timer.cancel();
+        }
+        poll = doneSending ? waiting_.erase(poll) : std::next(poll);
+    }
+    return waiting_.size() < kWaitingPolls;
+}
+
+void WebPage::wait(StatePoll poll, HttpConnection::ClientState client, Reply reply)
 {
     auto waiting = std::make_shared<WaitingPoll>(
-        WaitingPoll{asio::steady_timer(network_), poll, std::move(gone), std::move(reply)});
+        WaitingPoll{asio::steady_timer(network_), poll, std::move(client), std::move(reply)});
     waiting_.push_back(waiting);
     waiting->timer.expires_after(kWatchLimit);
     // Cancelled when a newer version comes, or run out: either way the poll is answered.
     waiting->timer.async_wait([this, waiting](boost::beast::error_code) {
         waiting_.remove(waiting);
-        lookUp(waiting->poll, waiting->gone, std::move(waiting->reply));
+        lookUp(waiting->poll, waiting->client, std::move(waiting->reply));
     });
 }
 
-void HttpServer::lookUp(StatePoll poll, ClientGone gone, Reply reply)
+void WebPage::lookUp(StatePoll poll, HttpConnection::ClientState client, Reply reply)
 {
-    // A text the budget would not take is not made.
-    inTurn(
-        [this, poll] {
-            return budget_.full() ? std::nullopt : std::optional(stateTexts_.text(session_, hostMutex_, poll));
-        },
-        [reply = std::move(reply)](std::optional<StateFeed::WrittenState> state) {
-            reply(state ? HttpAnswer{200, std::move(state->text), "application/json", {}} : SendBudget::refusal());
-        },
-        std::move(gone));
+    onHostThread([this, poll] { return stateTexts_.text(session_, hostMutex_, poll, pageLimits()); },
+                 [reply = std::move(reply)](StateFeed::WrittenState state) {
+                     reply(HttpAnswer{200, std::move(state.text), "application/json", {}});
+                 },
+                 std::move(client));
 }
 
-std::size_t HttpServer::following() const
+PageLimits WebPage::pageLimits() const
+{
+    return {.followingPages = mostFollowing_};
+}
+
+std::size_t WebPage::following() const
 {
     return std::count_if(following_.begin(), following_.end(), [](const auto &page) {
         const auto live = page.lock();
-        return live && live->holdsPlace();
+        return live && live->following();
     });
 }
 
-std::shared_ptr<UpdateSocket> HttpServer::outOfViewLongest() const
+std::shared_ptr<UpdateSocket> WebPage::outOfViewLongest() const
 {
     const auto now = UpdateSocket::Clock::now();
     std::shared_ptr<UpdateSocket> longest;
@@ -447,33 +392,34 @@ std::shared_ptr<UpdateSocket> HttpServer::outOfViewLongest() const
     return longest;
 }
 
-bool HttpServer::mayFollow() const
+bool WebPage::mayFollow() const
 {
-    return following() < limits_.following || outOfViewLongest() != nullptr;
+    return following() < mostFollowing_ || outOfViewLongest() != nullptr;
 }
 
-void HttpServer::follow(boost::beast::tcp_stream stream, Request request)
+bool WebPage::follow(boost::beast::tcp_stream &stream,
+                     const boost::beast::http::request<boost::beast::http::string_body> &request)
 {
     following_.remove_if([](const auto &page) { return page.expired(); });
-    if (following() >= limits_.following) {
-        outOfViewLongest()->makeWay();
+    if (following() >= mostFollowing_) {
+        const auto longest = outOfViewLongest();
+        if (!longest) {
+            return false;
+        }
+        longest->closeForNewPage();
     }
-    auto page = std::make_shared<UpdateSocket>(std::move(stream), static_cast<PageService &>(*this));
+    auto page = std::make_shared<UpdateSocket>(std::move(stream), feed_);
     following_.push_back(page);
     page->start(request);
+    return true;
 }
 
-bool HttpServer::nextUpdate(std::uint64_t seen, StateFeed::Ready ready)
+void WebPage::makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done)
 {
-    return feed_.next(seen, std::move(ready));
+    onHostThread([this, poll] { return stateTexts_.text(session_, hostMutex_, poll, pageLimits()); }, std::move(done));
 }
 
-void HttpServer::makeUpdate(StatePoll poll, std::function<void(StateFeed::WrittenState)> done)
-{
-    inTurn([this, poll] { return stateTexts_.text(session_, hostMutex_, poll); }, std::move(done));
-}
-
-void HttpServer::versionMoved(std::uint64_t version)
+void WebPage::versionMoved(std::uint64_t version)
 {
     if (version <= version_) {
         return;
@@ -493,10 +439,13 @@ void HttpServer::versionMoved(std::uint64_t version)
     }
 }
 
-}  // namespace
+void StopWebPage::operator()(WebPage *page) const
+{
+    std::default_delete<WebPage>()(page);
+}
 
-std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &hostMutex, const std::string &address,
-                                      std::ostream &out)
+std::unique_ptr<WebPage, StopWebPage> serveWebPage(HostSession &session, VersionedMutex &hostMutex,
+                                                   const std::string &address, std::ostream &out)
 {
     WebAddress where;
     try {
@@ -505,7 +454,7 @@ std::unique_ptr<WebPage> serveWebPage(HostSession &session, VersionedMutex &host
     catch (const std::invalid_argument &error) {
         throw WebError(std::string("--web ") + address + ": " + error.what());
     }
-    auto page = std::make_unique<HttpServer>(session, hostMutex, where);
+    std::unique_ptr<WebPage, StopWebPage> page(new WebPage(session, hostMutex, where));
     out << "web page: " << page->url() << " (open it in a browser; it follows this session live)\n";
     if (!page->loopback()) {
         out << "warning: the web page listens on " << where.host

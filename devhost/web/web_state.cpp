@@ -123,7 +123,8 @@ nlohmann::json worldJson(const HostServer &server, const std::optional<AnswerEff
 
 }  // namespace
 
-nlohmann::json webState(const HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen)
+nlohmann::json webState(const HostSession &session, std::uint64_t version, std::optional<std::size_t> eventsSeen,
+                        const PageLimits &limits)
 {
     const auto &last = session.lastAnswer();
     const auto &events = session.events();
@@ -138,7 +139,16 @@ nlohmann::json webState(const HostSession &session, std::uint64_t version, std::
              {{"chat", BoundedRecord<ChatLine>::kKept},
               {"log", kLogLines},
               {"bytes", BoundedRecord<ChatLine>::kKeptBytes}}},
+            {"limits",
+             {{"waitingPolls", limits.waitingPolls},
+              {"followingPages", limits.followingPages},
+              {"shownEveryMs", limits.shownEvery.count()}}},
             {"lastAnswer", last ? nlohmann::json{{"player", last->player}, {"text", last->text}} : nlohmann::json()}};
+}
+
+std::optional<std::size_t> appendedTo(const HostSession &session, std::optional<std::size_t> eventsSeen)
+{
+    return firstUnseen(session.events(), eventsSeen) ? eventsSeen : std::nullopt;
 }
 
 }  // namespace devhost

@@ -22,9 +22,8 @@ DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 
 TOO_LARGE = b'{"line": "' + b"x" * 70000 + b'"}'
 
-# Many more polls than may wait for a change at once (kWaitingPolls in devhost/web/web_server.cpp).
+# Half the polls a test sends at once: many more than may wait for a change at once (the state's limits say how many).
 WORKERS = 32
-WAITING_POLLS = 8
 
 # Names another site can give this machine (DNS rebinding): they begin like its own.
 REBOUND_NAMES = ["127.0.0.1.nip.io", "127.attacker.example", "localhost.attacker.example", "rebound.example"]
@@ -527,18 +526,19 @@ class WebApiTest(unittest.TestCase):
         self.assertNotIn("Eve", [p["name"] for p in self.host.state()["players"]])
 
     def test_an_action_is_answered_while_twice_as_many_polls_wait_as_there_are_workers(self):
-        version = self.host.state()["version"]
+        state = self.host.state()
+        version, waiting = state["version"], state["limits"]["waitingPolls"]
         seen = queue.Queue()
         polls = [threading.Thread(target=lambda: seen.put(self.host.state(since=version)["version"]), daemon=True)
                  for _ in range(2 * WORKERS)]
         for poll in polls:
             poll.start()
         # All but the few that may wait are answered at once, with the version they already had.
-        for _ in range(2 * WORKERS - WAITING_POLLS):
+        for _ in range(2 * WORKERS - waiting):
             self.assertEqual(seen.get(timeout=DEADLINE_SECONDS), version)
         self.host.post("/api/players", {"name": "Bob", "operator": False})
         # The waiting ones come back with the join's version (the join wakes them; their own wait is 20 s).
-        for _ in range(WAITING_POLLS):
+        for _ in range(waiting):
             self.assertGreater(seen.get(timeout=DEADLINE_SECONDS), version)
 
     def test_a_second_dev_host_on_a_port_in_use_is_refused(self):
@@ -557,8 +557,10 @@ class WebApiTest(unittest.TestCase):
             in_use = str(taken.getsockname()[1])
             for address, message in [("70000", "the port must be a number from 0 to 65535, not '70000'"),
                                      (":80", "the address before the port is missing"),
-                                     ("127.foo.example:0", "cannot listen on http://127.foo.example:0/"),
-                                     (in_use, f"cannot listen on http://127.0.0.1:{in_use}/")]:
+                                     ("127.foo.example:0", "cannot listen on http://127.foo.example:0/: "),
+                                     ("1.2.3.4:0",
+                                      "cannot listen on http://1.2.3.4:0/: 1.2.3.4 is not an address of this machine"),
+                                     (in_use, f"cannot listen on http://127.0.0.1:{in_use}/: the port is in use")]:
                 with self.subTest(address):
                     run = subprocess.run([DEVHOST, LIBRARY, "--web", address], input="", capture_output=True,
                                          text=True, timeout=30)

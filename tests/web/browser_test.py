@@ -66,8 +66,6 @@ new MutationObserver(() => window.connectionTexts.push(line.textContent)).observ
 TABS = 12
 # How long the tabs look on while nothing happens: the page would poll within it, if it did.
 IDLE_SECONDS = 5
-# Pages that may follow the state over a WebSocket at once (kFollowingPages in devhost/web/web_server.cpp).
-FOLLOWING_PAGES = 64
 # The requests a tab has made since it was opened, its WebSocket's aside.
 REQUESTS_MADE = "return performance.getEntriesByType('resource').length"
 
@@ -154,6 +152,10 @@ class PageTest(unittest.TestCase):
         self.browser.get(self.host.url)
         self.wait_for(lambda: self.find("#connection").text == "live", "the page to follow the dev host")
         self.wait_for(lambda: self.find('.player.selected[data-name="Steve"]'), "Steve selected")
+
+    def following_pages(self):
+        """Pages that may follow the state over a WebSocket at once, as the dev host says."""
+        return self.host.state()["limits"]["followingPages"]
 
     def find(self, selector, within=None):
         found = (within or self.browser).find_elements(By.CSS_SELECTOR, selector)
@@ -363,7 +365,7 @@ class BrowserTest(PageTest):
     def test_a_tab_with_no_room_to_follow_says_why_and_follows_once_there_is(self):
         self.browser.get("about:blank")
         others = []
-        while len(others) < FOLLOWING_PAGES:
+        while len(others) < self.following_pages():
             connection, status = self.host.follow()
             self.addCleanup(connection.close)
             if status == b"HTTP/1.1 101":
@@ -377,9 +379,9 @@ class BrowserTest(PageTest):
         self.find("#connection").click()
         self.wait_for(lambda: self.find("#connection").text == "live", "the page following once there was room")
 
-    def test_a_tab_out_of_view_makes_way_for_a_new_one_and_follows_again_when_shown(self):
+    def test_a_tab_out_of_view_is_closed_for_a_new_one_and_follows_again_when_shown(self):
         others = []
-        while len(others) < FOLLOWING_PAGES - 1:
+        while len(others) < self.following_pages() - 1:
             connection, status = self.host.follow()
             self.addCleanup(connection.close)
             if status == b"HTTP/1.1 101":

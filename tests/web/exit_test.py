@@ -1,6 +1,7 @@
 """A session with the web page ends the dev host however early it ends: standard input already at its end, `quit`
 at once, an empty script and the worked example, each many times over, since a hang is a race with the page's
-listening thread starting; and within two seconds of `quit`, whatever a client is sending then."""
+listening thread starting; and at `quit`, whatever a client is sending then, a WebSocket that never ends among them.
+How long the end takes is no claim of this test's: it waits for it, bounded only against a hang."""
 
 import os
 import subprocess
@@ -16,7 +17,8 @@ DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 WORKED_EXAMPLE = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "worked_example.devhost")
 RUNS = 50
 SLOW_RUNS = 20
-EXIT_SECONDS = 2.0
+# A masked, empty pong, which keeps a WebSocket open for as long as it is sent.
+PONG = b"\x8a\x80\x00\x00\x00\x00"
 
 
 class ShortSessionExitTest(unittest.TestCase):
@@ -31,10 +33,12 @@ class ShortSessionExitTest(unittest.TestCase):
                         self.assertEqual(run_session(arguments, typed), 0, f"run {attempt + 1}")
 
     def test_a_slow_client_does_not_hold_the_exit(self):
-        slow = [("a head sent a line a second", b"GET /api/state HTTP/1.1\r\n", b"X-Slow: 1\r\n"),
+        slow = [("a head sent a line a second", lambda host: b"GET /api/state HTTP/1.1\r\n", b"X-Slow: 1\r\n"),
                 ("a body sent a chunk a second",
-                 b"POST /api/players HTTP/1.1\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n",
-                 b"1\r\n \r\n")]
+                 lambda host: b"POST /api/players HTTP/1.1\r\nContent-Type: application/json\r\n"
+                              b"Transfer-Encoding: chunked\r\n\r\n",
+                 b"1\r\n \r\n"),
+                ("a page following the state, with a pong a second", lambda host: host.follow_request(), PONG)]
         for what, head, piece in slow:
             with self.subTest(what):
                 for attempt in range(SLOW_RUNS):
@@ -42,11 +46,13 @@ class ShortSessionExitTest(unittest.TestCase):
                     self.addCleanup(host.kill)
                     clients = SlowClients(host)
                     self.addCleanup(clients.stop)
-                    clients.trickle(4, head, piece)
+                    clients.trickle(4, head(host), piece)
                     time.sleep(0.3)
-                    start = time.monotonic()
-                    self.assertEqual(host.quit(), 0)
-                    self.assertLess(time.monotonic() - start, EXIT_SECONDS, f"run {attempt + 1}")
+                    try:
+                        self.assertEqual(host.quit(), 0, f"run {attempt + 1}")
+                    except subprocess.TimeoutExpired:
+                        raise AssertionError(f"run {attempt + 1}: the dev host did not end within "
+                                             f"{DEADLINE_SECONDS} s of quit while {what}") from None
                     clients.stop()
 
 

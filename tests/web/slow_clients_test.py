@@ -18,12 +18,12 @@ from slow_clients import SlowClients
 
 DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 
-# Pages that may follow the state over a WebSocket at once (kFollowingPages in devhost/web/web_server.cpp).
-FOLLOWING_PAGES = 64
-# Polls that may wait for a newer version at once (kWaitingPolls in devhost/web/web_server.cpp).
-WAITING_POLLS = 8
 # Far less than a copy of a state of 15 MB for each of 100 clients, far more than one.
 SHARED_STATE_KIB = 512 * 1024
+# Requests of a flood, each holding a state of some MiB: more than the page's budget for unsent answers holds.
+FLOOD = 24
+# Less than three copies of that state.
+FEW_STATES_KIB = 48 * 1024
 
 
 def wait_for(holds):
@@ -65,6 +65,9 @@ class SlowClientsTest(unittest.TestCase):
         resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, min(hard, 4096)), hard))
         self.host = DevHost(DEVHOST, LIBRARY)
         self.addCleanup(self.host.kill)
+        # Pages that may follow the state over a WebSocket at once, and polls that may wait for a newer version.
+        limits = self.host.state()["limits"]
+        self.following_pages, self.waiting_polls = limits["followingPages"], limits["waitingPolls"]
 
     def slow_clients(self, host):
         clients = SlowClients(host)
@@ -143,8 +146,8 @@ class SlowClientsTest(unittest.TestCase):
         self.addCleanup(connection.close)
         return connection, status
 
-    def test_pages_that_follow_the_state_are_bounded_and_make_way_when_closed(self):
-        following = [self.follow() for _ in range(FOLLOWING_PAGES)]
+    def test_pages_that_follow_the_state_are_bounded_and_leave_room_when_closed(self):
+        following = [self.follow() for _ in range(self.following_pages)]
         self.assertEqual({status for _, status in following}, {b"HTTP/1.1 101"})
         self.assertEqual(self.follow()[1], b"HTTP/1.1 503")
         # A page's script cannot read a refused handshake; a plain request tells it why.
@@ -157,12 +160,12 @@ class SlowClientsTest(unittest.TestCase):
         self.assertEqual(self.follow()[1], b"HTTP/1.1 101")
         self.assert_answered(self.host, 1)
 
-    def test_a_page_out_of_view_makes_way_for_a_new_one(self):
-        following = [self.follow() for _ in range(FOLLOWING_PAGES)]
+    def test_a_page_out_of_view_is_closed_for_a_new_one(self):
+        following = [self.follow() for _ in range(self.following_pages)]
         for connection, _ in following:
             connection.sendall(masked_text(b"hidden"))
         self.assertEqual(wait_for(lambda: self.follow()[1] == b"HTTP/1.1 101"), True,
-                         "no page hidden made way for a new one")
+                         "no page hidden was closed for a new one")
         # The first page opened has been out of view longest.
         code, reason = close_frame(following[0][0])
         self.assertEqual(code, 4000)
@@ -197,10 +200,31 @@ class SlowClientsTest(unittest.TestCase):
         self.assertIn("players", self.host.state())
         self.assertLess(self.host.resident_kib() - before, SHARED_STATE_KIB)
 
+    def test_a_flood_of_never_read_state_requests_leaves_a_normal_poll_answered(self):
+        self.large_state()
+        events = self.host.state()["events"]
+        # Each asks for the whole state in its own words: events past those told, each count its own.
+        asked = [f"GET /api/state?events={events + 1000 + n} HTTP/1.1\r\nHost: {self.host.host_header}\r\n\r\n"
+                 for n in range(FLOOD)]
+        before = self.host.resident_kib()
+        for head in asked:
+            self.ask_for_state(1, head)
+        for poll in range(3):
+            with self.subTest(poll=poll):
+                status, answer, _ = self.host.request("GET", "/api/state")
+                self.assertEqual(status, 200, answer)
+        self.assertLess(self.host.resident_kib() - before, FEW_STATES_KIB, "the flood's requests were not one text")
+        # A version of its own for each flood request, past what the budget holds: the oldest are given up.
+        for n in range(FLOOD):
+            self.host.post("/api/players/Steve/run", {"line": f"/flood{n}"})
+            self.ask_for_state(1)
+        status, answer, _ = self.host.request("GET", "/api/state")
+        self.assertEqual(status, 200, answer)
+
     def test_polls_whose_clients_have_gone_leave_their_places_to_others(self):
         version = self.host.state()["version"]
         poll = f"GET /api/state?since={version} HTTP/1.1\r\nHost: {self.host.host_header}\r\n\r\n"
-        for connection in self.ask_for_state(WAITING_POLLS, poll):
+        for connection in self.ask_for_state(self.waiting_polls, poll):
             connection.close()
         # All places taken by clients that have gone, this poll waits for a newer version, as the first would.
         waiting = self.ask_for_state(1, poll)[0]
@@ -212,7 +236,25 @@ class SlowClientsTest(unittest.TestCase):
         self.assertGreater(answer["version"], version,
                            "the poll was answered at once, its place taken by clients that had gone")
 
-    def test_with_few_file_descriptors_idle_connections_make_way_for_new_ones(self):
+    def test_polls_ahead_of_the_host_are_answered_at_once_and_hold_no_waiting_place(self):
+        # Pages left open from an earlier dev host on the same port, which had counted further.
+        version = self.host.state()["version"]
+        ahead = self.ask_for_state(self.waiting_polls, f"GET /api/state?since={version + 100000} HTTP/1.1\r\n"
+                                                  f"Host: {self.host.host_header}\r\n\r\n")
+        poll = f"GET /api/state?since={version} HTTP/1.1\r\nHost: {self.host.host_header}\r\n\r\n"
+        waiting = self.ask_for_state(1, poll)[0]
+        self.host.state()
+        self.host.console("join Marker")
+        status, answer = read_answer(waiting.makefile("rb"))
+        self.assertEqual(status, 200)
+        self.assertGreater(answer["version"], version,
+                           "the poll was answered at once, every place taken by polls ahead of the host")
+        for connection in ahead:
+            status, answer = read_answer(connection.makefile("rb"))
+            self.assertEqual(status, 200, answer)
+            self.assertIn("players", answer)
+
+    def test_with_few_file_descriptors_idle_connections_are_closed_for_new_ones(self):
         host = DevHost(DEVHOST, LIBRARY, open_files=256)
         self.addCleanup(host.kill)
         self.slow_clients(host).idle(400)

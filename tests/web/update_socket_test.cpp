@@ -7,13 +7,14 @@
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
 #include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <memory>
 #include <string>
 #include <thread>
 
-#include "web/page_service.h"
 #include "web/update_socket.h"
 
 namespace devhost {
@@ -24,27 +25,12 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 using asio::ip::tcp;
 
-/// A page whose state cannot be made: every look answers with an error.
-class FailingPage : public PageService {
+/// A feed whose state cannot be made: every look answers with an error, on the network thread.
+class FailingFeed {
 public:
-    explicit FailingPage(asio::io_context &network) : network_(network), routes_({}, "")
+    explicit FailingFeed(asio::io_context &network) : network_(network)
     {
         feed.versionMoved(3);
-    }
-
-    [[nodiscard]] const PageRoutes &routes() const override
-    {
-        return routes_;
-    }
-    void serve(const RoutedRequest &, ClientGone, Reply) override {}
-    [[nodiscard]] bool mayFollow() const override
-    {
-        return true;
-    }
-    void follow(beast::tcp_stream, Request) override {}
-    bool nextUpdate(std::uint64_t seen, StateFeed::Ready ready) override
-    {
-        return feed.next(seen, std::move(ready));
     }
 
     std::atomic<int> looks{0};
@@ -58,7 +44,6 @@ public:
 
 private:
     asio::io_context &network_;
-    PageRoutes routes_;
 };
 
 /// One update socket on a loopback connection, served on a network thread of its own, and its client's end.
@@ -71,9 +56,9 @@ protected:
         auto served = acceptor.accept();
         std::thread handshake([this] { client_.handshake("127.0.0.1", "/api/updates"); });
         beast::flat_buffer buffer;
-        PageService::Request request;
+        beast::http::request<beast::http::string_body> request;
         beast::http::read(served, buffer, request);
-        socket_ = std::make_shared<UpdateSocket>(beast::tcp_stream(std::move(served)), page_);
+        socket_ = std::make_shared<UpdateSocket>(beast::tcp_stream(std::move(served)), failing_.feed);
         socket_->start(request);
         networkThread_ = std::thread([this] { network_.run(); });
         handshake.join();
@@ -93,7 +78,7 @@ protected:
     }
 
     asio::io_context network_;
-    FailingPage page_{network_};
+    FailingFeed failing_{network_};
     beast::websocket::stream<tcp::socket> client_{network_};
     std::shared_ptr<UpdateSocket> socket_;
     std::thread networkThread_;
@@ -105,11 +90,11 @@ TEST_F(FollowingClient, StateThatFailsIsLookedAtOncePerVersion)
     // thread while the next message is on its way: by the second message it would have.
     EXPECT_NE(receive().find("the state could not be made"), std::string::npos);
     asio::post(network_, [this] {
-        page_.feed.versionMoved(4);
+        failing_.feed.versionMoved(4);
         socket_->versionMoved();
     });
     EXPECT_NE(receive().find("the state could not be made"), std::string::npos);
-    EXPECT_EQ(page_.looks, 2) << "a socket whose state failed looked again with no newer version";
+    EXPECT_EQ(failing_.looks, 2) << "a socket whose state failed looked again with no newer version";
 }
 
 }  // namespace

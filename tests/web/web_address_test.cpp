@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -113,6 +114,29 @@ TEST(PageHosts, LeaveThePortOutOnlyForPort80)
     EXPECT_EQ(hosts.count("[::1]:80"), 1U);
     EXPECT_EQ(pageHosts(WebAddress::parse("8080"), bound("127.0.0.1"), 8080).count("localhost"), 0U);
 }
+
+struct ListenFailure {
+    std::string address;
+    int error;
+    std::string why;
+};
+
+class WebAddressListenFailure : public testing::TestWithParam<ListenFailure> {};
+
+TEST_P(WebAddressListenFailure, SaysWhyInPlainWords)
+{
+    EXPECT_EQ(WebAddress::parse(GetParam().address).whyNotListening(GetParam().error), GetParam().why);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, WebAddressListenFailure,
+    testing::Values(ListenFailure{"1.2.3.4:0", EADDRNOTAVAIL, "1.2.3.4 is not an address of this machine"},
+                    ListenFailure{"8080", EADDRINUSE, "the port is in use, perhaps by another dev host"},
+                    ListenFailure{"80", EACCES,
+                                  "only the administrator may listen on a port below 1024; choose a higher one"},
+                    ListenFailure{"8080", EACCES, "the system does not let this user listen there"},
+                    ListenFailure{"nowhere.invalid:0", 0, "the system finds no address for nowhere.invalid"},
+                    ListenFailure{"8080", ENOBUFS, "No buffer space available"}));
 
 }  // namespace
 

@@ -217,16 +217,24 @@ function showConnection(text, error) {
 
 const RETRY_FIRST_MS = 1000;
 const RETRY_MOST_MS = 30000;
-// The page says it is in view this often; one that has not for a minute may make way for a new one.
-const SHOWN_EVERY_MS = 30000;
 // The close code the dev host gives a page out of view whose place another one took.
-const MADE_WAY = 4000;
-// How the page follows the dev host: the socket while it is open, and the next try and its pause while it is not.
-const following = {socket: null, retry: null, retryAfter: RETRY_FIRST_MS};
+const CLOSED_FOR_NEW_PAGE = 4000;
+// How the page follows the dev host: the socket while it is open, and the next try and its pause while it is not;
+// and how often it says it is in view, as the dev host's state asks, with the timer that does.
+const following = {socket: null, retry: null, retryAfter: RETRY_FIRST_MS, shownEveryMs: null, shownTimer: null};
 
 function sayInView() {
     if (following.socket?.readyState === WebSocket.OPEN) {
         following.socket.send(document.hidden ? "hidden" : "shown");
+    }
+}
+
+// A page that has not said it is in view for a while is taken for one out of view; the dev host says how often.
+function sayInViewEvery(milliseconds) {
+    if (milliseconds !== following.shownEveryMs) {
+        clearInterval(following.shownTimer);
+        following.shownEveryMs = milliseconds;
+        following.shownTimer = setInterval(() => document.hidden || sayInView(), milliseconds);
     }
 }
 
@@ -245,7 +253,7 @@ async function whyRefused() {
 // tries at once.
 async function notFollowing(event, opened) {
     following.socket = null;
-    if (event.code === MADE_WAY) {
+    if (event.code === CLOSED_FOR_NEW_PAGE) {
         showConnection("paused: another tab took this one's place while it was out of view; it follows again when " +
                        "shown, or click here", true);
         return;
@@ -271,7 +279,11 @@ function follow() {
         sayInView();
     });
     socket.addEventListener("message", (message) => {
-        show(withHistory(page.state, JSON.parse(message.data)));
+        const state = JSON.parse(message.data);
+        if (state.limits) {
+            sayInViewEvery(state.limits.shownEveryMs);
+        }
+        show(withHistory(page.state, state));
         showConnection("live", false);
     });
     socket.addEventListener("close", (event) => notFollowing(event, opened));
@@ -304,6 +316,5 @@ window.addEventListener("DOMContentLoaded", () => {
     byId("connection").addEventListener("click", () => following.socket ?? follow());
     document.addEventListener("visibilitychange", () =>
         (following.socket === null && !document.hidden ? follow() : sayInView()));
-    setInterval(() => document.hidden || sayInView(), SHOWN_EVERY_MS);
     follow();
 });
