@@ -185,6 +185,7 @@ int runConsole(ConsoleSession &session, VersionedMutex &hostMutex)
 /// (the plugin disabled) goes to standard error, after a line that says so.
 int endStatus(int ran, ConsoleOutput &output)
 {
+    output.finish();
     const int failure = output.failure();
     output.divertAfterFailure(std::cerr);
     if (ran != 0) {
@@ -238,6 +239,8 @@ int run(int argc, char **argv)
     try {
         HostSession session(options->library, options->release, options->framework);
         ConsoleSession console(session, std::cout, TextStyle(wantsColour(options->colour)));
+        // Whatever the terminal takes, the page and its actions go on.
+        console.output().writeFromOwnThread();
         // A session at the console ends when its output fails; a script runs to its end, for its verdict.
         if (!options->script) {
             console.output().whenFailing(requestStop);

@@ -136,10 +136,11 @@ std::optional<std::string> LineReader::readStream()
 #ifdef DEVHOST_HAVE_LIBEDIT
 std::optional<std::string> LineReader::readEdited(const std::string &prompt)
 {
-    output_.startHolding();
     LineEditor::Edited edited;
     {
+        // Waiting for the output to reach the terminal, as for a line, leaves the host to the page.
         const UnlockGuard waiting(hostMutex_);
+        output_.startHolding();
         edited = editor_->edit(prompt, output_, kLongestEditedLine);
     }
     output_.stopHolding();

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""A standard output nobody reads never holds the page: with the console's output in a pipe left unread, every one of
+2,000 page actions is answered and so is the state, which keeps the last of them. Once the pipe is read at last, it
+shows a line saying how many lines the console dropped, and the lines shown and dropped add up to every line the
+actions caused; the session still ends with the plugin disabled and status 0."""
+import json
+import os
+import re
+import subprocess
+import sys
+import urllib.request
+
+DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
+ACTIONS = 2000
+# Generous: the test waits for the dev host, it never measures it.
+DEADLINE_SECONDS = 30
+# A command no plugin knows, long enough that the actions' lines pass what the console keeps for its output.
+UNKNOWN = "x" * 1000
+DROPPED = re.compile(rb"^\.\.\. (\d+) lines \((\d+) bytes\) were not shown: the terminal did not take them$", re.M)
+DISABLED = b"[Tavrin] Tavrin by Varnok Disabled!"
+
+
+def fail(reason):
+    print(f"unread output: {reason}")
+    sys.exit(1)
+
+
+process = subprocess.Popen([DEVHOST, LIBRARY, "--color=never", "--web", "0"], stdin=subprocess.PIPE,
+                           stdout=subprocess.PIPE)
+# Only up to the page's address; the rest stays in the pipe until the end.
+head = b""
+while not (found := re.search(rb"web page: (http://\S+) ", head)):
+    byte = os.read(process.stdout.fileno(), 1)
+    if not byte:
+        fail(f"the dev host ended before naming its page: {head!r}")
+    head += byte
+url = found.group(1).decode().rstrip("/")
+
+
+def ask(path, body=None):
+    data = None if body is None else json.dumps(body).encode()
+    request = urllib.request.Request(url + path, data=data, method="GET" if body is None else "POST",
+                                     headers={"Content-Type": "application/json"})
+    try:
+        with urllib.request.urlopen(request, timeout=DEADLINE_SECONDS) as answer:
+            return answer.status, answer.read()
+    except OSError as error:
+        fail(f"{path} got no answer after {done} of {ACTIONS} actions: {error}")
+
+
+done = 0
+for done in range(ACTIONS):
+    status, _ = ask("/api/players/Steve/run", {"line": f"/{UNKNOWN}{done}"})
+    if status != 200:
+        fail(f"action {done + 1} answered {status}")
+status, body = ask("/api/state")
+last = f'Steve ran "{UNKNOWN}{ACTIONS - 1}"'
+if status != 200 or last not in "".join(item["text"] for item in json.loads(body)["log"]):
+    fail(f"the state ({status}) lacks the last action's line")
+
+process.stdin.close()
+shown = head + process.stdout.read()
+if process.wait(timeout=DEADLINE_SECONDS) != 0:
+    fail(f"exit status {process.returncode}")
+if not shown.rstrip().endswith(DISABLED):
+    fail(f"the session's end is not the last thing shown: {shown[-300:]!r}")
+notes = DROPPED.findall(shown)
+if not notes:
+    fail("no line says what was dropped")
+dropped = sum(int(lines) for lines, _ in notes)
+# Each action causes two lines: the player's error and the console's word that the command failed.
+kept = shown.count(b'Steve ran "' + UNKNOWN.encode()) + shown.count(b"to Steve (error): Unknown command: x")
+if kept + dropped != 2 * ACTIONS:
+    fail(f"{kept} lines shown and {dropped} dropped, not the {2 * ACTIONS} the actions caused")
+print(f"unread output: passed ({dropped} lines dropped, told in {len(notes)} lines)")
