@@ -28,6 +28,11 @@
 #include "text/visible_text.h"
 #include "web/web_page.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace devhost {
 
 namespace {
@@ -210,11 +215,26 @@ bool asksForHelp(int argc, char **argv)
     return false;
 }
 
+/// A standard descriptor closed at start would be taken by the first file the program opens (a pipe of its own):
+/// it is /dev/null instead.
+void openClosedStandardDescriptors()
+{
+#ifndef _WIN32
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(descriptor, F_GETFD) < 0 && errno == EBADF) {
+            // The lowest free descriptor: this one, as those before it are open.
+            open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        }
+    }
+#endif
+}
+
 }  // namespace
 
 /// The program, in the dev host's names.
 int run(int argc, char **argv)
 {
+    openClosedStandardDescriptors();
     const bool askedForHelp = asksForHelp(argc, argv);
     std::optional<Options> options;
     try {
