@@ -137,6 +137,10 @@ LineEditor::Edited LineEditor::editUntilEnded(ConsoleOutput &output, std::size_t
         if (!input_.holdsBytes() && (watched[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) {
             continue;
         }
+        // Behind a paste that is still to be handed on, the terminal may hold a Ctrl-C it acts on once it is read.
+        if (input_.holdsBytes() && (watched[0].revents & POLLIN) != 0) {
+            input_.takeAhead();
+        }
         // Past the longest line its rest is dropped in bulk, up to its end, and never reaches the editor.
         if (dropping) {
             if (input_.dropLine()) {
