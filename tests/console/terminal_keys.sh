@@ -1,8 +1,9 @@
 #!/bin/sh
 # At a terminal (tmux), the terminal's own keys: Ctrl-Z stops the dev host and `fg` gives back the line editor as it
 # was, the prompt and the half-typed line drawn again and editable; Ctrl-\ ends the session as Ctrl-C does, the
-# plugin disabled, status 131 (128 and SIGQUIT's number), and the terminal left in its usual mode. Each case runs a
-# few times, to catch a key that lands at a bad moment.
+# plugin disabled, status 131 (128 and SIGQUIT's number), and the terminal left in its usual mode; Ctrl-S holds
+# the terminal's output but never the page. The first two run a few times, to catch a key that lands at a bad
+# moment.
 devhost=$1
 library=$2
 test_name="the terminal's keys"
@@ -65,4 +66,18 @@ for run in 1 2 3; do
         tr ' ;' '\n\n' <"$scratch_file" | grep -qx -- "$mode" || fail "Ctrl-\\ (run $run) left the terminal without $mode"
     done
 done
+
+# Ctrl-S stops the terminal's output while a line is edited: the page's actions are all answered meanwhile, and once
+# Ctrl-Q lets the terminal take text again a line says what it missed, and the line being typed goes on.
+start "env LANG=C.UTF-8 TERM=xterm-256color '$devhost' '$library' --web 0"
+wait_for "devhost>"
+url=$(terminal capture-pane -p -J -t "$session" -S -200 | grep -o 'web page: http://[^ ]*' | cut -d' ' -f3)
+terminal send-keys -t "$session" -l "rul"
+wait_for "devhost> rul"
+terminal send-keys -t "$session" C-s
+python3 "$(dirname "$0")/page_actions.py" "$url" 2000 || fail "with the terminal stopped, the page was held"
+terminal send-keys -t "$session" C-q
+wait_for "were not shown: the terminal did not take them"
+type_line "e pvp"
+wait_for "pvp = true"
 echo "the terminal's keys: passed"

@@ -3,19 +3,15 @@
 2,000 page actions is answered and so is the state, which keeps the last of them. Once the pipe is read at last, it
 shows a line saying how many lines the console dropped, and the lines shown and dropped add up to every line the
 actions caused; the session still ends with the plugin disabled and status 0."""
-import json
 import os
 import re
 import subprocess
 import sys
-import urllib.request
+
+from page_actions import DEADLINE_SECONDS, LINES_PER_ACTION, UNKNOWN, act
 
 DEVHOST, LIBRARY = sys.argv[1], sys.argv[2]
 ACTIONS = 2000
-# Generous: the test waits for the dev host, it never measures it.
-DEADLINE_SECONDS = 30
-# A command no plugin knows, long enough that the actions' lines pass what the console keeps for its output.
-UNKNOWN = "x" * 1000
 DROPPED = re.compile(rb"^\.\.\. (\d+) lines \((\d+) bytes\) were not shown: the terminal did not take them$", re.M)
 DISABLED = b"[Tavrin] Tavrin by Varnok Disabled!"
 
@@ -35,28 +31,10 @@ while not (found := re.search(rb"web page: (http://\S+) ", head)):
         fail(f"the dev host ended before naming its page: {head!r}")
     head += byte
 url = found.group(1).decode().rstrip("/")
-
-
-def ask(path, body=None):
-    data = None if body is None else json.dumps(body).encode()
-    request = urllib.request.Request(url + path, data=data, method="GET" if body is None else "POST",
-                                     headers={"Content-Type": "application/json"})
-    try:
-        with urllib.request.urlopen(request, timeout=DEADLINE_SECONDS) as answer:
-            return answer.status, answer.read()
-    except OSError as error:
-        fail(f"{path} got no answer after {done} of {ACTIONS} actions: {error}")
-
-
-done = 0
-for done in range(ACTIONS):
-    status, _ = ask("/api/players/Steve/run", {"line": f"/{UNKNOWN}{done}"})
-    if status != 200:
-        fail(f"action {done + 1} answered {status}")
-status, body = ask("/api/state")
-last = f'Steve ran "{UNKNOWN}{ACTIONS - 1}"'
-if status != 200 or last not in "".join(item["text"] for item in json.loads(body)["log"]):
-    fail(f"the state ({status}) lacks the last action's line")
+try:
+    act(url, ACTIONS)
+except AssertionError as error:
+    fail(error)
 
 process.stdin.close()
 shown = head + process.stdout.read()
@@ -68,8 +46,7 @@ notes = DROPPED.findall(shown)
 if not notes:
     fail("no line says what was dropped")
 dropped = sum(int(lines) for lines, _ in notes)
-# Each action causes two lines: the player's error and the console's word that the command failed.
 kept = shown.count(b'Steve ran "' + UNKNOWN.encode()) + shown.count(b"to Steve (error): Unknown command: x")
-if kept + dropped != 2 * ACTIONS:
-    fail(f"{kept} lines shown and {dropped} dropped, not the {2 * ACTIONS} the actions caused")
+if kept + dropped != LINES_PER_ACTION * ACTIONS:
+    fail(f"{kept} lines shown and {dropped} dropped, not the {LINES_PER_ACTION * ACTIONS} the actions caused")
 print(f"unread output: passed ({dropped} lines dropped, told in {len(notes)} lines)")
