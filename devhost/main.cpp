@@ -259,7 +259,9 @@ int run(int argc, char **argv)
     try {
         HostSession session(options->library, options->release, options->framework);
         ConsoleSession console(session, std::cout, TextStyle(wantsColour(options->colour)));
-        // Whatever the terminal takes, the page and its actions go on.
+        // Whatever the terminal takes, the page and its actions go on. Standard error no longer flushes standard
+        // output first, which only the console's own thread writes now.
+        std::cerr.tie(nullptr);
         console.output().writeFromOwnThread();
         // A session at the console ends when its output fails; a script runs to its end, for its verdict.
         if (!options->script) {
