@@ -141,7 +141,9 @@ std::optional<std::string> LineReader::readEdited(const std::string &prompt)
         // Waiting for the output to reach the terminal, as for a line, leaves the host to the page.
         const UnlockGuard waiting(hostMutex_);
         output_.startHolding();
-        edited = editor_->edit(prompt, output_, kLongestEditedLine);
+        // A stop heard while the output was still being written: no prompt is drawn.
+        edited = stopRequested() ? LineEditor::Edited{LineEditor::Ending::stopped, {}}
+                                 : editor_->edit(prompt, output_, kLongestEditedLine);
     }
     output_.stopHolding();
     switch (edited.ending) {
