@@ -52,10 +52,12 @@ private:
     bool waitForBytes();
 
     int descriptor_;
-    /// Read one piece at a time, so that no character is taken off the front of a long text.
+    /// Reads what the terminal has now, up to 64 KiB; false when it has nothing, noting when it ended.
     [[nodiscard]] bool readPiece(std::string &piece);
 
     std::string bytes_;
+    /// What was taken ahead, piece by piece, each moved to bytes_ whole once that is used up, so that no character
+    /// is taken off the front of a long text.
     std::deque<std::string> ahead_;
     std::size_t aheadBytes_ = 0;
     bool ended_ = false;
