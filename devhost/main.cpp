@@ -28,6 +28,11 @@
 #include "text/visible_text.h"
 #include "web/web_page.h"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace devhost {
 
 namespace {
@@ -185,6 +190,7 @@ int runConsole(ConsoleSession &session, VersionedMutex &hostMutex)
 /// (the plugin disabled) goes to standard error, after a line that says so.
 int endStatus(int ran, ConsoleOutput &output)
 {
+    output.finish();
     const int failure = output.failure();
     output.divertAfterFailure(std::cerr);
     if (ran != 0) {
@@ -209,11 +215,26 @@ bool asksForHelp(int argc, char **argv)
     return false;
 }
 
+/// A standard descriptor closed at start would be taken by the first file the program opens (a pipe of its own):
+/// it is /dev/null instead.
+void openClosedStandardDescriptors()
+{
+#ifndef _WIN32
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(descriptor, F_GETFD) < 0 && errno == EBADF) {
+            // The lowest free descriptor: this one, as those before it are open.
+            open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        }
+    }
+#endif
+}
+
 }  // namespace
 
 /// The program, in the dev host's names.
 int run(int argc, char **argv)
 {
+    openClosedStandardDescriptors();
     const bool askedForHelp = asksForHelp(argc, argv);
     std::optional<Options> options;
     try {
@@ -238,6 +259,10 @@ int run(int argc, char **argv)
     try {
         HostSession session(options->library, options->release, options->framework);
         ConsoleSession console(session, std::cout, TextStyle(wantsColour(options->colour)));
+        // Whatever the terminal takes, the page and its actions go on. Standard error no longer flushes standard
+        // output first, which only the console's own thread writes now.
+        std::cerr.tie(nullptr);
+        console.output().writeFromOwnThread();
         // A session at the console ends when its output fails; a script runs to its end, for its verdict.
         if (!options->script) {
             console.output().whenFailing(requestStop);

@@ -16,6 +16,8 @@ namespace {
 std::atomic<bool> stopping{false};
 std::atomic<int> stoppedBy{0};
 std::atomic<bool> resized{false};
+std::atomic<bool> suspending{false};
+std::atomic<bool> continued{false};
 /// Read end, write end; both never block.
 int wake[2] = {-1, -1};
 
@@ -50,6 +52,22 @@ void onResize(int)
     errno = saved;
 }
 
+void onSuspend(int)
+{
+    const int saved = errno;
+    suspending = true;
+    wakeReader();
+    errno = saved;
+}
+
+void onContinue(int)
+{
+    const int saved = errno;
+    continued = true;
+    wakeReader();
+    errno = saved;
+}
+
 void handle(int signal, void (*handler)(int), int flags)
 {
     struct sigaction action{};
@@ -79,7 +97,7 @@ void catchInterruptions()
         fcntl(end, F_SETFD, FD_CLOEXEC);
     }
     // Calls go on where they were (a read, a write, the page's sockets): the pipe wakes whoever waits for input.
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) {
         // A shell starts background jobs with SIGINT ignored, nohup with SIGHUP ignored: that choice stands.
         if (!ignoredAtStart(signal)) {
             handle(signal, onStopSignal, SA_RESTART | SA_RESETHAND);
@@ -123,6 +141,36 @@ void drainInterruptions()
 bool takeResize()
 {
     return resized.exchange(false);
+}
+
+void catchSuspension()
+{
+#ifndef _WIN32
+    if (!ignoredAtStart(SIGTSTP)) {
+        handle(SIGTSTP, onSuspend, SA_RESTART);
+    }
+    handle(SIGCONT, onContinue, SA_RESTART);
+#endif
+}
+
+bool takeSuspension()
+{
+    return suspending.exchange(false);
+}
+
+void suspendNow()
+{
+#ifndef _WIN32
+    // Raised on this thread with the default action, the signal stops the whole program before raise returns.
+    handle(SIGTSTP, SIG_DFL, 0);
+    raise(SIGTSTP);
+    handle(SIGTSTP, onSuspend, SA_RESTART);
+#endif
+}
+
+bool takeContinuation()
+{
+    return continued.exchange(false);
 }
 
 }  // namespace devhost

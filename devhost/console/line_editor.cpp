@@ -65,6 +65,7 @@ LineEditor::LineEditor() : line_(el_init("devhost", stdin, stdout, stderr)), his
     bind(line_, "\\e[1;5C", "em-next-word");
     bind(line_, "\\e[1;5D", "ed-prev-word");
     el_source(line_, nullptr);
+    catchSuspension();
 }
 
 LineEditor::~LineEditor()
@@ -123,12 +124,22 @@ LineEditor::Edited LineEditor::editUntilEnded(ConsoleOutput &output, std::size_t
         if (stopRequested()) {
             return {Ending::stopped, {}};
         }
+        if (takeSuspension()) {
+            stopForShell();
+        }
+        if (takeContinuation()) {
+            takeTerminalAgain();
+        }
         const bool resized = takeResize();
         if (resized || (watched[1].revents & POLLIN) != 0) {
             redraw(output, resized);
         }
         if (!input_.holdsBytes() && (watched[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) {
             continue;
+        }
+        // Behind a paste that is still to be handed on, the terminal may hold a Ctrl-C it acts on once it is read.
+        if (input_.holdsBytes() && (watched[0].revents & POLLIN) != 0) {
+            input_.takeAhead();
         }
         // Past the longest line its rest is dropped in bulk, up to its end, and never reaches the editor.
         if (dropping) {
@@ -191,6 +202,23 @@ void LineEditor::redraw(ConsoleOutput &output, bool resized)
         // Text from elsewhere goes above the line being typed, which is then drawn again below it.
         output.writeHeld([&] { eraseLine(); });
     }
+    el_set(line_, EL_REFRESH);
+}
+
+void LineEditor::stopForShell()
+{
+    el_set(line_, EL_PREP_TERM, 0);
+    std::fflush(stdout);
+    suspendNow();
+}
+
+void LineEditor::takeTerminalAgain()
+{
+    // Whoever had the terminal meanwhile may have set a mode of its own (a shell sets its own when a job stops):
+    // editing's is set again, and the prompt and the line are drawn anew where the cursor is now.
+    el_set(line_, EL_PREP_TERM, 0);
+    el_set(line_, EL_PREP_TERM, 1);
+    std::fputs("\r", stdout);
     el_set(line_, EL_REFRESH);
 }
 

@@ -55,6 +55,10 @@ private:
     std::optional<Edited> typeOne(std::size_t longest);
     /// Draws the line again after a resize or with text from elsewhere above it.
     void redraw(ConsoleOutput &output, bool resized);
+    /// Gives the terminal back as it was before editing and stops the program, as Ctrl-Z asks.
+    void stopForShell();
+    /// Sets the terminal for editing again once the program continues, and draws the prompt and the line anew.
+    void takeTerminalAgain();
     /// Moves to the first row of the line being typed, however many rows it wraps over at the terminal's width now,
     /// and erases from there down.
     void eraseLine();

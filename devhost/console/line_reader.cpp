@@ -136,11 +136,14 @@ std::optional<std::string> LineReader::readStream()
 #ifdef DEVHOST_HAVE_LIBEDIT
 std::optional<std::string> LineReader::readEdited(const std::string &prompt)
 {
-    output_.startHolding();
     LineEditor::Edited edited;
     {
+        // Waiting for the output to reach the terminal, as for a line, leaves the host to the page.
         const UnlockGuard waiting(hostMutex_);
-        edited = editor_->edit(prompt, output_, kLongestEditedLine);
+        output_.startHolding();
+        // A stop heard while the output was still being written: no prompt is drawn.
+        edited = stopRequested() ? LineEditor::Edited{LineEditor::Ending::stopped, {}}
+                                 : editor_->edit(prompt, output_, kLongestEditedLine);
     }
     output_.stopHolding();
     switch (edited.ending) {

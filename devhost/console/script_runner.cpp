@@ -104,11 +104,11 @@ bool ScriptRunner::run(LineReader &lines, const std::string &scriptName)
         }
         catch (const ConsoleError &error) {
             session_.showError(error.what());
-            failures_ << where(scriptName, number) << visibleText(error.what()) << "\n";
+            sayFailed(where(scriptName, number) + visibleText(error.what()));
             return false;
         }
         catch (const ExpectationFailed &failure) {
-            failures_ << where(scriptName, number) << failure.what() << "\n";
+            sayFailed(where(scriptName, number) + failure.what());
             return false;
         }
     }
@@ -128,7 +128,7 @@ bool ScriptRunner::endsCleanly(std::size_t reported, const std::string &scriptNa
         noFormLeftOpenSince(reported);
     }
     catch (const ExpectationFailed &failure) {
-        failures_ << visibleText(scriptName) << ": at its end: " << failure.what() << "\n";
+        sayFailed(visibleText(scriptName) + ": at its end: " + failure.what());
         return false;
     }
     return true;
@@ -163,10 +163,17 @@ bool ScriptRunner::nothingAfterQuit(LineReader &lines, const std::string &script
             const auto message =
                 "quit ends the script, but line " + std::to_string(number) + " follows it and would not run";
             session_.showError(message);
-            failures_ << where(scriptName, quitLine) << message << "\n";
+            sayFailed(where(scriptName, quitLine) + message);
             return false;
         }
     }
+}
+
+void ScriptRunner::sayFailed(const std::string &failure)
+{
+    // After the console's text before it, so that the two read in order where they go to one file.
+    session_.output().finish();
+    failures_ << failure << "\n";
 }
 
 std::string ScriptRunner::where(const std::string &scriptName, std::size_t number)

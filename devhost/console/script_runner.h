@@ -38,6 +38,8 @@ private:
     void noFormLeftOpenSince(std::size_t reported);
     /// After a quit on line quitLine: true when only comments and blanks follow, else the failure, naming it.
     bool nothingAfterQuit(LineReader &lines, const std::string &scriptName, std::size_t quitLine);
+    /// Writes a failure, a line, where the failures go.
+    void sayFailed(const std::string &failure);
     /// "script:line: ", the script's name shown as characters.
     static std::string where(const std::string &scriptName, std::size_t number);
     /// Carries out one line, an expectation or a console command.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cwchar>
+#include <utility>
 
 #include "console/interruptions.h"
 #include "text/utf8_text.h"
@@ -60,7 +61,7 @@ int TerminalInput::descriptor() const
 
 bool TerminalInput::holdsBytes() const
 {
-    return !bytes_.empty();
+    return !bytes_.empty() || !ahead_.empty();
 }
 
 bool TerminalInput::ended() const
@@ -68,13 +69,13 @@ bool TerminalInput::ended() const
     return ended_;
 }
 
-bool TerminalInput::take()
+bool TerminalInput::readPiece(std::string &piece)
 {
     char chunk[65536];
     for (;;) {
         const auto got = read(descriptor_, chunk, sizeof chunk);
         if (got > 0) {
-            bytes_.append(chunk, static_cast<std::size_t>(got));
+            piece.assign(chunk, static_cast<std::size_t>(got));
             return true;
         }
         if (got < 0 && errno == EINTR) {
@@ -84,6 +85,33 @@ bool TerminalInput::take()
         ended_ = ended_ || !(got < 0 && errno == EAGAIN);
         return false;
     }
+}
+
+bool TerminalInput::take()
+{
+    std::string piece;
+    if (!ahead_.empty()) {
+        piece = std::move(ahead_.front());
+        ahead_.pop_front();
+        aheadBytes_ -= piece.size();
+    }
+    else if (!readPiece(piece)) {
+        return false;
+    }
+    bytes_ += piece;
+    return true;
+}
+
+void TerminalInput::takeAhead()
+{
+    // The end of the terminal is left for take() to find, once what came before it is handed on.
+    const bool ended = ended_;
+    std::string piece;
+    if (aheadBytes_ < kMostAhead && readPiece(piece)) {
+        aheadBytes_ += piece.size();
+        ahead_.push_back(std::move(piece));
+    }
+    ended_ = ended;
 }
 
 bool TerminalInput::characterIncomplete() const
@@ -120,6 +148,10 @@ bool TerminalInput::waitForBytes()
 std::optional<char32_t> TerminalInput::nextCharacter()
 {
     while (bytes_.empty() || characterIncomplete()) {
+        if (!ahead_.empty()) {
+            take();
+            continue;
+        }
         if (!waitForBytes()) {
             return std::nullopt;
         }

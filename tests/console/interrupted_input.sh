@@ -1,7 +1,8 @@
 #!/bin/sh
 # At a terminal (tmux), whatever the console is reading: a pasted line of 1,000,000 characters is refused and the
-# next line runs; Ctrl-C while such a paste is dropped, and SIGTERM while a character's first byte waits for the
-# rest, end the session with the plugin disabled; typed bytes that are not UTF-8 refuse their line, written out.
+# next line runs; Ctrl-C while such a paste is dropped, Ctrl-C while a paste of 3,000,000 short lines runs, and
+# SIGTERM while a character's first byte waits for the rest, end the session with the plugin disabled; typed bytes
+# that are not UTF-8 refuse their line, written out.
 devhost=$1
 library=$2
 test_name="interrupted input"
@@ -36,6 +37,11 @@ fcntl.ioctl(os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK), ter
 sys.exit(queued[0] != 0)' "$(terminal display-message -p -t "$session" '#{pane_tty}')"
 }
 
+# Whether the screen shows the pasted line as long as the console takes one (4096 bytes, "as Steve /" among them).
+shows_longest_line() {
+    terminal capture-pane -p -J -t "$session" -S -200 >"$screen_file" && grep -q 'as Steve /x\{4086\}' "$screen_file"
+}
+
 check_end() {
     eventually "$1: the plugin was not disabled" shows "[Tavrin] Tavrin by Varnok Disabled!"
     eventually "$1: the dev host did not end" [ -s "$status_file" ]
@@ -55,8 +61,20 @@ type_line "players"
 wait_for "Steve, operator"
 shows "Carl" && fail "bytes that are not UTF-8 were dropped from the line: Carl joined"
 paste_long 1000000
+# Once the line is drawn to its longest, the console drops the rest: the Ctrl-C comes in the middle of that.
+eventually "the pasted line never reached its longest" shows_longest_line
 terminal send-keys -t "$session" C-c
 check_end "Ctrl-C while a paste is dropped" 130
+
+# A paste of many short lines, which the console runs one after the other: a Ctrl-C typed once they run ends the
+# session long before they would all have run.
+start many-lines
+yes '#' | head -n 3000000 >"$scratch_file"
+terminal load-buffer -b lines "$scratch_file"
+terminal paste-buffer -d -b lines -t "$session"
+wait_for "devhost> #"
+terminal send-keys -t "$session" C-c
+check_end "Ctrl-C while pasted lines run" 130
 
 start lead-byte
 # "join Ca" and the first byte of a three-byte character, sent at once: once the name shows and nothing waits

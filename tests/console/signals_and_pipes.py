@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The dev host's end without a terminal: SIGINT, SIGTERM and SIGHUP end the session as quit does (the plugin
-disabled, status 128 and the signal's number), with and without the web page; a standard output that is a closed
-pipe, a full device or no file at all ends it too (status 141 for the closed pipe, 1 otherwise), its end written to
-standard error; a failed script keeps its status 1 whatever happens to its output; piped into a reader that leaves
-early (as head -1 does) the dev host never dies of SIGPIPE, and its end reaches one output or the other.
+"""The dev host's end without a terminal: SIGINT, SIGQUIT, SIGTERM and SIGHUP end the session as quit does (the
+plugin disabled, status 128 and the signal's number), with and without the web page; a standard output that is a
+closed pipe or a full device ends it too (status 141 for the closed pipe, 1 otherwise), its end written to standard
+error, while one closed at start is /dev/null; a failed script keeps its status 1 whatever happens to its output;
+piped into a reader that leaves early (as head -1 does) the dev host never dies of SIGPIPE, and its end reaches one
+output or the other.
 Each case runs many times, to catch a signal or a closed pipe that lands at a bad moment."""
 import os
 import signal
@@ -76,14 +77,13 @@ def output_cases():
                 want = script_status or expected
                 check(case, process.returncode == want, f"exit status {process.returncode}, expected {want}")
                 ended_on_standard_error(case, errors, error)
-        # No standard output at all.
+        # No standard output at all: it is /dev/null, and nothing fails.
         case = f"{name} with standard output closed"
         process = devhost("--script", path, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                           preexec_fn=lambda: os.close(1))
         _, errors = process.communicate(timeout=60)
-        want = script_status or 1
-        check(case, process.returncode == want, f"exit status {process.returncode}, expected {want}")
-        ended_on_standard_error(case, errors, "Bad file descriptor")
+        check(case, process.returncode == script_status, f"exit status {process.returncode}, expected {script_status}")
+        check(case, NOT_WRITTEN not in errors, f"a closed standard output failed: {errors!r}")
 
 
 def read_and_leave(process, enough):
@@ -161,7 +161,7 @@ def signal_cases():
     modes = {"a script from standard input": ["--script", "-"], "the console from a pipe": [],
              "the console with the web page": ["--web", "0"]}
     for mode, arguments in modes.items():
-        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        for number in (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP):
             for run in range(RUNS):
                 case = f"{signal.Signals(number).name} to {mode} (run {run + 1})"
                 process = devhost(*arguments, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
