@@ -99,6 +99,7 @@ class Player {
     this.texts = [] // every text received, in order: { text, notice }
     this.matched = 0 // the texts before this one are passed by an expectation
     this.forms = [] // forms received and not yet answered, oldest first: { id, form }
+    this.commands = null // the names in the latest list of commands the server let the player use
     this.spawned = false
     this.gone = null // why the connection ended
   }
@@ -151,6 +152,10 @@ class Player {
       }
       this.forms.push({ id: packet.form_id, form })
       say(`${this.name} <- form ${packet.form_id} ${shown(form.title)}, ${form.controls.length} controls`)
+      changed()
+    })
+    client.on('available_commands', (packet) => {
+      this.commands = packet.command_data.map((command) => command.name)
       changed()
     })
     client.on('clientbound_close_form', () => {
@@ -380,6 +385,15 @@ async function playStep (step, players, player, consoleChannel, log, server) {
       if (error && step.text === null ? !seen.startsWith('§c') : seen !== wanted) {
         throw differs(`${step.name} was to get ${what}, and got ${shown(seen)}`)
       }
+      break
+    }
+    case 'expect-command': {
+      const p = player(step.name)
+      await waitFor(`${step.name}'s list of commands to hold ${step.command}`, () => {
+        p.checkPresent()
+        return p.commands?.includes(step.command)
+      })
+      say(`${step.name} may use ${step.command}`)
       break
     }
     case 'expect-form': {

@@ -65,10 +65,42 @@ function rawText (release, message) {
   return { type: 'raw', needs_translation: false, message, xuid: '', platform_chat_id: '', filtered_message: '' }
 }
 
+// The list of commands a player may use, as the server sends it to each player: each by its name, no parameters.
+function commandList (release, names) {
+  const byText = packetFieldTypeIn(release, 'available_commands', 'command_data', 'permission_level') === 'string'
+  return {
+    values_len: 0,
+    _enum_type: 'byte',
+    enum_values: [],
+    chained_subcommand_values: [],
+    suffixes: [],
+    enums: [],
+    chained_subcommands: [],
+    command_data: names.map((name) => ({
+      name,
+      description: '',
+      flags: 0,
+      permission_level: byText ? 'any' : 0,
+      alias: -1,
+      chained_subcommand_offsets: [],
+      overloads: []
+    })),
+    dynamic_enums: [],
+    enum_constraints: []
+  }
+}
+
+// The type of a field of the records a packet's list field holds.
+function packetFieldTypeIn (release, packet, list, field) {
+  const protocol = require('minecraft-data')('bedrock_' + release).protocol
+  const records = protocol.types['packet_' + packet][1].find((f) => f.name === list).type[1].type[1]
+  return records.find((f) => f.name === field).type
+}
+
 // The client's answer to a form: its text on submit; on close no text and the player's reason.
 function formResponse (formId, answer) {
   if (answer === null) return { form_id: formId, has_response_data: false, has_cancel_reason: true, cancel_reason: 'closed' }
   return { form_id: formId, has_response_data: true, data: answer, has_cancel_reason: false }
 }
 
-module.exports = { releaseForProtocol, commandRequest, rawText, formResponse }
+module.exports = { releaseForProtocol, commandRequest, rawText, commandList, formResponse }

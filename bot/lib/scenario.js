@@ -16,6 +16,7 @@ const grammar = {
   console: ['LINE'],
   'expect-message': ['NAME', 'TEXT'],
   'expect-error-message': ['NAME', 'TEXT?'],
+  'expect-command': ['NAME', 'COMMAND'],
   'expect-form': ['NAME'],
   'expect-no-form': ['NAME'],
   'expect-log': ['TEXT'],
