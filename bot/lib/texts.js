@@ -9,11 +9,10 @@ function renderTextObject (json) {
   return json.rawtext.map((part) => {
     if (typeof part.text === 'string') return part.text
     if (typeof part.translate !== 'string') return JSON.stringify(part)
-    const error = part.translate.startsWith('§c%')
-    const key = error ? part.translate.slice(3) : part.translate.replace(/^%/, '')
+    const key = part.translate.includes('%') ? part.translate : `%${part.translate}`
     const withParts = part.with?.rawtext ?? (Array.isArray(part.with) ? part.with.map((text) => ({ text })) : [])
     const params = withParts.map((p) => p.text ?? JSON.stringify(p))
-    return `${error ? '§c' : ''}%${key}${params.length ? `{${params.join(', ')}}` : ''}`
+    return `${key}${params.length ? `{${params.join(', ')}}` : ''}`
   }).join('')
 }
 
