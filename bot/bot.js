@@ -402,9 +402,14 @@ async function playStep (step, players, player, consoleChannel, log, server) {
       break
     }
     case 'expect-no-form': {
+      // A form the server closes goes when its close reaches the player.
       const p = player(step.name)
-      p.checkPresent()
-      if (p.forms.length) throw differs(`${step.name} was to hold no form, and holds ${shown(p.forms[0].form.title)}`)
+      await waitFor(`${step.name} to hold no form`, () => {
+        p.checkPresent()
+        return p.forms.length === 0
+      }).catch((error) => {
+        throw p.forms.length ? differs(`${step.name} was to hold no form, and holds ${shown(p.forms[0].form.title)}`) : error
+      })
       break
     }
     case 'expect-log':

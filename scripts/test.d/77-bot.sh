@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Bedrock protocol bot (bot/) against the dev host, through its bridge: the scenarios the real server job plays
-# (the worked example, a cancel, a player without the right, the refusal on 0.10.1) end with status 0; the plugin
-# with a planted fault (a wrong text on opening, a wrong command) fails them with status 1 at the line that shows
-# it; a form the bot cannot read (from a stand-in server) ends with status 1 and what it could not read, and a
-# server that never answers with status 2 and what the bot waited for, each within its limit.
+# (the worked example, a cancel, a player without the right, the refusal on 0.10.1, a reload with a form open, the
+# server stopped) end with status 0; the plugin with a planted fault (a wrong text on opening, a wrong command)
+# fails them with status 1 at the line that shows it; a form the bot cannot read (from a stand-in server) ends with
+# status 1 and what it could not read, and a server that never answers with status 2 and what the bot waited for,
+# each within its limit.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 command -v node >/dev/null || {
@@ -76,10 +77,15 @@ play() {
 }
 
 scenarios=bot/scenarios
-play "${scenarios}/worked_example.scenario" "${plugin}" 0 "as written"
+# The bot, the bridge and the dev host answer one another over sockets: the worked example is played three times.
+for _ in 1 2 3; do
+    play "${scenarios}/worked_example.scenario" "${plugin}" 0 "as written"
+done
 play "${scenarios}/cancelled_form.scenario" "${plugin}" 0 "as written"
 play "${scenarios}/without_the_right.scenario" "${plugin}" 0 "as written"
 play "${scenarios}/refusal_on_0.10.1.scenario" "${plugin}" 0 "as written" --framework-version 0.10.1
+play "${scenarios}/reload_with_form_open.scenario" "${plugin}" 0 "Steve: the server closed 1 form(s)"
+play "${scenarios}/stop.scenario" "${plugin}" 0 "Steve: sent away: Server closed"
 
 # The planted faults: the scenarios see them at the line that shows them.
 wrong_opening=$(planted wrong_opening "正在打开" "正在关闭")
