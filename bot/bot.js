@@ -388,12 +388,14 @@ async function playStep (step, players, player, consoleChannel, log, server) {
       break
     }
     case 'expect-command': {
+      // The server sends each player the commands they may use as they join, and again when their rights change.
       const p = player(step.name)
-      await waitFor(`${step.name}'s list of commands to hold ${step.command}`, () => {
+      const named = step.command === undefined
+      await waitFor(`${step.name}'s list of commands${named ? '' : ` to hold ${step.command}`}`, () => {
         p.checkPresent()
-        return p.commands?.includes(step.command)
+        return p.commands !== null && (named || p.commands.includes(step.command))
       })
-      say(`${step.name} may use ${step.command}`)
+      say(named ? `${step.name} has a list of commands` : `${step.name} may use ${step.command}`)
       break
     }
     case 'expect-form': {

@@ -16,7 +16,7 @@ const grammar = {
   console: ['LINE'],
   'expect-message': ['NAME', 'TEXT'],
   'expect-error-message': ['NAME', 'TEXT?'],
-  'expect-command': ['NAME', 'COMMAND'],
+  'expect-command': ['NAME', 'COMMAND?'],
   'expect-form': ['NAME'],
   'expect-no-form': ['NAME'],
   'expect-log': ['TEXT'],
@@ -73,8 +73,10 @@ function parseLine (line, number) {
       continue
     }
     const taken = takeWord(rest, where)
-    if (!taken) throw new ScenarioError(`${where}: ${first.word} needs ${parts.join(' ')}`)
-    step[part.toLowerCase()] = taken.word
+    const optional = part.endsWith('?')
+    if (!taken && !optional) throw new ScenarioError(`${where}: ${first.word} needs ${parts.join(' ')}`)
+    if (!taken) break
+    step[part.replace('?', '').toLowerCase()] = taken.word
     rest = taken.rest
   }
   if (rest.trim() !== '') throw new ScenarioError(`${where}: ${first.word} takes ${parts.join(' ')}, and "${rest.trim()}" is one word too many`)

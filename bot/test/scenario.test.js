@@ -15,7 +15,8 @@ test('scenario lines read as the dev host reads its script words', () => {
     ['console gamerule pvp  false', { step: 'console', line: 'gamerule pvp  false' }],
     ['as Alex /tavrin x', { step: 'as', name: 'Alex', line: '/tavrin x' }],
     ['expect-log Tavrin by Varnok Enabled!', { step: 'expect-log', text: 'Tavrin by Varnok Enabled!' }],
-    ['expect-command Steve tavrin', { step: 'expect-command', name: 'Steve', command: 'tavrin' }]
+    ['expect-command Steve tavrin', { step: 'expect-command', name: 'Steve', command: 'tavrin' }],
+    ['expect-command Steve', { step: 'expect-command', name: 'Steve', command: undefined }]
   ]
   for (const [line, wanted] of cases) {
     const [step] = parseScenario(line, 'Steve')
@@ -27,6 +28,7 @@ test('a line the bot cannot play is refused by its number, before anything is pl
   const cases = [
     ['join', /line 1: join needs NAME/],
     ['join Bob xyz', /line 1: join takes NAME, and "xyz" is one word too many/],
+    ['expect-command Steve tavrin x', /one word too many/],
     ['press Steve 1', /line 1: "press" is no scenario step/],
     ['set Steve 1', /line 1: set needs NAME CONTROL VALUE/],
     ['set Steve "1 2', /line 1: a quoted word is not closed/],
