@@ -53,7 +53,8 @@ planted() {
 }
 
 # Plays SCENARIO through a bridge to a dev host of LIBRARY (with DEVHOST_OPTION...) and checks the bot's status and
-# that its output holds WORDS. The bot waits up to ${wait} seconds (20) for each thing.
+# that its output holds WORDS. The bot waits up to ${wait} seconds (20) for each thing; the bridge speaks game
+# ${release} (1.21.130).
 play() {
     local scenario=$1 library=$2 status=$3 words=$4
     shift 4
@@ -61,7 +62,7 @@ play() {
     port=$(node bot/fixtures/free_udp_port.js)
     rm -f "${run}".*
     node bot/bridge/bridge.js --devhost "${devhost}" --plugin "${library}" --port "${port}" --console "${run}.fifo" \
-        --log "${run}.log" -- "$@" >"${run}.bridge" 2>&1 &
+        --log "${run}.log" --version "${release:-1.21.130}" -- "$@" >"${run}.bridge" 2>&1 &
     bridge_pid=$!
     node bot/bot.js --server "127.0.0.1:${port}" --scenario "${scenario}" --console "${run}.fifo" --log "${run}.log" \
         --wait "${wait:-20}" >"${run}.out" 2>&1 || status_seen=$?
@@ -73,7 +74,7 @@ play() {
         tail -20 "${run}.log" | sed 's/^/    log: /' >&2
         exit 1
     fi
-    echo "77-bot: ${scenario} $(basename "${library}") $*: status ${status_seen}, as it should"
+    echo "77-bot: ${scenario} $(basename "${library}") $* at ${release:-1.21.130}: status ${status_seen}, as it should"
 }
 
 scenarios=bot/scenarios
@@ -86,6 +87,12 @@ play "${scenarios}/without_the_right.scenario" "${plugin}" 0 "as written"
 play "${scenarios}/refusal_on_0.10.1.scenario" "${plugin}" 0 "as written" --framework-version 0.10.1
 play "${scenarios}/reload_with_form_open.scenario" "${plugin}" 0 "Steve: the server closed 1 form(s)"
 play "${scenarios}/stop.scenario" "${plugin}" 0 "Steve: sent away: Server closed"
+
+# The bot speaks the protocol the server's ping names: the releases of the framework's lines (0.10.0 and 0.10.1
+# run 1.21.95, of 1.21.93's protocol; 0.11 runs 26.x) and the newest the library knows.
+for game in 1.21.93 1.26.0 1.26.30 1.26.60; do
+    release=${game} play "${scenarios}/worked_example.scenario" "${plugin}" 0 "the bot speaks ${game}"
+done
 
 # The planted faults: the scenarios see them at the line that shows them.
 wrong_opening=$(planted wrong_opening "正在打开" "正在关闭")
