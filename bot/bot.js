@@ -329,6 +329,8 @@ async function play (steps, server, options) {
     }
   }
   for (const p of players.values()) if (!p.gone) p.client.disconnect()
+  // The goodbyes go out before the process ends, so that the server lets the players go at once.
+  await new Promise((resolve) => setTimeout(resolve, 100))
 }
 
 async function playStep (step, players, player, consoleChannel, log, server) {

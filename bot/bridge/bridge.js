@@ -175,6 +175,15 @@ class Bridge {
 
   async join (client) {
     const name = client.profile.name
+    // A second login of a name takes the place of the first, as on a server.
+    const earlier = this.players.get(name)
+    if (earlier) {
+      earlier.client.disconnect('Logged in from another location')
+      earlier.leave()
+      for (let state = await this.api.state(); state.players.some((p) => p.name === name);) {
+        state = await this.api.state(state.version)
+      }
+    }
     await this.api.join(name)
     const player = { client, shown: null, sent: 0, floor: 0, form: null, operator: null }
     this.players.set(name, player)
@@ -192,6 +201,7 @@ class Bridge {
       this.console(`leave "${name.replace(/["\\]/g, '\\$&')}"`)
       say(`${name} left`)
     }
+    player.leave = leave
     client.on('disconnect', leave)
     client.on('close', leave)
     client.write('play_status', { status: 'player_spawn' })

@@ -88,6 +88,39 @@ play "${scenarios}/refusal_on_0.10.1.scenario" "${plugin}" 0 "as written" --fram
 play "${scenarios}/reload_with_form_open.scenario" "${plugin}" 0 "Steve: the server closed 1 form(s)"
 play "${scenarios}/stop.scenario" "${plugin}" 0 "Steve: sent away: Server closed"
 
+# One server for them all, one after the other, as the real server job plays them: a player's second login
+# finds the first one gone.
+port=$(node bot/fixtures/free_udp_port.js)
+node bot/bridge/bridge.js --devhost "${devhost}" --plugin "${plugin}" --port "${port}" --console "${work}/row.fifo" \
+    --log "${work}/row.log" >"${work}/row.bridge" 2>&1 &
+bridge_pid=$!
+for scenario in worked_example cancelled_form without_the_right reload_with_form_open worked_example stop; do
+    status=0
+    node bot/bot.js --server "127.0.0.1:${port}" --scenario "${scenarios}/${scenario}.scenario" \
+        --console "${work}/row.fifo" --log "${work}/row.log" --wait 20 >"${work}/row.out" 2>&1 || status=$?
+    if [ "${status}" -ne 0 ]; then
+        echo "77-bot: ${scenario}, played after the others on one server: status ${status}" >&2
+        sed 's/^/    bot: /' "${work}/row.out" >&2
+        sed 's/^/    bridge: /' "${work}/row.bridge" >&2
+        exit 1
+    fi
+done
+# stop ends the dev host and with it the bridge: waited for, up to 20 s.
+for _ in $(seq 200); do
+    kill -0 "${bridge_pid}" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "${bridge_pid}" 2>/dev/null; then
+    echo "77-bot: waited 20 s for the bridge to end after the console's stop" >&2
+    exit 1
+fi
+wait "${bridge_pid}" || {
+    echo "77-bot: the bridge ended with status $? after the console's stop" >&2
+    exit 1
+}
+bridge_pid=
+echo "77-bot: every scenario, one after the other on one server: status 0, and stop ended the server"
+
 # The bot speaks the protocol the server's ping names: the releases of the framework's lines (0.10.0 and 0.10.1
 # run 1.21.95, of 1.21.93's protocol; 0.11 runs 26.x) and the newest the library knows.
 for game in 1.21.93 1.26.0 1.26.30 1.26.60; do
