@@ -328,6 +328,7 @@ async function play (steps, server, options) {
       throw new Stop(error instanceof Stop ? error.status : 1, `line ${step.number} (${step.source}): ${error.message}`)
     }
   }
+  for (const p of players.values()) if (p.unreadable) throw differs(`after the last line: ${p.unreadable}`)
   for (const p of players.values()) if (!p.gone) p.client.disconnect()
   // The goodbyes go out before the process ends, so that the server lets the players go at once.
   await new Promise((resolve) => setTimeout(resolve, 100))

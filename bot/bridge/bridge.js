@@ -48,7 +48,9 @@ const say = (line) => console.log(`bridge: ${line}`)
 class Bridge {
   constructor (options) {
     this.options = options
-    this.players = new Map() // name: { client, shown (the form id the client holds), sent (chat lines sent), floor }
+    // name: { client, shown (the id of the form the client holds), sent (chat lines sent), floor (the first state
+    // version whose form counts, after an answer), form (the form last seen), operator, leave }
+    this.players = new Map()
     this.formIds = 0
     this.version = undefined
     this.work = Promise.resolve()
@@ -75,9 +77,12 @@ class Bridge {
       })
     })
     this.devhost.stderr.on('data', (data) => fs.writeSync(log, data))
+    // A dev host that ended no longer reads its console; its end is told by its exit, below.
+    this.devhost.stdin.on('error', () => {})
     this.devhost.on('exit', (code, signal) => {
       say(`the dev host ended (${signal ?? `status ${code}`})`)
-      // Players are told the server stopped; closing the native server itself can hang with peers still on it.
+      this.ended = true
+      // The players are told that the server stopped, and the bridge ends with the dev host's status.
       for (const player of this.players.values()) player.client.disconnect('Server closed')
       setTimeout(() => process.exit(code ?? 1), 300)
     })
@@ -85,7 +90,7 @@ class Bridge {
   }
 
   console (line) {
-    this.devhost.stdin.write(line + '\n')
+    if (!this.ended) this.devhost.stdin.write(line + '\n')
   }
 
   // The console FIFO, read and written by the bridge itself so that it never reaches its end.
