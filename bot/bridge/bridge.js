@@ -4,7 +4,7 @@
 //   node bot/bridge/bridge.js --devhost PROGRAM --plugin LIBRARY --port PORT --console FIFO --log FILE
 //                             [--version RELEASE] [-- DEVHOST_OPTION...]
 // It starts the dev host with its page on the loopback address and speaks the game's protocol on 127.0.0.1:PORT
-// (bedrock-protocol's own server, offline mode). A player who logs in joins the dev host, not as an operator; a
+// (bedrock-protocol's own server, offline mode; PORT 0 takes a free one), and says which port it serves. A player who logs in joins the dev host, not as an operator; a
 // command the player sends runs as that player; the form the plugin sent is passed on as the framework writes it;
 // the client's answer moves the dev host's controls and submits, or closes the form; the player's messages go back
 // as the framework sends them (an error message with "§c" in front). The lines written to the FIFO are the server's
@@ -16,6 +16,7 @@ const { spawn, execFileSync } = require('node:child_process')
 const net = require('node:net')
 const readline = require('node:readline')
 const { DevhostApi } = require('./devhost_api')
+const { listen } = require('./listen')
 const { wireForm } = require('./wire_form')
 const { rawText, commandList } = require('../lib/protocol')
 
@@ -219,22 +220,18 @@ class Bridge {
     this.console('leave Steve')
     for (let state = await this.api.state(); state.players.length;) state = await this.api.state(state.version)
     this.readConsole()
-    const { createServer } = require('bedrock-protocol')
-    this.server = createServer({
-      host: '127.0.0.1',
-      port: Number(this.options.port),
+    const { server, port } = await listen(Number(this.options.port), {
       version: this.options.version,
-      offline: true,
-      raknetBackend: 'raknet-native',
       motd: { motd: 'dev host', levelName: 'devhost' }
     })
+    this.server = server
     this.server.on('connect', (client) => {
       client.on('join', () => this.queue(() => this.join(client).catch((error) => {
         say(`${client.profile.name} cannot join: ${error.message}`)
         client.disconnect(error.message)
       })))
     })
-    say(`serving the dev host at ${base} as game ${this.options.version} on 127.0.0.1:${this.options.port}`)
+    say(`serving the dev host at ${base} as game ${this.options.version} on 127.0.0.1:${port}`)
     this.follow()
   }
 }

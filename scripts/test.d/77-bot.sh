@@ -34,6 +34,25 @@ stop_bridge() {
 }
 trap 'stop_bridge; rm -rf "${work}"' EXIT
 
+# Starts a server (the bridge, the stand-in) that takes a free port itself, and sets ${port} to the one it says
+# it serves on, waiting up to 30 s for the line that says so.
+start_server() {
+    local output=$1 pattern='on 127\.0\.0\.1:[0-9]+$'
+    shift
+    "$@" >"${output}" 2>&1 &
+    bridge_pid=$!
+    port=
+    for _ in $(seq 300); do
+        port=$(grep -oE "${pattern}" "${output}" | head -1 | sed 's/.*://') || true
+        [ -n "${port}" ] && return
+        kill -0 "${bridge_pid}" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "77-bot: $* did not say which port it serves on, within 30 s or before it ended" >&2
+    sed 's/^/    /' "${output}" >&2
+    exit 1
+}
+
 # A copy of the plugin with one text of it changed, the same length, found exactly once.
 planted() {
     local name=$1 from=$2 to=$3
@@ -58,12 +77,10 @@ planted() {
 play() {
     local scenario=$1 library=$2 status=$3 words=$4
     shift 4
-    local port run=${work}/run status_seen=0
-    port=$(node bot/fixtures/free_udp_port.js)
+    local run=${work}/run status_seen=0
     rm -f "${run}".*
-    node bot/bridge/bridge.js --devhost "${devhost}" --plugin "${library}" --port "${port}" --console "${run}.fifo" \
-        --log "${run}.log" --version "${release:-1.21.130}" -- "$@" >"${run}.bridge" 2>&1 &
-    bridge_pid=$!
+    start_server "${run}.bridge" node bot/bridge/bridge.js --devhost "${devhost}" --plugin "${library}" --port 0 \
+        --console "${run}.fifo" --log "${run}.log" --version "${release:-1.21.130}" -- "$@"
     node bot/bot.js --server "127.0.0.1:${port}" --scenario "${scenario}" --console "${run}.fifo" --log "${run}.log" \
         --wait "${wait:-20}" >"${run}.out" 2>&1 || status_seen=$?
     stop_bridge
@@ -90,10 +107,8 @@ play "${scenarios}/stop.scenario" "${plugin}" 0 "Steve: sent away: Server closed
 
 # One server for them all, one after the other, as the real server job plays them: a player's second login
 # finds the first one gone.
-port=$(node bot/fixtures/free_udp_port.js)
-node bot/bridge/bridge.js --devhost "${devhost}" --plugin "${plugin}" --port "${port}" --console "${work}/row.fifo" \
-    --log "${work}/row.log" >"${work}/row.bridge" 2>&1 &
-bridge_pid=$!
+start_server "${work}/row.bridge" node bot/bridge/bridge.js --devhost "${devhost}" --plugin "${plugin}" --port 0 \
+    --console "${work}/row.fifo" --log "${work}/row.log"
 for scenario in worked_example cancelled_form without_the_right reload_with_form_open worked_example stop; do
     status=0
     node bot/bot.js --server "127.0.0.1:${port}" --scenario "${scenarios}/${scenario}.scenario" \
@@ -140,10 +155,8 @@ wait=3 play "${scenarios}/refusal_on_0.10.1.scenario" "${plugin}" 1 \
 # Forms no framework sends, from a stand-in server: the bot names what it cannot read.
 printf '/tavrin\nexpect-form Steve\n' >"${work}/open.scenario"
 unreadable() {
-    local form=$1 words=$2 port status=0
-    port=$(node bot/fixtures/free_udp_port.js)
-    node bot/fixtures/stand_in_server.js "${port}" "${form}" >"${work}/stand-in.out" 2>&1 &
-    bridge_pid=$!
+    local form=$1 words=$2 status=0
+    start_server "${work}/stand-in.out" node bot/fixtures/stand_in_server.js 0 "${form}"
     timeout 60 node bot/bot.js --server "127.0.0.1:${port}" --scenario "${work}/open.scenario" --wait 20 \
         >"${work}/unreadable.out" 2>&1 || status=$?
     stop_bridge
