@@ -147,7 +147,8 @@ wrong_opening=$(planted wrong_opening "正在打开" "正在关闭")
 play "${scenarios}/worked_example.scenario" "${wrong_opening}" 1 \
     'line 9 (expect-message Steve §a正在打开Tavrin): Steve was to get the message "§a正在打开Tavrin", and got "§a正在关'
 wrong_command=$(planted wrong_command "difficulty " "difficultx ")
-play "${scenarios}/worked_example.scenario" "${wrong_command}" 1 'line 15 (expect-message Steve §l§6━━━ 本次变更内容'
+play "${scenarios}/worked_example.scenario" "${wrong_command}" 1 \
+    'and got "§l§6━━━ 本次变更内容 ━━━\n§e死亡不掉落§r: §3→ §a开启\n§e出生点范围§r: §c5 §3→ §a10\n§c失败: 1\n"'
 # On a release the file is for, nothing refuses: the refusal's scenario fails at its first line.
 wait=3 play "${scenarios}/refusal_on_0.10.1.scenario" "${plugin}" 1 \
     "line 3 (expect-log Endstone 0.10.1 is older than the releases this file of the plugin is for): waited 3 s"
