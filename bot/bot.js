@@ -51,7 +51,8 @@ const changes = new EventEmitter()
 changes.setMaxListeners(0)
 let waitSeconds = 30
 
-function waitFor (what, ready) {
+// A wait that runs out stops the run with `status`: 1 when the plugin was to do the thing, 2 when the server was.
+function waitFor (what, ready, status = 1) {
   return new Promise((resolve, reject) => {
     const check = () => {
       try {
@@ -66,7 +67,7 @@ function waitFor (what, ready) {
     }
     const timer = setTimeout(() => {
       finish()
-      reject(differs(`waited ${waitSeconds} s for ${what}`))
+      reject(new Stop(status, `waited ${waitSeconds} s for ${what}`))
     }, waitSeconds * 1000)
     const finish = () => {
       clearTimeout(timer)
@@ -190,7 +191,7 @@ class Player {
     await waitFor(`${this.name} to spawn on ${this.server.host}:${this.server.port}`, () => {
       if (this.gone) throw unavailable(`${this.name} could not join: ${this.gone}`)
       return this.spawned
-    })
+    }, 2)
   }
 
   // The next text that is the plugin's, not the game's own notice, once it has come.

@@ -173,6 +173,19 @@ unreadable '{"type":"survey","title":"t","content":[]}' 'the form'"'"'s type "su
 unreadable '{"type":"custom_form","title":"t","content":[{"type":"colour","text":"c"}]}' \
     'control 0 is of a kind this bot does not know: {"type":"colour","text":"c"}'
 
+# A server that takes the player in and never lets him spawn is a server that could not be had.
+start_server "${work}/stand-in.out" node bot/fixtures/stand_in_server.js 0 "{}" never-spawn
+status=0
+timeout 60 node bot/bot.js --server "127.0.0.1:${port}" --scenario "${work}/open.scenario" --wait 3 \
+    >"${work}/no-spawn.out" 2>&1 || status=$?
+stop_bridge
+if [ "${status}" -ne 2 ] || ! grep -qF "line 1 (join Steve): waited 3 s for Steve to spawn on 127.0.0.1:${port}" "${work}/no-spawn.out"; then
+    echo "77-bot: a server that never lets the player spawn: status ${status}, not 2 with what the bot waited for" >&2
+    sed 's/^/    bot: /' "${work}/no-spawn.out" >&2
+    exit 1
+fi
+echo "77-bot: a server that never lets the player spawn: status 2, \"$(tail -1 "${work}/no-spawn.out")\""
+
 # A server that never answers: nobody is at the port. The bot gives up after its wait, well within the timeout.
 port=$(node bot/fixtures/free_udp_port.js)
 status=0
