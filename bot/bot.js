@@ -223,7 +223,8 @@ class Player {
   }
 }
 
-// The --console file: a FIFO the server reads its console from, opened when it has a reader, or a file appended to.
+// The --console file: a FIFO the server reads its console from, opened when it has a reader, or a file that is there
+// already, appended to.
 class ConsoleChannel {
   constructor (path) {
     this.path = path
@@ -234,7 +235,8 @@ class ConsoleChannel {
     if (this.fd !== null) return
     if (!this.path) throw unavailable('the scenario writes to the console, and no --console FILE was given')
     const deadline = Date.now() + waitSeconds * 1000
-    const fifo = fs.existsSync(this.path) && fs.statSync(this.path).isFIFO()
+    if (!fs.existsSync(this.path)) throw unavailable(`the console ${this.path} does not exist`)
+    const fifo = fs.statSync(this.path).isFIFO()
     while (this.fd === null) {
       try {
         this.fd = fifo
