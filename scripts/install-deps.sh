@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project builds, runs and tests with (the one list of them), and from npm the
-# checker of the workflow files, at the version scripts/action-validator/package.json pins.
+# checker of the workflow files, at the version scripts/action-validator/package.json pins, and the Bedrock
+# protocol library of the bot, at the version bot/package.json pins.
 set -euo pipefail
 packages=(
     cmake ninja-build pkg-config g++ clang-19 clang-format-19 clang-tidy-19 libclang-rt-19-dev
@@ -32,4 +33,11 @@ pinned=$(node -p "require('${validator}/package.json').devDependencies['@action-
 installed=$(node -p "require('${validator}/node_modules/@action-validator/cli/package.json').version" 2>/dev/null || true)
 if [ "${installed}" != "${pinned}" ]; then
     npm ci --prefix "${validator}" --no-audit --no-fund --loglevel=error
+fi
+
+bot=$(cd "$(dirname "$0")/.." && pwd)/bot
+pinned=$(node -p "require('${bot}/package.json').dependencies['bedrock-protocol']")
+installed=$(node -p "require('${bot}/node_modules/bedrock-protocol/package.json').version" 2>/dev/null || true)
+if [ "${installed}" != "${pinned}" ]; then
+    npm ci --prefix "${bot}" --no-audit --no-fund --loglevel=error
 fi
