@@ -37,7 +37,10 @@ def released_apis():
 
 
 def file_name(version, api, ending):
-    return f"endstone_tavrin-{version}-api{api}-{ending}"
+    """The name a release publishes the plugin's file for API under, as cmake/print_release_files.cmake gives it."""
+    names = [name for _artifact, name in cmake_script("print_release_files.cmake", f"-DVERSION={version}")]
+    wanted = f"-api{api}-{ending}"
+    return next(name for name in names if name.startswith("endstone_tavrin-") and name.endswith(wanted))
 
 
 def download(version, apis):
