@@ -104,6 +104,8 @@ play "${scenarios}/without_the_right.scenario" "${plugin}" 0 "as written"
 play "${scenarios}/refusal_on_0.10.1.scenario" "${plugin}" 0 "as written" --framework-version 0.10.1
 play "${scenarios}/reload_with_form_open.scenario" "${plugin}" 0 "Steve: the server closed 1 form(s)"
 play "${scenarios}/stop.scenario" "${plugin}" 0 "Steve: sent away: Server closed"
+# The real-server job's own scenario plays here as it is to play there.
+play "${scenarios}/server/form.scenario" "${plugin}" 0 "as written"
 
 # One server for them all, one after the other, as the real server job plays them: a player's second login
 # finds the first one gone.
