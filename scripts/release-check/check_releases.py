@@ -17,6 +17,8 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+import framework_calls
+
 RELIES_ON = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'relies_on.cpp')
 # The namespaces of relies_on.cpp: what the refusal uses, and the rest.
 SETS = ('refusal', 'running')
@@ -61,20 +63,24 @@ def microsoft_flags(work):
 
 
 def compile_facts(include, release, dependencies, abi):
-    """Clang's view of relies_on.cpp on these headers: (LLVM IR, layout dumps), or an error text."""
+    """Clang's view of relies_on.cpp on these headers: (LLVM IR, layout dumps, {(set, function): Walk}), or an
+    error text."""
     with tempfile.TemporaryDirectory() as work:
         includes = [include] + version_header(include, release, os.path.join(work, 'generated')) + dependencies
         ir = os.path.join(work, 'relies_on.ll')
         flags = microsoft_flags(work) if abi == 'microsoft' else ['-stdlib=libc++']
+        flags += ['-DFMT_HEADER_ONLY'] + ['-isystem' + folder for folder in includes]
         run = subprocess.run(['clang++-19', '-std=c++20', '-O0', '-S', '-emit-llvm', '-fno-discard-value-names',
-                              '-DFMT_HEADER_ONLY', '-Xclang', '-fdump-record-layouts', '-Xclang',
-                              '-fdump-vtable-layouts', '-o', ir, RELIES_ON] + flags
-                             + ['-isystem' + folder for folder in includes], capture_output=True, text=True)
+                              '-Xclang', '-fdump-record-layouts', '-Xclang', '-fdump-vtable-layouts', '-o', ir,
+                              RELIES_ON] + flags, capture_output=True, text=True)
         if run.returncode != 0:
             first = next((line for line in run.stderr.splitlines() if 'error:' in line), run.stderr.strip())
             return None, first.replace(os.path.dirname(RELIES_ON) + os.sep, '')
+        unit, error = framework_calls.parse(RELIES_ON, flags)
+        if error:
+            return None, error.replace(os.path.dirname(RELIES_ON) + os.sep, '')
         with open(ir) as text:
-            return (text.read(), run.stdout), None
+            return (text.read(), run.stdout, framework_calls.reached(unit, os.path.dirname(RELIES_ON))), None
 
 
 def functions(ir):
@@ -134,18 +140,66 @@ def framework_functions(bodies):
     return found
 
 
+# Attributes of an argument or a result that say nothing of how it is passed.
+NOISE = re.compile(r'\b(?:noundef|nonnull|dead_on_unwind|writable|noalias|nocapture|readonly|returned|'
+                   r'align \d+|dereferenceable(?:_or_null)?\(\d+\))\s*')
+CALL = re.compile(r'(?:^|\s)(?:call|invoke) (.*?)(%[\w.]+|@"[^"]+"|@[\w.$?@]+)\(')
+
+
+def split_arguments(text):
+    """The arguments of a call's list, split at the commas outside brackets and quotes."""
+    parts, depth, quoted, start = [], 0, False, 0
+    for at, character in enumerate(text):
+        if character == '"':
+            quoted = not quoted
+        elif not quoted and character in '([{<':
+            depth += 1
+        elif not quoted and character in ')]}>':
+            depth -= 1
+        elif not quoted and depth == 0 and character == ',':
+            parts.append(text[start:at])
+            start = at + 1
+    return [part.strip() for part in parts + [text[start:]] if part.strip()]
+
+
+def passing(text):
+    """An argument or a result as the ABI passes it: its type and attributes, and its value when a constant."""
+    text = re.sub(r'\.\d+(?="|\b)', '', NOISE.sub('', text)).strip()  # numbered copies of one type name
+    value = text.rsplit(' ', 1)
+    return value[0] if len(value) == 2 and value[1][:1] in '%@' else text
+
+
+def call_passing(line, match):
+    """'void (ptr, i8 2, i64, ptr)': how a call line passes its arguments and takes its result."""
+    depth, at = 1, match.end()
+    while depth and at < len(line):
+        depth += {'(': 1, ')': -1}.get(line[at], 0)
+        at += 1
+    return f'{passing(match.group(1)) or "void"} ({", ".join(passing(part) for part in split_arguments(line[match.end():at - 1]))})'
+
+
 def call_events(bodies, framework, name, seen):
-    """What function `name` does on its way to virtual functions, following the framework's inline functions."""
+    """What function `name` does on its way to virtual functions, following the framework's inline functions: the
+    slots and the base class steps it takes, how it passes its arguments to each virtual function and to each of the
+    framework's functions the server defines."""
     events = []
     for line in bodies.get(name, []):
         for pattern, said in EVENTS:
             match = pattern.search(line)
             if match:
                 events.append(said.format(match.group(1)))
-        callee = re.search(r'call [^@]*@"?([^"(\s]+)"?\(', line)
-        if callee and callee.group(1) in framework and callee.group(1) not in seen:
-            seen.add(callee.group(1))
-            events += call_events(bodies, framework, callee.group(1), seen)
+        call = CALL.search(line)
+        if not call:
+            continue
+        callee = call.group(2).strip('@"')
+        if call.group(2).startswith('%'):
+            events.append(f'as {call_passing(line, call)}')
+        elif callee in framework:
+            if callee not in seen:
+                seen.add(callee)
+                events += call_events(bodies, framework, callee, seen)
+        elif re.match(r'_ZNK?8endstone|\?{1,2}\w+@(?:\w+@)*endstone@@', callee):
+            events.append(f'calls {callee} as {call_passing(line, call)}')
     return events
 
 
@@ -161,18 +215,22 @@ def calls(ir):
     return found
 
 
+class Unreadable(Exception):
+    """A line of clang's dumps this script cannot read."""
+
+
 def dumped(dumps, starts):
-    """The blocks of a clang dump, each from a line that matches `starts` to a blank line, by the match's group."""
+    """The blocks of a clang dump, each from a line that matches `starts` to a blank line or the next heading (a line
+    not indented), by the match's group."""
     blocks, lines = {}, None
     for line in dumps.splitlines():
+        if lines is not None and (not line.strip() or not line[:1].isspace()):
+            lines = None
         if lines is None:
             match = starts.match(line)
             if match:
                 lines = blocks.setdefault(match.group(1), [])
         if lines is None:
-            continue
-        if not line.strip():
-            lines = None
             continue
         # Unnamed members are named by where they are declared, which differs from one copy of the headers to the next.
         lines.append(re.sub(r'\(anonymous at [^)]*\)', '(anonymous)', line.rstrip()))
@@ -195,6 +253,8 @@ def tables(dumps):
     found = {}
     for heading, lines in dumped(dumps, re.compile(r"(V(?:table|FTable) for .*) \(\d+ entr")).items():
         names = re.findall(r"'([\w:]+)'", heading)
+        if not names:
+            raise Unreadable(heading)
         if ours(names[-1]):
             space, probe = names[-1].split('::', 1)
             base = f' for {names[0]}' if len(names) > 1 else ''
@@ -206,11 +266,26 @@ def facts(include, release, dependencies, abi):
     """{(set, what): comparable value} of the release, or an error text."""
     compiled, error = compile_facts(include, release, dependencies, abi)
     if error:
-        return error
-    ir, dumps = compiled
+        return f'does not compile: {error}'
+    ir, dumps, walks = compiled
     every = {(space, f'call {name}'): events for (space, name), events in calls(ir).items()}
-    every.update({(space, f'record {name}'): lines for (space, name), lines in records(dumps).items()})
-    every.update(tables(dumps))
+    try:
+        every.update({(space, f'record {name}'): lines for (space, name), lines in records(dumps).items()})
+        every.update(tables(dumps))
+    except Unreadable as line:
+        return f"cannot read this line of clang's layout dumps: {str(line).strip()}"
+    for (space, function), walk in sorted(walks.items(), key=lambda item: SETS.index(item[0][0])
+                                          if item[0][0] in SETS else len(SETS)):
+        if space not in SETS:
+            continue
+        if (space, f'call {function.replace("_", "::", 1)}') in every:
+            every[(space, f'declared {function.replace("_", "::", 1)}')] = [
+                call for call in walk.calls if call.in_server]
+        for said in walk.enumerations.values():
+            name, values = said.split(': ', 1)
+            # What the refusal uses is held to the refusal's rule, even where the rest uses it too.
+            if ('refusal', f'enumeration {name}') not in every:
+                every[(space, f'enumeration {name}')] = values
     return every
 
 
@@ -224,7 +299,12 @@ def member_name(text):
 def member_path(lines, index):
     """Where layout line `index` is: the record's member holding it, the framework's class around it, and the
     line's own member."""
-    indents = [len(re.match(r'[^|]*\| ( *)', line).group(1)) for line in lines]
+    indents = []
+    for line in lines:
+        indent = re.match(r'[^|]*\| ( *)', line)
+        if not indent:
+            raise Unreadable(line)
+        indents.append(len(indent.group(1)))
     enclosing, depth = [], indents[index]
     for line, indent in zip(reversed(lines[:index]), reversed(indents[:index])):
         if indent < depth:
@@ -271,25 +351,83 @@ def table_difference(pinned, here):
     return f'{pinned[len(here)].strip()} gone from the end'
 
 
-def differences(pinned, here):
+def by_value(parameter):
+    """A parameter's type as the Itanium ABI passes a class: by value or by const reference, the caller's copy."""
+    return re.sub(r'^const (.*) &$', r'\1', parameter)
+
+
+def declared_difference(pinned, here, abi, same_passing):
+    """The first function the file calls whose declaration differs from the pinned release's, said briefly; None
+    when each is the same as the ABI passes it."""
+    for at in range(max(len(pinned), len(here))):
+        if at >= len(here):
+            return f'no longer calls {pinned[at].said()}'
+        if at >= len(pinned):
+            return f'calls {here[at].said()}, which the pinned release does not'
+        was, now = pinned[at], here[at]
+        if was == now:
+            continue
+        if was.name != now.name or was.kind != now.kind:
+            return f'calls {now.said()} (pinned: {was.said()})'
+        said = []
+        if was.virtual != now.virtual:
+            said.append('is virtual' if now.virtual else 'is no longer virtual')
+        if was.result != now.result:
+            said.append(f'returns {now.written_result} (pinned: {was.written_result})')
+        if was.const != now.const:
+            said.append('is const' if now.const else 'is no longer const')
+        if was.parameters != now.parameters:
+            excused = len(was.parameters) == len(now.parameters) and same_passing and abi == 'itanium' and all(
+                by_value(old) == by_value(new) for old, new in zip(was.parameters, now.parameters))
+            if not excused:
+                words = f'takes ({", ".join(now.written)}) (pinned: ({", ".join(was.written)}))'
+                if len(was.parameters) == len(now.parameters) and all(
+                        by_value(old) == by_value(new) for old, new in zip(was.parameters, now.parameters)):
+                    words += ': on Windows the called function destroys what is passed by value'
+                said.append(words)
+        if was.defaulted != now.defaulted:
+            said.append(f'leaves {", ".join(now.defaulted) or "nothing"} to the defaults '
+                        f'(pinned: {", ".join(was.defaulted) or "nothing"})')
+        if said:
+            return f'{now.name} ' + ', '.join(said)
+    return None
+
+
+def enumeration_difference(pinned, here):
+    """The enumerators whose values differ, or that one release has and the other not."""
+    was, now = (dict(pair.split('=', 1) for pair in values.split()) for values in (pinned, here))
+    changed = [f'{name}={now.get(name, "gone")} (pinned: {was.get(name, "none")})'
+               for name in list(was) + [name for name in now if name not in was] if was.get(name) != now.get(name)]
+    return ', '.join(changed) or f'{here} (pinned: {pinned})'
+
+
+def differences(pinned, here, abi):
     """[(set, text)] of what differs from the pinned release."""
     if isinstance(here, str):
-        return [('refusal', f'does not compile: {here}')]
+        return [('refusal', here)]
     found = []
     for key in sorted(set(pinned) | set(here)):
         space, what = key
+        kind, name = what.split(' ', 1)
         if key not in here:
             found.append((space, f'{what}: missing'))
         elif key not in pinned:
             found.append((space, f'{what}: not in the pinned release'))
         elif pinned[key] != here[key]:
-            if what.startswith('call '):
+            if kind == 'call':
                 said = f'{", ".join(here[key]) or "no virtual call"} (pinned: {", ".join(pinned[key]) or "none"})'
-            elif what.startswith('table of '):
+            elif kind == 'declared':
+                events = (space, f'call {name}')
+                said = declared_difference(pinned[key], here[key], abi, pinned.get(events) == here.get(events))
+                if said is None:
+                    continue
+            elif kind == 'enumeration':
+                said = enumeration_difference(pinned[key], here[key])
+            elif kind == 'table':
                 said = table_difference(pinned[key], here[key])
             else:
                 said = layout_difference(pinned[key], here[key])
-            found.append((space, f'{what.split(" ", 1)[1] if what.startswith("call ") else what}: {said}'))
+            found.append((space, f'{name if kind in ("call", "declared") else what}: {said}'))
     return found
 
 
@@ -345,10 +483,14 @@ def main():
             continue
         pin, oldest, _, _ = api_lines[apis[release]]
         if isinstance(results[(apis[release], pin)], str):
-            print(f'check_releases: the pinned {pin} does not compile: {results[(apis[release], pin)]}',
+            print(f'check_releases: the pinned {pin} {results[(apis[release], pin)]}',
                   file=sys.stderr)
             return 2
-        line, fails = verdict(release, pin, oldest, differences(results[(apis[release], pin)], results[release]))
+        try:
+            found = differences(results[(apis[release], pin)], results[release], abi)
+        except Unreadable as line:
+            found = [('refusal', f'cannot read this line of clang\'s layout dumps: {str(line).strip()}')]
+        line, fails = verdict(release, pin, oldest, found)
         print(line)
         failed |= fails
     return 1 if failed else 0

@@ -89,6 +89,20 @@ void CommandSender_sendErrorMessage(const endstone::CommandSender &sender, const
     sender.sendErrorMessage(message);
 }
 
+// The description the file's ENDSTONE_PLUGIN block builds and the server reads: the builder's inline code, and
+// the values it bakes in.
+endstone::PluginDescription PluginDescriptionBuilder_build(std::string name, std::string version)
+{
+    endstone::detail::PluginDescriptionBuilder builder;
+    builder.prefix = "Tavrin";
+    builder.description = "Tavrin";
+    builder.website = "https://example.invalid";
+    builder.authors = {"Tavrin"};
+    builder.command("tavrin").description("Tavrin").usages("/tavrin").permissions("tavrin.admin");
+    builder.permission("tavrin.admin").description("Tavrin").default_(endstone::PermissionDefault::Operator);
+    return builder.build(std::move(name), std::move(version));
+}
+
 // Handed between the server and the plugin, by value or by reference.
 struct Records {
     endstone::PluginDescription description;
