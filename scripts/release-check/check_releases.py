@@ -373,17 +373,21 @@ def declared_difference(pinned, here, abi, same_passing):
         if was.virtual != now.virtual:
             said.append('is virtual' if now.virtual else 'is no longer virtual')
         if was.result != now.result:
-            said.append(f'returns {now.written_result} (pinned: {was.written_result})')
+            shown = (now.written_result, was.written_result) if now.written_result != was.written_result else (
+                now.result, was.result)
+            said.append(f'returns {shown[0]} (pinned: {shown[1]})')
         if was.const != now.const:
             said.append('is const' if now.const else 'is no longer const')
         if was.parameters != now.parameters:
             excused = len(was.parameters) == len(now.parameters) and same_passing and abi == 'itanium' and all(
                 by_value(old) == by_value(new) for old, new in zip(was.parameters, now.parameters))
             if not excused:
-                words = f'takes ({", ".join(now.written)}) (pinned: ({", ".join(was.written)}))'
+                # The types as the headers spell them, unless only what they stand for differs.
+                shown = (now.written, was.written) if now.written != was.written else (now.parameters, was.parameters)
+                words = f'takes ({", ".join(shown[0])}) (pinned: ({", ".join(shown[1])}))'
                 if len(was.parameters) == len(now.parameters) and all(
                         by_value(old) == by_value(new) for old, new in zip(was.parameters, now.parameters)):
-                    words += ': on Windows the called function destroys what is passed by value'
+                    words += ': on Windows the called function owns what is passed by value, and destroys it'
                 said.append(words)
         if was.defaulted != now.defaulted:
             said.append(f'leaves {", ".join(now.defaulted) or "nothing"} to the defaults '
