@@ -73,8 +73,9 @@ class Call:
         owner = callee.semantic_parent
         scope = owner.type.get_canonical().spelling if owner.kind != ci.CursorKind.NAMESPACE else qualified(owner)
         self.name = f'{scope}::{callee.spelling}'
-        self.through = through(node, callee) if self.kind == 'method' else scope
         self.virtual = callee.kind == ci.CursorKind.CXX_METHOD and callee.is_virtual_method()
+        # Only a virtual call's slot depends on the type it is made through.
+        self.through = through(node, callee) if self.virtual else scope
         # What the server defines, where the file's call lands in the server's code; the rest is built into the file.
         self.in_server = self.virtual or callee.get_definition() is None
         function = callee.type.get_canonical()
@@ -98,6 +99,10 @@ class Call:
 
     def __eq__(self, other):
         return self.compared() == other.compared()
+
+    def signature(self):
+        """The function by its canonical types, overloads apart: 'endstone::Server::getPlayer(endstone::UUID) const'."""
+        return f'{self.name}({", ".join(self.parameters)}){" const" if self.const else ""}'
 
     def said(self):
         """The function as the code would declare it: 'std::string endstone::Server::getVersion() const'."""
@@ -124,7 +129,7 @@ class Walk:
     """What one function of the code reaches in the framework."""
 
     def __init__(self):
-        self.calls, self.enumerations, self.followed = [], {}, set()
+        self.calls, self.enumerations, self.followed, self.types = [], {}, set(), set()
 
     def note_enumeration(self, kind):
         declaration = kind.get_canonical().get_declaration()
@@ -161,7 +166,9 @@ class Walk:
                     ci.CursorKind.CXX_METHOD, ci.CursorKind.CONSTRUCTOR, ci.CursorKind.FUNCTION_DECL,
                     ci.CursorKind.CONVERSION_FUNCTION):
                 continue
-            self.calls.append(Call(node, callee))
+            call = Call(node, callee)
+            self.calls.append(call)
+            self.types |= call.types
             for kind in [callee.result_type] + list(callee.type.argument_types()):
                 self.note_enumeration(kind.get_pointee() if kind.kind == ci.TypeKind.LVALUEREFERENCE else kind)
             if callee.kind == ci.CursorKind.CONSTRUCTOR:
@@ -204,6 +211,7 @@ def reached(unit, own):
             if definition.kind in (ci.CursorKind.STRUCT_DECL, ci.CursorKind.CLASS_DECL):
                 for field in definition.get_children():
                     if field.kind == ci.CursorKind.FIELD_DECL and plain(field.type).startswith('endstone::'):
+                        walk.types.add(plain(field.type))
                         walk.constructs(field.type.get_canonical().get_declaration())
             parent = definition.semantic_parent
             found[(parent.spelling if parent.kind == ci.CursorKind.NAMESPACE else '', definition.spelling)] = walk

@@ -20,6 +20,10 @@
 #include <endstone/plugin/plugin_description.h>
 #include <endstone/server.h>
 #include <endstone/util/uuid.h>
+// The framework's version: in endstone/version.h from 0.11.5 on, beside the other headers' includes before.
+#if __has_include(<endstone/version.h>)
+#include <endstone/version.h>
+#endif
 
 #include <string>
 #include <string_view>
@@ -120,10 +124,22 @@ void Logger_info(const endstone::Logger &logger, std::string_view message)
 {
     logger.info(message);
 }
+// The player who sent a command: up to 0.11 the sender says so, from 0.12 the server's online players tell.
+#if ENDSTONE_VERSION_MAJOR == 0 && ENDSTONE_VERSION_MINOR < 12
 endstone::Player *CommandSender_asPlayer(const endstone::CommandSender &sender)
 {
     return sender.asPlayer();
 }
+#else
+std::vector<endstone::Player *> Server_getOnlinePlayers(const endstone::Server &server)
+{
+    return server.getOnlinePlayers();
+}
+endstone::Player *Nullable_get(endstone::Nullable<endstone::Player> player)
+{
+    return player ? player.operator->() : nullptr;
+}
+#endif
 void Player_sendMessage(const endstone::Player &player, const endstone::Message &message)
 {
     player.sendMessage(message);
@@ -152,9 +168,26 @@ bool Server_dispatchCommand(const endstone::Server &server, std::string line)
 {
     return server.dispatchCommand(server.getCommandSender(), std::move(line));
 }
-endstone::Player *Server_getPlayer(const endstone::Server &server, endstone::UUID id)
+// A pointer up to 0.11, a Nullable from 0.12.
+auto Server_getPlayer(const endstone::Server &server, endstone::UUID id)
 {
     return server.getPlayer(id);
+}
+
+// The form the file builds, with the framework's inline code: every kind of control it shows, and its callbacks.
+endstone::ModalForm ModalForm_make(std::vector<endstone::ModalForm::Control> controls)
+{
+    controls.emplace_back(endstone::Label("label"));
+    controls.emplace_back(endstone::Slider("slider", 0.0F, 10.0F, 1.0F, 5.0F));
+    controls.emplace_back(endstone::StepSlider("step", {"off", "on"}, 1));
+    controls.emplace_back(endstone::TextInput("input", "placeholder", "default"));
+    controls.emplace_back(endstone::Dropdown("dropdown", {"one", "two"}, 0));
+    endstone::ModalForm form;
+    form.setTitle("title");
+    form.setControls(std::move(controls));
+    form.setOnSubmit([](endstone::Player *, std::string) {});
+    form.setOnClose([](endstone::Player *) {});
+    return form;
 }
 
 // Handed between the server and the plugin, by value or by reference: the form sent whole, so every control.
