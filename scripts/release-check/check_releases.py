@@ -326,6 +326,9 @@ def brief(text):
 
 def layout_difference(pinned, here):
     """The first line where two dumps differ, said briefly."""
+    unreadable = next((line for line in pinned + here if '|' not in line), None)
+    if unreadable is not None:
+        raise Unreadable(unreadable)
     for index, (was, now) in enumerate(zip(pinned, here)):
         if was == now:
             continue

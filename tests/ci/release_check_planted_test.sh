@@ -35,7 +35,7 @@ cases=$(
 0.11.112 | permissions/permission_default.h | s/^    True,/    Planted,\n    True,/ | fails | fails | enumeration endstone::PermissionDefault: True=1 (pinned: 0), False=2 (pinned: 1)
 0.11.113 | logger.h | s/Info = 2,/Info = 7,/ | fails | fails | enumeration endstone::Logger::Level: Info=7 (pinned: 2) ;; Logger::info: slot
 0.11.114 | plugin/plugin_load_order.h | s/^    Startup,/    Planted,\n    Startup,/ | fails | fails | enumeration endstone::PluginLoadOrder: Startup=1 (pinned: 0), PostWorld=2 (pinned: 1)
-0.11.115 | message.h | s/std::variant<std::string, Translatable>/std::variant<Translatable, std::string>/ | fails | fails | record refusal::Records: at message
+0.11.115 | message.h | s/std::variant<std::string, Translatable>/std::variant<Translatable, std::string>/ | fails | fails | does not compile: relies_on.cpp
 0.11.116 | lang/translatable.h | s/^\(    std::vector<std::string> params_;\)/\1\n    int planted_;/ | fails | fails | record refusal::Records: at message
 0.11.117 | plugin/plugin_description.h | s/^\(    std::vector<Permission> permissions_;\)/\1\n    int planted_;/ | fails | fails | record refusal::Records: at description (endstone::PluginDescription) planted_
 0.11.118 | command/command.h | s/^\(    std::vector<std::string> permissions_;\)/\1\n    int planted_;/ | fails | fails | record refusal::Records: at command (endstone::Command) planted_
@@ -94,3 +94,26 @@ for abi in itanium microsoft; do
         echo "release_check_planted_test: ${abi}: ${line:0:150}"
     done <<<"${cases}"
 done
+
+# A line of clang's dumps the check cannot read fails its release, naming the line, and the others still print.
+mkdir -p "${work}/unreadable/0.11.1" "${work}/unreadable/0.11.2"
+status=0
+said=$(python3 - "${work}/unreadable" <<'PYTHON'
+import sys
+sys.path.insert(0, 'scripts/release-check')
+import check_releases
+
+record = ['         0 | struct refusal::Records', '         0 |   int kept']
+dumps = {'0.11.1': record, '0.11.2': ['         0 | struct refusal::Records', 'int kept, past the columns']}
+check_releases.facts = lambda include, release, dependencies, abi: {
+    ('refusal', 'record refusal::Records'): dumps.get(release, record)}
+sys.argv = ['check_releases.py', sys.argv[1]]
+sys.stdin = iter(['0.11 0.11.6 0.11.0 pinned-sdk\n'])
+sys.exit(check_releases.main())
+PYTHON
+) 2>"${work}/unreadable.errors" || status=$?
+[ "${status}" -eq 1 ] || fail "an unreadable dump ended with ${status}: ${said} $(cat "${work}/unreadable.errors")"
+[ "${said}" = "0.11.1: the same as 0.11.6
+0.11.2: differs from 0.11.6: cannot read this line of clang's layout dumps: int kept, past the columns" ] ||
+    fail "an unreadable dump line is not named with its release: ${said} $(cat "${work}/unreadable.errors")"
+echo "release_check_planted_test: an unreadable dump line fails its release, named, and the others still print"
