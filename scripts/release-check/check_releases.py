@@ -70,17 +70,23 @@ def compile_facts(include, release, dependencies, abi):
         ir = os.path.join(work, 'relies_on.ll')
         flags = microsoft_flags(work) if abi == 'microsoft' else ['-stdlib=libc++']
         flags += ['-DFMT_HEADER_ONLY'] + ['-isystem' + folder for folder in includes]
-        run = subprocess.run(['clang++-19', '-std=c++20', '-O0', '-S', '-emit-llvm', '-fno-discard-value-names',
-                              '-Xclang', '-fdump-record-layouts', '-Xclang', '-fdump-vtable-layouts', '-o', ir,
-                              RELIES_ON] + flags, capture_output=True, text=True)
+        dumps, errors = os.path.join(work, 'dumps'), os.path.join(work, 'errors')
+        # The compiler runs while libclang reads the same file.
+        with open(dumps, 'w') as out, open(errors, 'w') as err, subprocess.Popen(
+                ['clang++-19', '-std=c++20', '-O0', '-S', '-emit-llvm', '-fno-discard-value-names', '-Xclang',
+                 '-fdump-record-layouts', '-Xclang', '-fdump-vtable-layouts', '-o', ir, RELIES_ON] + flags,
+                stdout=out, stderr=err) as run:
+            unit, error = framework_calls.parse(RELIES_ON, flags)
+            walks = framework_calls.reached(unit, os.path.dirname(RELIES_ON)) if unit else None
+        with open(errors) as text:
+            errors = text.read()
         if run.returncode != 0:
-            first = next((line for line in run.stderr.splitlines() if 'error:' in line), run.stderr.strip())
+            first = next((line for line in errors.splitlines() if 'error:' in line), errors.strip())
             return None, first.replace(os.path.dirname(RELIES_ON) + os.sep, '')
-        unit, error = framework_calls.parse(RELIES_ON, flags)
         if error:
             return None, error.replace(os.path.dirname(RELIES_ON) + os.sep, '')
-        with open(ir) as text:
-            return (text.read(), run.stdout, framework_calls.reached(unit, os.path.dirname(RELIES_ON))), None
+        with open(ir) as text, open(dumps) as dumped_text:
+            return (text.read(), dumped_text.read(), walks), None
 
 
 def functions(ir):
@@ -481,7 +487,7 @@ def main():
     jobs = {(api, pin): (sdk, pin, deps) for api, (pin, _, sdk, deps) in api_lines.items() if pin}
     jobs.update({release: (os.path.join(folder, release, 'include'), release, api_lines[apis[release]][3])
                  for release in compared})
-    with ThreadPoolExecutor(max_workers=4) as pool:
+    with ThreadPoolExecutor(max_workers=min(os.cpu_count() or 1, 8)) as pool:
         results = dict(zip(jobs, pool.map(lambda job: facts(*job, abi), jobs.values())))
     failed = False
     for release in releases:
