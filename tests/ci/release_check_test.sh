@@ -73,18 +73,20 @@ releases="${third_party}/endstone-releases"
 for abi in itanium microsoft; do
     # The slots each ABI gives Player::sendForm and CommandSender::sendErrorMessage in the pinned release.
     read -r form error <<<"$([ "${abi}" = itanium ] && echo 106 18 || echo 105 17)"
+    # How each passes its arguments: one address beside the object's, or none.
+    taking='as void (ptr, ptr)' none='as void (ptr)'
     check "${runs}" 1
-    expect_line 0.10.100 "differs from ${pin}" "Player::sendForm: slot $((form + 1)) (pinned: slot ${form})" \
-        "Player::closeForm: slot $((form + 2)) (pinned: slot $((form + 1)))"
+    expect_line 0.10.100 "differs from ${pin}" "Player::sendForm: slot $((form + 1)), ${taking} (pinned: slot ${form}, ${taking})" \
+        "Player::closeForm: slot $((form + 2)), ${none} (pinned: slot $((form + 1)), ${none})"
     expect_line 0.10.101 "differs from ${pin}" \
-        "CommandSender::sendErrorMessage: slot $((error + 1)) (pinned: slot ${error})" "Player::sendMessage"
+        "CommandSender::sendErrorMessage: slot $((error + 1)), ${taking} (pinned: slot ${error}, ${taking})" "Player::sendMessage"
     expect_line 0.10.102 "differs from ${pin}" "record running::Records: at form (endstone::ModalForm) planted_"
     expect_line 0.10.103 "differs from ${pin}" "controls_ (" "the type gains endstone::ModalForm::Planted"
     expect_line 0.10.104 "the same as ${pin}"
     if [ "${abi}" = itanium ]; then
         expect_line 0.10.105 "the same as ${pin}"
     else
-        expect_line 0.10.105 "differs from ${pin}" "Player::closeForm: slot $((form + 2)) (pinned: slot $((form + 1)))"
+        expect_line 0.10.105 "differs from ${pin}" "Player::closeForm: slot $((form + 2)), ${none} (pinned: slot $((form + 1)), ${none})"
     fi
     expect_line 0.10.106 "differs from ${pin}" "table of Plugin" "endstone::Plugin::planted() added at the end"
 
