@@ -2,14 +2,15 @@
 # scripts/check-new-releases.sh in a contributor's clone, against local git repositories standing in for GitHub,
 # whose framework repository holds the pinned releases, an older tag and one that is no release, and releases
 # planted from the pinned 0.11 one: 0.11.7 with a method added to Player after every other (harmless), 0.11.8 with
-# one added in the middle of Player, and 0.12.0, the development commit's files. A repository out of reach fails
-# the job with a status of its own, saying so in the summary. With 0.11.8 and 0.12.0 the job fails, 0.11.8
-# breaking the file and naming Player, with nothing built for it; 0.12.0 says the 0.12 pin can move; the table
-# goes to the job summary. With 0.11.7 in place of 0.11.8 it passes, its file and dev host built on it (the dev
-# host's surfaces written again for the added method) playing every dev host script, and the table goes to
-# stdout. A release the check fails is never built; with a check that misses 0.11.8's change, 0.11.8's dev host
-# playing the file built on the pin fails it. Git may use no protocol but file://, so GitHub is as out of reach
-# as with no network.
+# one added in the middle of Player, 0.11.9 with an overload of closeForm added last (harmful on Windows only), and
+# 0.12.0, the development commit's files. A repository out of reach fails the job with a status of its own, saying
+# so in the summary. With 0.11.8, 0.11.9 and 0.12.0 the job fails, 0.11.8 breaking the file and naming Player, and
+# 0.11.9 on Windows only, naming closeForm, with nothing built for either; 0.12.0 says the 0.12 pin can move; the
+# table goes to the job summary, with the time the look ran to its end. With 0.11.7 in place of 0.11.8 it passes,
+# its file and dev host built on it (the dev host's surfaces written again for the added method) playing every dev
+# host script, and the table goes to stdout. A release the check fails is never built; with a check that misses
+# 0.11.8's change, 0.11.8's dev host playing the file built on the pin fails it. Git may use no protocol but
+# file://, so GitHub is as out of reach as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 third_party=$(realpath "$(bash scripts/third-party-folder.sh)")
@@ -58,6 +59,9 @@ plant() {
 added='    virtual void tavrinPlanted() = 0;'
 plant v0.11.8 "/virtual void sendForm\\(/ { print \"${added}\" } { print }"
 git_in_framework tag v0.11.9-rc1 v0.11.8
+# Last in Player, but an overload of closeForm: only Windows' layout moves closeForm's slot.
+overload='    virtual void closeForm(int) = 0;'
+plant v0.11.9 "/^class Player / { inside = 1 } inside && /^};/ { print \"${overload}\"; inside = 0 } { print }"
 
 # Runs the weekly script in the clone; sets status, said (its stdout) and summary (what it wrote there).
 run_weekly() {
@@ -84,16 +88,24 @@ echo "framework_releases_test: a framework repository out of reach fails the job
 run_weekly env GITHUB_STEP_SUMMARY="${work}/summary.md"
 [ "${status}" -eq 1 ] || fail "with 0.11.8 the job's status is ${status}: ${summary} $(cat "${work}/stderr")"
 [ -z "${said}" ] || fail "with a job summary, the findings went to stdout too: ${said}"
-[ "$(row_releases "${summary}")" = "0.11.8 0.12.0" ] || fail "the rows are not 0.11.8 and 0.12.0: ${summary}"
+[ "$(row_releases "${summary}")" = "0.11.8 0.11.9 0.12.0" ] ||
+    fail "the rows are not 0.11.8, 0.11.9 and 0.12.0: ${summary}"
 expect_in_row "${summary}" 0.11.8 "**breaks the file**"
 expect_in_row "${summary}" 0.11.8 Player
+expect_in_row "${summary}" 0.11.9 "**breaks the file**"
+expect_in_row "${summary}" 0.11.9 "Linux layout: 0.11.9: the same as 0.11.6<br>Windows layout: 0.11.9: differs"
+expect_in_row "${summary}" 0.11.9 "Player::closeForm: slot"
+looked='^Every release since the pins looked at on [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} UTC: checked for'
+grep -qE "${looked} the Linux and the Windows layout" <<<"${summary}" ||
+    fail "the summary does not say when the look ran to its end: ${summary}"
 expect_in_row "${summary}" 0.12.0 "the 0.12 pin can move from the development commit to the release 0.12.0"
 grep -qxF "No 0.10 release after 0.10.18." <<<"${summary}" || fail "0.10 is not said to have no new release: ${summary}"
 [ ! -e "${clone}/build/server-0.11" ] || fail "a build was made though the only 0.11 release failed the check"
-echo "framework_releases_test: 0.11.8 breaks the file, naming Player, unbuilt; 0.12.0 says its pin can move"
+echo "framework_releases_test: 0.11.8 breaks the file, naming Player, and 0.11.9 on Windows, naming closeForm," \
+    "both unbuilt; 0.12.0 says its pin can move; the summary says when the look ran"
 
 breaking=$(git_in_framework rev-parse v0.11.8)
-git_in_framework tag --delete v0.11.8 v0.11.9-rc1 >/dev/null
+git_in_framework tag --delete v0.11.8 v0.11.9-rc1 v0.11.9 >/dev/null
 plant v0.11.7 "/^class Player / { inside = 1 } inside && /^};/ { print \"${added}\"; inside = 0 } { print }"
 run_weekly env -u GITHUB_STEP_SUMMARY
 [ "${status}" -eq 0 ] || fail "with 0.11.7 the job's status is ${status}: ${said} $(tail -n 40 "${work}/stderr")"
