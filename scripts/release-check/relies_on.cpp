@@ -1,10 +1,12 @@
 // What the plugin's file relies on in the framework's headers, the one list of it. scripts/check-releases.sh
 // compiles this file against each release and against the pinned release of its API line, and compares: every
-// call below (the virtual table slots it lands on, and the base class offsets it takes on the way), the virtual
-// tables of the classes whose objects the plugin makes and the server calls into (each a ClassProbe here, whose
-// table is compared whole), and the layout of every record the two hand each other (each record defined here,
-// compared whole). Each function is one call the plugin makes, written as its sources make it, and named
-// Class_method after the type it is made through.
+// call below (the virtual table slots it lands on, the base class offsets it takes on the way, the functions of the
+// server it reaches there by their declarations, and how it passes their arguments and takes their results), the
+// values of the enumerations it and the framework's inline code it reaches name, the virtual tables of the classes
+// whose objects the plugin makes and the server calls into (each a ClassProbe here, whose table is compared whole),
+// and the layout of every record the two hand each other (each record defined here, compared whole). Each function
+// is one call the plugin makes, written as its sources make it, and named Class_method after the type it is made
+// through. scripts/release-check/virtual_calls.py holds this list to what the plugin's sources reach.
 //
 // Namespace refusal: what the plugin uses on every release, those it refuses included: the server loads and
 // enables it, asks its description, and sends it /tavrin. Namespace running: the rest, used only where it runs.
