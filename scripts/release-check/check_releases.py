@@ -62,14 +62,34 @@ def microsoft_flags(work):
             '-isystem' + os.path.join(work, 'windows')]
 
 
-def compile_facts(include, release, dependencies, abi):
+# The standard library's headers the framework includes, parsed once for every release in a precompiled header.
+STANDARD_HEADERS = ('algorithm', 'chrono', 'format', 'functional', 'map', 'memory', 'optional', 'string',
+                    'string_view', 'unordered_map', 'unordered_set', 'variant', 'vector')
+
+
+def abi_flags(abi, work):
+    """Clang's flags for every compile of the ABI, with a precompiled header of STANDARD_HEADERS made in work; without
+    one when it cannot be made, which only takes longer."""
+    flags = (microsoft_flags(work) if abi == 'microsoft' else ['-stdlib=libc++']) + ['-DFMT_HEADER_ONLY']
+    header = os.path.join(work, 'standard.h')
+    with open(header, 'w') as text:
+        text.writelines(f'#include <{name}>\n' for name in STANDARD_HEADERS)
+    made = subprocess.run(['clang++-19', '-std=c++20', '-x', 'c++-header', header, '-o', header + '.pch'] + flags,
+                          capture_output=True, text=True)
+    if made.returncode != 0:
+        return flags
+    # The header holds what -include put before it.
+    at = flags.index('-include') if '-include' in flags else len(flags)
+    return ['-include-pch', header + '.pch'] + flags[:at] + flags[at + 2:]
+
+
+def compile_facts(include, release, dependencies, flags):
     """Clang's view of relies_on.cpp on these headers: (LLVM IR, layout dumps, {(set, function): Walk}), or an
     error text."""
     with tempfile.TemporaryDirectory() as work:
         includes = [include] + version_header(include, release, os.path.join(work, 'generated')) + dependencies
         ir = os.path.join(work, 'relies_on.ll')
-        flags = microsoft_flags(work) if abi == 'microsoft' else ['-stdlib=libc++']
-        flags += ['-DFMT_HEADER_ONLY'] + ['-isystem' + folder for folder in includes]
+        flags = flags + ['-isystem' + folder for folder in includes]
         dumps, errors = os.path.join(work, 'dumps'), os.path.join(work, 'errors')
         # The compiler runs while libclang reads the same file.
         with open(dumps, 'w') as out, open(errors, 'w') as err, subprocess.Popen(
@@ -268,9 +288,9 @@ def tables(dumps):
     return found
 
 
-def facts(include, release, dependencies, abi):
+def facts(include, release, dependencies, flags):
     """{(set, what): comparable value} of the release, or an error text."""
-    compiled, error = compile_facts(include, release, dependencies, abi)
+    compiled, error = compile_facts(include, release, dependencies, flags)
     if error:
         return f'does not compile: {error}'
     ir, dumps, walks = compiled
@@ -487,8 +507,9 @@ def main():
     jobs = {(api, pin): (sdk, pin, deps) for api, (pin, _, sdk, deps) in api_lines.items() if pin}
     jobs.update({release: (os.path.join(folder, release, 'include'), release, api_lines[apis[release]][3])
                  for release in compared})
-    with ThreadPoolExecutor(max_workers=min(os.cpu_count() or 1, 8)) as pool:
-        results = dict(zip(jobs, pool.map(lambda job: facts(*job, abi), jobs.values())))
+    with tempfile.TemporaryDirectory() as work, ThreadPoolExecutor(max_workers=min(os.cpu_count() or 1, 8)) as pool:
+        flags = abi_flags(abi, work)
+        results = dict(zip(jobs, pool.map(lambda job: facts(*job, flags), jobs.values())))
     failed = False
     for release in releases:
         if release not in compared:
