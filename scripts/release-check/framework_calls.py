@@ -78,11 +78,11 @@ class Call:
         self.through = through(node, callee) if self.virtual else scope
         # What the server defines, where the file's call lands in the server's code; the rest is built into the file.
         self.in_server = self.virtual or callee.get_definition() is None
-        function = callee.type.get_canonical()
-        self.parameters = [kind.spelling for kind in function.argument_types()] if function.kind == \
-            ci.TypeKind.FUNCTIONPROTO else []
-        self.written = [kind.spelling for kind in callee.type.argument_types()] if function.kind == \
-            ci.TypeKind.FUNCTIONPROTO else []
+        # A function declared with no parameter list takes none.
+        prototyped = callee.type.get_canonical().kind == ci.TypeKind.FUNCTIONPROTO
+        written = list(callee.type.argument_types()) if prototyped else []
+        self.parameters = [kind.get_canonical().spelling for kind in written]
+        self.written = [kind.spelling for kind in written]
         self.result = callee.result_type.get_canonical().spelling if self.kind != 'constructor' else ''
         self.written_result = callee.result_type.spelling if self.kind != 'constructor' else ''
         self.const = callee.kind == ci.CursorKind.CXX_METHOD and callee.is_const_method()
@@ -90,8 +90,7 @@ class Call:
         # An argument the code leaves to the parameter's default has no place in the code.
         self.defaulted = [names[at] if at < len(names) and names[at] else f'parameter {at + 1}'
                           for at, argument in enumerate(node.get_arguments()) if argument.extent.start.file is None]
-        self.types = {plain(kind) for kind in [callee.result_type] + list(callee.type.argument_types())
-                      if plain(kind).startswith('endstone::')} if function.kind == ci.TypeKind.FUNCTIONPROTO else set()
+        self.types = {plain(kind) for kind in [callee.result_type] + written if plain(kind).startswith('endstone::')}
 
     def compared(self):
         return (self.kind, self.name, self.virtual, tuple(self.parameters), self.result, self.const,
