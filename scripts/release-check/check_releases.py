@@ -17,6 +17,7 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+sys.dont_write_bytecode = True  # the work tree keeps no compiled copies of these scripts
 import framework_calls
 
 RELIES_ON = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'relies_on.cpp')

@@ -12,6 +12,7 @@ import os
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True  # the work tree keeps no compiled copies of these scripts
 import check_releases
 import framework_calls
 

@@ -100,6 +100,7 @@ mkdir -p "${work}/unreadable/0.11.1" "${work}/unreadable/0.11.2"
 status=0
 said=$(python3 - "${work}/unreadable" <<'PYTHON'
 import sys
+sys.dont_write_bytecode = True
 sys.path.insert(0, 'scripts/release-check')
 import check_releases
 
