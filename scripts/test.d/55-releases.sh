@@ -6,6 +6,8 @@
 set -euo pipefail
 started=${SECONDS}
 cd "$(dirname "$0")/../.."
+# The copies are fetched here when need be, before the two tests look for them at once.
+bash scripts/third-party-folder.sh >/dev/null
 planted_log=$(mktemp)
 trap 'rm -f "${planted_log}"' EXIT
 bash tests/ci/release_check_planted_test.sh >"${planted_log}" 2>&1 &
