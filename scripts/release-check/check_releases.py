@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Compares what the plugin's file relies on (relies_on.cpp beside this script) in each release's headers with the
-pinned release of its API line, and prints one line per release: the same, or what differs.
+pinned release of its API line, and prints one line per release: the same, or what differs. Each call is compared by
+the slots and base class steps it takes (from the LLVM IR), how it passes arguments and takes results there, and the
+server's functions it reaches by their declarations (from libclang, framework_calls.py); with the values of the
+enumerations it names, the probes' virtual tables and the records' layouts (from clang's dumps).
 
 usage: check_releases.py [--abi microsoft] FOLDER < LINES
 FOLDER holds one folder per release, named by its version, each with include/. Each line of standard input is one
