@@ -5,8 +5,10 @@
 # pinned release is fetched and its include/ compared with the pin's by scripts/check-releases.sh; when they match,
 # the pin is moved to it in a copy of this tree, the file and its dev host are built there on its SDK, and that dev
 # host plays every dev host script with that file and with the file built on the pin, the one operators run. A
-# release of a line pinned at a development commit says the pin can move to it. The findings go to
-# $GITHUB_STEP_SUMMARY when set, else stdout, as a markdown table; each release's logs stay in FOLDER (default
+# release of a line pinned at a development commit says the pin can move to it. Each release is checked for the
+# Windows layout too (scripts/check-releases.sh --abi microsoft), and breaks the file when either differs; nothing
+# is built or played for Windows. The findings go to $GITHUB_STEP_SUMMARY when set, else stdout, as a markdown
+# table, ending with the time the look ran to its end; each release's logs stay in FOLDER (default
 # build/framework-releases). Status 1 when a release breaks the file, 2 when the releases cannot be looked at.
 #
 # The pin is the newest release checked: the suite checks every release of a line up to it, and the server file
@@ -125,23 +127,30 @@ build_and_play() {
 
 # Fetches RELEASE of API, checks it against PIN, and when it matches builds and plays on it; adds its row.
 check_release() {
-    local api=$1 pin=$2 release=$3 repository=$4 folder="${work}/$3" said found status=0
+    local api=$1 pin=$2 release=$3 repository=$4 folder="${work}/$3" said='' found status=0 layout arguments
     rm -rf "${folder}"
     mkdir -p "${folder}/check/${release}"
     git -c advice.detachedHead=false clone --quiet --depth 1 --branch "v${release}" \
         "${base_url}/${repository}.git" "${folder}/sdk" || cannot_look "cannot fetch ${repository} at v${release}"
     [ -d "${folder}/sdk/include" ] || cannot_look "v${release} of ${repository} has no include/"
     cp -r "${folder}/sdk/include" "${folder}/check/${release}/"
-    said=$(bash scripts/check-releases.sh "${folder}/check" 2>"${folder}/check.log") || status=$?
-    case "${status}" in
-    0) ;;
-    1)
+    # The Linux layout, then the Windows one: a release must match the pin in both.
+    for layout in Linux Windows; do
+        arguments=()
+        [ "${layout}" = Linux ] || arguments=(--abi microsoft)
+        found=$(bash scripts/check-releases.sh "${arguments[@]}" "${folder}/check" 2>"${folder}/check-${layout}.log") ||
+            status=$?
+        case "${status}" in
+        0 | 1) said+="${said:+$'\n'}${layout} layout: ${found}" ;;
+        *) cannot_look "scripts/check-releases.sh could not check ${release} for ${layout}:" \
+            "$(tail -n 20 "${folder}/check-${layout}.log")" ;;
+        esac
+    done
+    if [ "${status}" -eq 1 ]; then
         row "${release}" "${pin}" "**breaks the file**" "${said}"
         broken=1
         return 0
-        ;;
-    *) cannot_look "scripts/check-releases.sh could not check ${release}: $(tail -n 20 "${folder}/check.log")" ;;
-    esac
+    fi
     pinned_build "${api}"
     moved_pin_tree "${folder}/tree" "${api}" "${pin}" "${release}"
     moved_pin_copies "${folder}/tree" "${api}" "${folder}/sdk" "${folder}/copies"
@@ -180,6 +189,9 @@ for api in "${apis[@]}"; do
     done
     [ "${nothing_new}" = 0 ] || [ -z "${pin}" ] || notes+=("No ${api} release after ${pin}.")
 done
+# When the look last ran to its end, which a page of old runs shows once scheduled runs stop.
+looked="Every release since the pins looked at on $(date -u '+%Y-%m-%d %H:%M UTC'): checked for the Linux and the"
+notes+=("${looked} Windows layout; built on and played only for Linux (no Windows DLL is built or loaded here).")
 newest_api=$(printf '%s\n' "${apis[@]}" | sort -V | tail -n 1)
 for line in $(printf '%s\n' "${releases[@]%.*}" | sort -uV); do
     ! newer "${line}" "${newest_api}" ||

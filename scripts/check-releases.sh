@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compares what the plugin's file relies on (scripts/release-check/relies_on.cpp) in each release's headers with
 # the pinned release of its API line, whose SDK comes from the folder scripts/third-party-folder.sh prints, and
-# prints one line per release: the same, or what differs (call and slot, table and slot, record and member).
+# prints one line per release: the same, or what differs (call and slot, the function there and how it is passed,
+# enumerator, table and slot, record and member).
 #   bash scripts/check-releases.sh [--abi microsoft] FOLDER
 # FOLDER holds one folder per release, named by its version, each with include/ (other files beside them are
 # ignored). Status 1 when a release the plugin runs on differs, or one it refuses differs in what the refusal

@@ -16,9 +16,12 @@ import subprocess
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
+# Each platform: its name, the end of its file's name, the oldest C library, and what the weekly look does for it.
 PLATFORMS = [
-    ("Linux", "linux-x86_64.so", "glibc 2.31 (Debian 11, Ubuntu 20.04)"),
-    ("Windows", "windows-x86_64.dll", "the MSVC run-time the server uses"),
+    ("Linux", "linux-x86_64.so", "glibc 2.31 (Debian 11, Ubuntu 20.04)",
+     "checked weekly on GitHub (their headers, the file built and played on each, the newest in its real server)"),
+    ("Windows", "windows-x86_64.dll", "the MSVC run-time the server uses",
+     "checked weekly on GitHub (their headers in the Windows layout, the newest in its real server with this DLL)"),
 ]
 
 
@@ -48,11 +51,11 @@ def download(version, apis):
         "| your server | the file | for the releases | built and tested against | oldest C library |",
         "|---|---|---|---|---|",
     ]
-    for platform, ending, library in PLATFORMS:
+    for platform, ending, library, weekly in PLATFORMS:
         for api, pinned, oldest in apis:
             rows.append(
                 f"| {platform}, Endstone {api} | `{file_name(version, api, ending)}` | Endstone {oldest} to {pinned} "
-                f"checked; later {api} releases are checked weekly on GitHub | Endstone {pinned} | {library} |")
+                f"checked; later {api} releases are {weekly} | Endstone {pinned} | {library} |")
     return "\n".join(rows)
 
 

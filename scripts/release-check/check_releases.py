@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Compares what the plugin's file relies on (relies_on.cpp beside this script) in each release's headers with the
-pinned release of its API line, and prints one line per release: the same, or what differs.
+pinned release of its API line, and prints one line per release: the same, or what differs. Each call is compared by
+the slots and base class steps it takes (from the LLVM IR), how it passes arguments and takes results there, and the
+server's functions it reaches by their declarations (from libclang, framework_calls.py); with the values of the
+enumerations it names, the probes' virtual tables and the records' layouts (from clang's dumps).
 
 usage: check_releases.py [--abi microsoft] FOLDER < LINES
 FOLDER holds one folder per release, named by its version, each with include/. Each line of standard input is one
@@ -16,6 +19,9 @@ import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
+
+sys.dont_write_bytecode = True  # the work tree keeps no compiled copies of these scripts
+import framework_calls
 
 RELIES_ON = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'relies_on.cpp')
 # The namespaces of relies_on.cpp: what the refusal uses, and the rest.
@@ -60,21 +66,51 @@ def microsoft_flags(work):
             '-isystem' + os.path.join(work, 'windows')]
 
 
-def compile_facts(include, release, dependencies, abi):
-    """Clang's view of relies_on.cpp on these headers: (LLVM IR, layout dumps), or an error text."""
+# The standard library's headers the framework includes, parsed once for every release in a precompiled header.
+STANDARD_HEADERS = ('algorithm', 'chrono', 'format', 'functional', 'map', 'memory', 'optional', 'string',
+                    'string_view', 'unordered_map', 'unordered_set', 'variant', 'vector')
+
+
+def abi_flags(abi, work):
+    """Clang's flags for every compile of the ABI, with a precompiled header of STANDARD_HEADERS made in work; without
+    one when it cannot be made, which only takes longer."""
+    flags = (microsoft_flags(work) if abi == 'microsoft' else ['-stdlib=libc++']) + ['-DFMT_HEADER_ONLY']
+    header = os.path.join(work, 'standard.h')
+    with open(header, 'w') as text:
+        text.writelines(f'#include <{name}>\n' for name in STANDARD_HEADERS)
+    made = subprocess.run(['clang++-19', '-std=c++20', '-x', 'c++-header', header, '-o', header + '.pch'] + flags,
+                          capture_output=True, text=True)
+    if made.returncode != 0:
+        return flags
+    # The header holds what -include put before it.
+    at = flags.index('-include') if '-include' in flags else len(flags)
+    return ['-include-pch', header + '.pch'] + flags[:at] + flags[at + 2:]
+
+
+def compile_facts(include, release, dependencies, flags):
+    """Clang's view of relies_on.cpp on these headers: (LLVM IR, layout dumps, {(set, function): Walk}), or an
+    error text."""
     with tempfile.TemporaryDirectory() as work:
         includes = [include] + version_header(include, release, os.path.join(work, 'generated')) + dependencies
         ir = os.path.join(work, 'relies_on.ll')
-        flags = microsoft_flags(work) if abi == 'microsoft' else ['-stdlib=libc++']
-        run = subprocess.run(['clang++-19', '-std=c++20', '-O0', '-S', '-emit-llvm', '-fno-discard-value-names',
-                              '-DFMT_HEADER_ONLY', '-Xclang', '-fdump-record-layouts', '-Xclang',
-                              '-fdump-vtable-layouts', '-o', ir, RELIES_ON] + flags
-                             + ['-isystem' + folder for folder in includes], capture_output=True, text=True)
+        flags = flags + ['-isystem' + folder for folder in includes]
+        dumps, errors = os.path.join(work, 'dumps'), os.path.join(work, 'errors')
+        # The compiler runs while libclang reads the same file.
+        with open(dumps, 'w') as out, open(errors, 'w') as err, subprocess.Popen(
+                ['clang++-19', '-std=c++20', '-O0', '-S', '-emit-llvm', '-fno-discard-value-names', '-Xclang',
+                 '-fdump-record-layouts', '-Xclang', '-fdump-vtable-layouts', '-o', ir, RELIES_ON] + flags,
+                stdout=out, stderr=err) as run:
+            unit, error = framework_calls.parse(RELIES_ON, flags)
+            walks = framework_calls.reached(unit, os.path.dirname(RELIES_ON)) if unit else None
+        with open(errors) as text:
+            errors = text.read()
         if run.returncode != 0:
-            first = next((line for line in run.stderr.splitlines() if 'error:' in line), run.stderr.strip())
+            first = next((line for line in errors.splitlines() if 'error:' in line), errors.strip())
             return None, first.replace(os.path.dirname(RELIES_ON) + os.sep, '')
-        with open(ir) as text:
-            return (text.read(), run.stdout), None
+        if error:
+            return None, error.replace(os.path.dirname(RELIES_ON) + os.sep, '')
+        with open(ir) as text, open(dumps) as dumped_text:
+            return (text.read(), dumped_text.read(), walks), None
 
 
 def functions(ir):
@@ -134,18 +170,66 @@ def framework_functions(bodies):
     return found
 
 
+# Attributes of an argument or a result that say nothing of how it is passed.
+NOISE = re.compile(r'\b(?:noundef|nonnull|dead_on_unwind|writable|noalias|nocapture|readonly|returned|'
+                   r'align \d+|dereferenceable(?:_or_null)?\(\d+\))\s*')
+CALL = re.compile(r'(?:^|\s)(?:call|invoke) (.*?)(%[\w.]+|@"[^"]+"|@[\w.$?@]+)\(')
+
+
+def split_arguments(text):
+    """The arguments of a call's list, split at the commas outside brackets and quotes."""
+    parts, depth, quoted, start = [], 0, False, 0
+    for at, character in enumerate(text):
+        if character == '"':
+            quoted = not quoted
+        elif not quoted and character in '([{<':
+            depth += 1
+        elif not quoted and character in ')]}>':
+            depth -= 1
+        elif not quoted and depth == 0 and character == ',':
+            parts.append(text[start:at])
+            start = at + 1
+    return [part.strip() for part in parts + [text[start:]] if part.strip()]
+
+
+def passing(text):
+    """An argument or a result as the ABI passes it: its type and attributes, and its value when a constant."""
+    text = re.sub(r'\.\d+(?="|\b)', '', NOISE.sub('', text)).strip()  # numbered copies of one type name
+    value = text.rsplit(' ', 1)
+    return value[0] if len(value) == 2 and value[1][:1] in '%@' else text
+
+
+def call_passing(line, match):
+    """'void (ptr, i8 2, i64, ptr)': how a call line passes its arguments and takes its result."""
+    depth, at = 1, match.end()
+    while depth and at < len(line):
+        depth += {'(': 1, ')': -1}.get(line[at], 0)
+        at += 1
+    return f'{passing(match.group(1)) or "void"} ({", ".join(passing(part) for part in split_arguments(line[match.end():at - 1]))})'
+
+
 def call_events(bodies, framework, name, seen):
-    """What function `name` does on its way to virtual functions, following the framework's inline functions."""
+    """What function `name` does on its way to virtual functions, following the framework's inline functions: the
+    slots and the base class steps it takes, how it passes its arguments to each virtual function and to each of the
+    framework's functions the server defines."""
     events = []
     for line in bodies.get(name, []):
         for pattern, said in EVENTS:
             match = pattern.search(line)
             if match:
                 events.append(said.format(match.group(1)))
-        callee = re.search(r'call [^@]*@"?([^"(\s]+)"?\(', line)
-        if callee and callee.group(1) in framework and callee.group(1) not in seen:
-            seen.add(callee.group(1))
-            events += call_events(bodies, framework, callee.group(1), seen)
+        call = CALL.search(line)
+        if not call:
+            continue
+        callee = call.group(2).strip('@"')
+        if call.group(2).startswith('%'):
+            events.append(f'as {call_passing(line, call)}')
+        elif callee in framework:
+            if callee not in seen:
+                seen.add(callee)
+                events += call_events(bodies, framework, callee, seen)
+        elif re.match(r'_ZNK?8endstone|\?{1,2}\w+@(?:\w+@)*endstone@@', callee):
+            events.append(f'calls {callee} as {call_passing(line, call)}')
     return events
 
 
@@ -161,18 +245,22 @@ def calls(ir):
     return found
 
 
+class Unreadable(Exception):
+    """A line of clang's dumps this script cannot read."""
+
+
 def dumped(dumps, starts):
-    """The blocks of a clang dump, each from a line that matches `starts` to a blank line, by the match's group."""
+    """The blocks of a clang dump, each from a line that matches `starts` to a blank line or the next heading (a line
+    not indented), by the match's group."""
     blocks, lines = {}, None
     for line in dumps.splitlines():
+        if lines is not None and (not line.strip() or not line[:1].isspace()):
+            lines = None
         if lines is None:
             match = starts.match(line)
             if match:
                 lines = blocks.setdefault(match.group(1), [])
         if lines is None:
-            continue
-        if not line.strip():
-            lines = None
             continue
         # Unnamed members are named by where they are declared, which differs from one copy of the headers to the next.
         lines.append(re.sub(r'\(anonymous at [^)]*\)', '(anonymous)', line.rstrip()))
@@ -195,6 +283,8 @@ def tables(dumps):
     found = {}
     for heading, lines in dumped(dumps, re.compile(r"(V(?:table|FTable) for .*) \(\d+ entr")).items():
         names = re.findall(r"'([\w:]+)'", heading)
+        if not names:
+            raise Unreadable(heading)
         if ours(names[-1]):
             space, probe = names[-1].split('::', 1)
             base = f' for {names[0]}' if len(names) > 1 else ''
@@ -202,15 +292,30 @@ def tables(dumps):
     return found
 
 
-def facts(include, release, dependencies, abi):
+def facts(include, release, dependencies, flags):
     """{(set, what): comparable value} of the release, or an error text."""
-    compiled, error = compile_facts(include, release, dependencies, abi)
+    compiled, error = compile_facts(include, release, dependencies, flags)
     if error:
-        return error
-    ir, dumps = compiled
+        return f'does not compile: {error}'
+    ir, dumps, walks = compiled
     every = {(space, f'call {name}'): events for (space, name), events in calls(ir).items()}
-    every.update({(space, f'record {name}'): lines for (space, name), lines in records(dumps).items()})
-    every.update(tables(dumps))
+    try:
+        every.update({(space, f'record {name}'): lines for (space, name), lines in records(dumps).items()})
+        every.update(tables(dumps))
+    except Unreadable as line:
+        return f"cannot read this line of clang's layout dumps: {str(line).strip()}"
+    for (space, function), walk in sorted(walks.items(), key=lambda item: SETS.index(item[0][0])
+                                          if item[0][0] in SETS else len(SETS)):
+        if space not in SETS:
+            continue
+        if (space, f'call {function.replace("_", "::", 1)}') in every:
+            every[(space, f'declared {function.replace("_", "::", 1)}')] = [
+                call for call in walk.calls if call.in_server]
+        for said in walk.enumerations.values():
+            name, values = said.split(': ', 1)
+            # What the refusal uses is held to the refusal's rule, even where the rest uses it too.
+            if ('refusal', f'enumeration {name}') not in every:
+                every[(space, f'enumeration {name}')] = values
     return every
 
 
@@ -224,7 +329,12 @@ def member_name(text):
 def member_path(lines, index):
     """Where layout line `index` is: the record's member holding it, the framework's class around it, and the
     line's own member."""
-    indents = [len(re.match(r'[^|]*\| ( *)', line).group(1)) for line in lines]
+    indents = []
+    for line in lines:
+        indent = re.match(r'[^|]*\| ( *)', line)
+        if not indent:
+            raise Unreadable(line)
+        indents.append(len(indent.group(1)))
     enclosing, depth = [], indents[index]
     for line, indent in zip(reversed(lines[:index]), reversed(indents[:index])):
         if indent < depth:
@@ -246,6 +356,9 @@ def brief(text):
 
 def layout_difference(pinned, here):
     """The first line where two dumps differ, said briefly."""
+    unreadable = next((line for line in pinned + here if '|' not in line), None)
+    if unreadable is not None:
+        raise Unreadable(unreadable)
     for index, (was, now) in enumerate(zip(pinned, here)):
         if was == now:
             continue
@@ -271,25 +384,87 @@ def table_difference(pinned, here):
     return f'{pinned[len(here)].strip()} gone from the end'
 
 
-def differences(pinned, here):
+def by_value(parameter):
+    """A parameter's type as the Itanium ABI passes a class: by value or by const reference, the caller's copy."""
+    return re.sub(r'^const (.*) &$', r'\1', parameter)
+
+
+def declared_difference(pinned, here, abi, same_passing):
+    """The first function the file calls whose declaration differs from the pinned release's, said briefly; None
+    when each is the same as the ABI passes it."""
+    for at in range(max(len(pinned), len(here))):
+        if at >= len(here):
+            return f'no longer calls {pinned[at].said()}'
+        if at >= len(pinned):
+            return f'calls {here[at].said()}, which the pinned release does not'
+        was, now = pinned[at], here[at]
+        if was == now:
+            continue
+        if was.name != now.name or was.kind != now.kind:
+            return f'calls {now.said()} (pinned: {was.said()})'
+        said = []
+        if was.virtual != now.virtual:
+            said.append('is virtual' if now.virtual else 'is no longer virtual')
+        if was.result != now.result:
+            shown = (now.written_result, was.written_result) if now.written_result != was.written_result else (
+                now.result, was.result)
+            said.append(f'returns {shown[0]} (pinned: {shown[1]})')
+        if was.const != now.const:
+            said.append('is const' if now.const else 'is no longer const')
+        if was.parameters != now.parameters:
+            excused = len(was.parameters) == len(now.parameters) and same_passing and abi == 'itanium' and all(
+                by_value(old) == by_value(new) for old, new in zip(was.parameters, now.parameters))
+            if not excused:
+                # The types as the headers spell them, unless only what they stand for differs.
+                shown = (now.written, was.written) if now.written != was.written else (now.parameters, was.parameters)
+                words = f'takes ({", ".join(shown[0])}) (pinned: ({", ".join(shown[1])}))'
+                if len(was.parameters) == len(now.parameters) and all(
+                        by_value(old) == by_value(new) for old, new in zip(was.parameters, now.parameters)):
+                    words += ': on Windows the called function owns what is passed by value, and destroys it'
+                said.append(words)
+        if was.defaulted != now.defaulted:
+            said.append(f'leaves {", ".join(now.defaulted) or "nothing"} to the defaults '
+                        f'(pinned: {", ".join(was.defaulted) or "nothing"})')
+        if said:
+            return f'{now.name} ' + ', '.join(said)
+    return None
+
+
+def enumeration_difference(pinned, here):
+    """The enumerators whose values differ, or that one release has and the other not."""
+    was, now = (dict(pair.split('=', 1) for pair in values.split()) for values in (pinned, here))
+    changed = [f'{name}={now.get(name, "gone")} (pinned: {was.get(name, "none")})'
+               for name in list(was) + [name for name in now if name not in was] if was.get(name) != now.get(name)]
+    return ', '.join(changed) or f'{here} (pinned: {pinned})'
+
+
+def differences(pinned, here, abi):
     """[(set, text)] of what differs from the pinned release."""
     if isinstance(here, str):
-        return [('refusal', f'does not compile: {here}')]
+        return [('refusal', here)]
     found = []
     for key in sorted(set(pinned) | set(here)):
         space, what = key
+        kind, name = what.split(' ', 1)
         if key not in here:
             found.append((space, f'{what}: missing'))
         elif key not in pinned:
             found.append((space, f'{what}: not in the pinned release'))
         elif pinned[key] != here[key]:
-            if what.startswith('call '):
+            if kind == 'call':
                 said = f'{", ".join(here[key]) or "no virtual call"} (pinned: {", ".join(pinned[key]) or "none"})'
-            elif what.startswith('table of '):
+            elif kind == 'declared':
+                events = (space, f'call {name}')
+                said = declared_difference(pinned[key], here[key], abi, pinned.get(events) == here.get(events))
+                if said is None:
+                    continue
+            elif kind == 'enumeration':
+                said = enumeration_difference(pinned[key], here[key])
+            elif kind == 'table':
                 said = table_difference(pinned[key], here[key])
             else:
                 said = layout_difference(pinned[key], here[key])
-            found.append((space, f'{what.split(" ", 1)[1] if what.startswith("call ") else what}: {said}'))
+            found.append((space, f'{name if kind in ("call", "declared") else what}: {said}'))
     return found
 
 
@@ -336,8 +511,9 @@ def main():
     jobs = {(api, pin): (sdk, pin, deps) for api, (pin, _, sdk, deps) in api_lines.items() if pin}
     jobs.update({release: (os.path.join(folder, release, 'include'), release, api_lines[apis[release]][3])
                  for release in compared})
-    with ThreadPoolExecutor(max_workers=4) as pool:
-        results = dict(zip(jobs, pool.map(lambda job: facts(*job, abi), jobs.values())))
+    with tempfile.TemporaryDirectory() as work, ThreadPoolExecutor(max_workers=min(os.cpu_count() or 1, 8)) as pool:
+        flags = abi_flags(abi, work)
+        results = dict(zip(jobs, pool.map(lambda job: facts(*job, flags), jobs.values())))
     failed = False
     for release in releases:
         if release not in compared:
@@ -345,10 +521,14 @@ def main():
             continue
         pin, oldest, _, _ = api_lines[apis[release]]
         if isinstance(results[(apis[release], pin)], str):
-            print(f'check_releases: the pinned {pin} does not compile: {results[(apis[release], pin)]}',
+            print(f'check_releases: the pinned {pin} {results[(apis[release], pin)]}',
                   file=sys.stderr)
             return 2
-        line, fails = verdict(release, pin, oldest, differences(results[(apis[release], pin)], results[release]))
+        try:
+            found = differences(results[(apis[release], pin)], results[release], abi)
+        except Unreadable as line:
+            found = [('refusal', f'cannot read this line of clang\'s layout dumps: {str(line).strip()}')]
+        line, fails = verdict(release, pin, oldest, found)
         print(line)
         failed |= fails
     return 1 if failed else 0

@@ -2,14 +2,15 @@
 # scripts/check-new-releases.sh in a contributor's clone, against local git repositories standing in for GitHub,
 # whose framework repository holds the pinned releases, an older tag and one that is no release, and releases
 # planted from the pinned 0.11 one (0.11.P): 0.11.P+1 with a method added to Player after every other (harmless),
-# 0.11.P+2 with one added in the middle of Player, and 0.12.0, the development commit's files. A repository out of
-# reach fails the job with a status of its own, saying so in the summary. With 0.11.P+2 and 0.12.0 the job fails,
-# 0.11.P+2 breaking the file and naming Player, with nothing built for it; 0.12.0 says the 0.12 pin can move; the
-# table goes to the job summary. With 0.11.P+1 in place of 0.11.P+2 it passes, its file and dev host built on it
-# (the dev host's surfaces written again for the added method) playing every dev host script, and the table goes
-# to stdout. A release the check fails is never built; with a check that misses 0.11.P+2's change, its dev host
-# playing the file built on the pin fails it. Git may use no protocol but file://, so GitHub is as out of reach
-# as with no network.
+# 0.11.P+2 with one added in the middle of Player, 0.11.P+3 with an overload of closeForm added last (harmful on
+# Windows only), and 0.12.0, the development commit's files. A repository out of reach fails the job with a status
+# of its own, saying so in the summary. With 0.11.P+2, 0.11.P+3 and 0.12.0 the job fails, 0.11.P+2 breaking the file
+# and naming Player, and 0.11.P+3 on Windows only, naming closeForm, with nothing built for either; 0.12.0 says the
+# 0.12 pin can move; the table goes to the job summary, with the time the look ran to its end. With 0.11.P+1 in
+# place of 0.11.P+2 it passes, its file and dev host built on it (the dev host's surfaces written again for the
+# added method) playing every dev host script, and the table goes to stdout. A release the check fails is never
+# built; with a check that misses 0.11.P+2's change, its dev host playing the file built on the pin fails it. Git
+# may use no protocol but file://, so GitHub is as out of reach as with no network.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # The releases of the 0.11 line around its pin, and the 0.10 pin, as cmake/versions.cmake has them.
@@ -20,7 +21,8 @@ patch=${pinned##*.}
 older=0.11.$((patch - 1))
 harmless=0.11.$((patch + 1))
 breaks=0.11.$((patch + 2))
-candidate=0.11.$((patch + 3))-rc1
+windows_only=0.11.$((patch + 3))
+candidate=${windows_only}-rc1
 third_party=$(realpath "$(bash scripts/third-party-folder.sh)")
 work=$(mktemp -d)
 trap 'rm -rf "${work}"' EXIT
@@ -67,6 +69,10 @@ plant() {
 added='    virtual void tavrinPlanted() = 0;'
 plant v${breaks} "/virtual void sendForm\\(/ { print \"${added}\" } { print }"
 git_in_framework tag v${candidate} v${breaks}
+# Last in Player, but an overload of closeForm: only Windows' layout moves closeForm's slot.
+overload='    virtual void closeForm(int) = 0;'
+plant v${windows_only} \
+    "/^class Player / { inside = 1 } inside && /^};/ { print \"${overload}\"; inside = 0 } { print }"
 
 # Runs the weekly script in the clone; sets status, said (its stdout) and summary (what it wrote there).
 run_weekly() {
@@ -93,17 +99,26 @@ echo "framework_releases_test: a framework repository out of reach fails the job
 run_weekly env GITHUB_STEP_SUMMARY="${work}/summary.md"
 [ "${status}" -eq 1 ] || fail "with ${breaks} the job's status is ${status}: ${summary} $(cat "${work}/stderr")"
 [ -z "${said}" ] || fail "with a job summary, the findings went to stdout too: ${said}"
-[ "$(row_releases "${summary}")" = "${breaks} 0.12.0" ] || fail "the rows are not ${breaks} and 0.12.0: ${summary}"
+[ "$(row_releases "${summary}")" = "${breaks} ${windows_only} 0.12.0" ] ||
+    fail "the rows are not ${breaks}, ${windows_only} and 0.12.0: ${summary}"
 expect_in_row "${summary}" ${breaks} "**breaks the file**"
 expect_in_row "${summary}" ${breaks} Player
+expect_in_row "${summary}" ${windows_only} "**breaks the file**"
+expect_in_row "${summary}" ${windows_only} \
+    "Linux layout: ${windows_only}: the same as ${pinned}<br>Windows layout: ${windows_only}: differs"
+expect_in_row "${summary}" ${windows_only} "Player::closeForm: slot"
+looked='^Every release since the pins looked at on [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} UTC: checked for'
+grep -qE "${looked} the Linux and the Windows layout" <<<"${summary}" ||
+    fail "the summary does not say when the look ran to its end: ${summary}"
 expect_in_row "${summary}" 0.12.0 "the 0.12 pin can move from the development commit to the release 0.12.0"
 grep -qxF "No 0.10 release after ${pinned_0_10}." <<<"${summary}" ||
     fail "0.10 is not said to have no new release: ${summary}"
 [ ! -e "${clone}/build/server-0.11" ] || fail "a build was made though the only 0.11 release failed the check"
-echo "framework_releases_test: ${breaks} breaks the file, naming Player, unbuilt; 0.12.0 says its pin can move"
+echo "framework_releases_test: ${breaks} breaks the file, naming Player, and ${windows_only} on Windows, naming" \
+    "closeForm, both unbuilt; 0.12.0 says its pin can move; the summary says when the look ran"
 
 breaking=$(git_in_framework rev-parse v${breaks})
-git_in_framework tag --delete v${breaks} v${candidate} >/dev/null
+git_in_framework tag --delete v${breaks} v${candidate} v${windows_only} >/dev/null
 plant v${harmless} "/^class Player / { inside = 1 } inside && /^};/ { print \"${added}\"; inside = 0 } { print }"
 run_weekly env -u GITHUB_STEP_SUMMARY
 [ "${status}" -eq 0 ] || fail "with ${harmless} the job's status is ${status}: ${said} $(tail -n 40 "${work}/stderr")"

@@ -6,8 +6,9 @@
 # added last to Plugin, whose every slot the server calls, fails. Before the line's oldest release only what the
 # refusal uses must match; a line with no pinned release is named, not compared. Then the releases of every 0.10
 # and 0.11 tag (beside the third-party copies): 0.10.0 and 0.10.1 differ but not in what the refusal uses, every
-# other release is the same, and the oldest releases in cmake/versions.cmake are those the check finds. Last, every
-# virtual function the plugin's sources call is on the check's list.
+# other release is the same, and the oldest releases in cmake/versions.cmake are those the check finds. Last, on the
+# SDK of every API line, every function the plugin's sources call (by signature) and every framework class they
+# pass is on the check's list.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 work=$(mktemp -d)
@@ -72,18 +73,20 @@ releases="${third_party}/endstone-releases"
 for abi in itanium microsoft; do
     # The slots each ABI gives Player::sendForm and CommandSender::sendErrorMessage in the pinned release.
     read -r form error <<<"$([ "${abi}" = itanium ] && echo 106 18 || echo 105 17)"
+    # How each passes its arguments: one address beside the object's, or none.
+    taking='as void (ptr, ptr)' none='as void (ptr)'
     check "${runs}" 1
-    expect_line 0.10.100 "differs from ${pin}" "Player::sendForm: slot $((form + 1)) (pinned: slot ${form})" \
-        "Player::closeForm: slot $((form + 2)) (pinned: slot $((form + 1)))"
+    expect_line 0.10.100 "differs from ${pin}" "Player::sendForm: slot $((form + 1)), ${taking} (pinned: slot ${form}, ${taking})" \
+        "Player::closeForm: slot $((form + 2)), ${none} (pinned: slot $((form + 1)), ${none})"
     expect_line 0.10.101 "differs from ${pin}" \
-        "CommandSender::sendErrorMessage: slot $((error + 1)) (pinned: slot ${error})" "Player::sendMessage"
+        "CommandSender::sendErrorMessage: slot $((error + 1)), ${taking} (pinned: slot ${error}, ${taking})" "Player::sendMessage"
     expect_line 0.10.102 "differs from ${pin}" "record running::Records: at form (endstone::ModalForm) planted_"
     expect_line 0.10.103 "differs from ${pin}" "controls_ (" "the type gains endstone::ModalForm::Planted"
     expect_line 0.10.104 "the same as ${pin}"
     if [ "${abi}" = itanium ]; then
         expect_line 0.10.105 "the same as ${pin}"
     else
-        expect_line 0.10.105 "differs from ${pin}" "Player::closeForm: slot $((form + 2)) (pinned: slot $((form + 1)))"
+        expect_line 0.10.105 "differs from ${pin}" "Player::closeForm: slot $((form + 2)), ${none} (pinned: slot $((form + 1)), ${none})"
     fi
     expect_line 0.10.106 "differs from ${pin}" "table of Plugin" "endstone::Plugin::planted() added at the end"
 
@@ -125,15 +128,47 @@ for wrong in "" "${work}/nowhere"; do
 done
 echo "release_check_test: no folder, or one that is not there, is a usage error"
 
-# Every virtual function the plugin's sources call, through the type they call it through, is on the list.
-sdk_arguments=(-DFMT_HEADER_ONLY -Isrc)
-while read -r _ copy _; do
-    sdk_arguments+=(-isystem "${third_party}/${copy}/include")
-done < <(cmake -DAPI=0.10 -P cmake/print_third_party.cmake)
+# What the plugin's sources reach in the framework, on the SDK of every API the project builds: each function they
+# call (by its signature, through the type they call it through, inline and constructors too) and each of the
+# framework's classes they pass or receive, is on the list.
 mapfile -t sources < <(git ls-files 'src/*.cpp')
-called=$(python3 scripts/release-check/virtual_calls.py src "${sources[@]}" -- "${sdk_arguments[@]}")
-listed=$(python3 scripts/release-check/virtual_calls.py scripts/release-check scripts/release-check/relies_on.cpp \
-    -- "${sdk_arguments[@]}")
-missing=$(comm -23 <(echo "${called}") <(echo "${listed}"))
-[ -z "${missing}" ] || fail "src/ calls virtual functions scripts/release-check/relies_on.cpp does not: ${missing}"
-echo "release_check_test: the $(wc -l <<<"${called}") virtual functions src/ calls on ${pin} are on the list"
+# What the code of FOLDER and SOURCES reaches on ${sdk}, configured as ${line_pin}.
+reach() {
+    python3 scripts/release-check/virtual_calls.py --release "${sdk}" "${line_pin}" "$@" -- "${sdk_arguments[@]}"
+}
+# Other overloads of functions on the list, which sit at other slots, and an inline call off the list.
+mkdir -p "${work}/overloads"
+cat >"${work}/overloads/calls.cpp" <<'EOF'
+#include <endstone/player.h>
+#include <endstone/server.h>
+bool overloads(const endstone::Server &server, const endstone::Player &player, const endstone::Permission &permission)
+{
+    (void)server.getPlayer(std::string("name"));
+    return player.hasPermission(permission) && player.getLocation().getX() > 0;
+}
+EOF
+unlisted=('endstone::Server::getPlayer(std::string) const'
+    'endstone::Permissible::hasPermission(const endstone::Permission &) const' '::getX() const')
+while read -r api line_pin _; do
+    sdk_arguments=(-DFMT_HEADER_ONLY -Isrc)
+    while read -r name copy _; do
+        sdk_arguments+=(-isystem "${third_party}/${copy}/include")
+        [ "${name}" != endstone ] || sdk="${third_party}/${copy}/include"
+    done < <(cmake -DAPI="${api}" -P cmake/print_third_party.cmake)
+    # A line built on a development commit reports itself as its first release.
+    [ "${line_pin}" != - ] || line_pin="${api}.0"
+    called=$(reach src "${sources[@]}")
+    listed=$(reach scripts/release-check scripts/release-check/relies_on.cpp)
+    missing=$(comm -23 <(echo "${called}") <(echo "${listed}"))
+    [ -z "${missing}" ] || fail "on ${sdk}, src/ reaches what scripts/release-check/relies_on.cpp does not: ${missing}"
+    off_list=$(reach "${work}/overloads" "${work}/overloads/calls.cpp")
+    for function in "${unlisted[@]}"; do
+        grep -qF -- "${function}" <<<"${off_list}" || fail "a call of ${function} is not seen: ${off_list}"
+        ! grep -qF -- "${function}" <<<"${listed}" || fail "${function} is on the list, which does not call it"
+    done
+    shown=${sdk%/include}
+    echo "release_check_test: the $(grep -c '^call ' <<<"${called}") functions src/ calls and the" \
+        "$(grep -c '^type ' <<<"${called}") framework classes it passes on ${shown##*/} are on the list; other" \
+        "overloads of them and an inline call off it are not"
+done < <(cmake -P scripts/release-check/print_api_lines.cmake)
+
