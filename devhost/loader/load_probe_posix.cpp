@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/auxv.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -187,6 +190,33 @@ std::string ownProgram()
     return access(path.c_str(), X_OK) == 0 ? path : kLink;
 }
 
+/// The words that start this program again. Started by itself, the program alone; started by naming the system's
+/// loader (`ld.so --library-path DIR PROGRAM ...`, as a test runs it on another C library), the loader's words up to
+/// the program, so that the probe runs on the same loader and libraries as the session.
+std::vector<std::string> startingWords()
+{
+    std::vector<std::string> started{"devhost-load-probe"};
+    // The system maps the loader beside a program it starts; a loader started by name is the program itself.
+    if (getauxval(AT_BASE) != 0) {
+        return started;
+    }
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    const std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < line.size();) {
+        const auto end = std::min(line.find('\0', at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end + 1;
+    }
+    const auto program = std::find(words.begin() + std::min<std::ptrdiff_t>(1, std::ssize(words)), words.end(),
+                                   std::string(program_invocation_name));
+    if (program == words.end()) {
+        return started;
+    }
+    words.erase(program + 1, words.end());
+    return words;
+}
+
 pid_t spawnProbe(const std::string &path, const Pipe &report, const Pipe &words)
 {
     auto environment = probeEnvironment(path);
@@ -197,8 +227,13 @@ pid_t spawnProbe(const std::string &path, const Pipe &report, const Pipe &words)
     }
     environmentPointers.push_back(nullptr);
     const auto program = ownProgram();
-    std::string name = "devhost-load-probe";
-    char *arguments[] = {name.data(), nullptr};
+    auto starting = startingWords();
+    std::vector<char *> arguments;
+    arguments.reserve(starting.size() + 1);
+    for (auto &word : starting) {
+        arguments.push_back(word.data());
+    }
+    arguments.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -215,7 +250,7 @@ pid_t spawnProbe(const std::string &path, const Pipe &report, const Pipe &words)
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
     pid_t child = 0;
     const int error =
-        posix_spawn(&child, program.c_str(), &actions, &attributes, arguments, environmentPointers.data());
+        posix_spawn(&child, program.c_str(), &actions, &attributes, arguments.data(), environmentPointers.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
