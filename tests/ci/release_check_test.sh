@@ -150,7 +150,7 @@ EOF
 unlisted=('endstone::Server::getPlayer(std::string) const'
     'endstone::Permissible::hasPermission(const endstone::Permission &) const' '::getX() const')
 while read -r api line_pin _; do
-    sdk_arguments=(-DFMT_HEADER_ONLY -Isrc)
+    sdk_arguments=(-DFMT_HEADER_ONLY -Isrc -Iversions/include)
     while read -r name copy _; do
         sdk_arguments+=(-isystem "${third_party}/${copy}/include")
         [ "${name}" != endstone ] || sdk="${third_party}/${copy}/include"
