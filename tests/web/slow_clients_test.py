@@ -221,20 +221,23 @@ class SlowClientsTest(unittest.TestCase):
         status, answer, _ = self.host.request("GET", "/api/state")
         self.assertEqual(status, 200, answer)
 
-    def test_polls_whose_clients_have_gone_leave_their_places_to_others(self):
-        version = self.host.state()["version"]
-        poll = f"GET /api/state?since={version} HTTP/1.1\r\nHost: {self.host.host_header}\r\n\r\n"
-        for connection in self.ask_for_state(self.waiting_polls, poll):
-            connection.close()
-        # All places taken by clients that have gone, this poll waits for a newer version, as the first would.
+    def assert_poll_waits_for_a_newer_version(self, poll, version, taken):
+        """Sends POLL for VERSION and sees it answered only with the newer version a player's joining makes."""
         waiting = self.ask_for_state(1, poll)[0]
         # A poll answered at once would be by now, before the marker joins.
         self.host.state()
         self.host.console("join Marker")
         status, answer = read_answer(waiting.makefile("rb"))
         self.assertEqual(status, 200)
-        self.assertGreater(answer["version"], version,
-                           "the poll was answered at once, its place taken by clients that had gone")
+        self.assertGreater(answer["version"], version, f"the poll was answered at once, {taken}")
+
+    def test_polls_whose_clients_have_gone_leave_their_places_to_others(self):
+        version = self.host.state()["version"]
+        poll = f"GET /api/state?since={version} HTTP/1.1\r\nHost: {self.host.host_header}\r\n\r\n"
+        for connection in self.ask_for_state(self.waiting_polls, poll):
+            connection.close()
+        # All places taken by clients that have gone, this poll waits for a newer version, as the first would.
+        self.assert_poll_waits_for_a_newer_version(poll, version, "its place taken by clients that had gone")
 
     def test_polls_ahead_of_the_host_are_answered_at_once_and_hold_no_waiting_place(self):
         # Pages left open from an earlier dev host on the same port, which had counted further.
@@ -242,13 +245,7 @@ class SlowClientsTest(unittest.TestCase):
         ahead = self.ask_for_state(self.waiting_polls, f"GET /api/state?since={version + 100000} HTTP/1.1\r\n"
                                                   f"Host: {self.host.host_header}\r\n\r\n")
         poll = f"GET /api/state?since={version} HTTP/1.1\r\nHost: {self.host.host_header}\r\n\r\n"
-        waiting = self.ask_for_state(1, poll)[0]
-        self.host.state()
-        self.host.console("join Marker")
-        status, answer = read_answer(waiting.makefile("rb"))
-        self.assertEqual(status, 200)
-        self.assertGreater(answer["version"], version,
-                           "the poll was answered at once, every place taken by polls ahead of the host")
+        self.assert_poll_waits_for_a_newer_version(poll, version, "every place taken by polls ahead of the host")
         for connection in ahead:
             status, answer = read_answer(connection.makefile("rb"))
             self.assertEqual(status, 200, answer)
